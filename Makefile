@@ -1,0 +1,41 @@
+# The two commands: `make test` (install, build both targets, run every test) and `make demo`.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+NATIVE := build/native
+WIN64 := build/win64
+WIN_DEPS_FILE := build/win-deps-prefix
+
+.PHONY: all deps native win64 test test-native test-wine demo clean
+
+all: native win64
+
+deps:
+	bash scripts/install-deps.sh
+	@mkdir -p build
+	bash scripts/build-win-deps.sh --prefix-file $(WIN_DEPS_FILE)
+
+native: deps
+	cmake -S . -B $(NATIVE) -DSAVER_WERROR=ON
+	cmake --build $(NATIVE) -j$(JOBS)
+
+win64: deps
+	cmake -S . -B $(WIN64) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw64.cmake \
+	  -DSAVER_WIN_DEPS_PREFIX="$$(cat $(WIN_DEPS_FILE))" -DSAVER_WERROR=ON
+	cmake --build $(WIN64) -j$(JOBS)
+
+test-native: native
+	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
+
+# The Windows programs run under Wine in a private Xvfb; the harness sets that up as a CTest fixture.
+test-wine: win64 native
+	cd $(WIN64) && ctest --output-on-failure
+
+test: native win64
+	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
+	cd $(WIN64) && ctest --output-on-failure
+
+demo: native win64
+	bash scripts/demo.sh
+
+clean:
+	rm -rf build

@@ -1,0 +1,1 @@
+#include "gfx/bitmap32.h"

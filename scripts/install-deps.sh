@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the builds and tests need. Idempotent: when everything is present it
+# only checks and returns; otherwise it runs apt-get update once and installs what is missing.
+set -euo pipefail
+
+packages=(
+  # native build, unit tests, benchmarks
+  build-essential cmake make pkg-config git python3 ca-certificates
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  zlib1g-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev
+  libcli11-dev libtomlplusplus-dev libfreetype-dev libfontconfig-dev
+  fonts-dejavu-core fonts-liberation libpixman-1-dev
+  # fuzzing and sanitizers
+  clang libclang-rt-14-dev
+  # Windows cross build and the sources of the libraries we cross-build
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  libz-mingw-w64-dev nasm dpkg-dev
+  # running and watching the Windows programs
+  wine64 xvfb xdotool imagemagick fonts-wine x11-utils xserver-xephyr
+  # test media
+  libtiff-tools sox ffmpeg
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "install-deps: all ${#packages[@]} packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+if [[ $(id -u) -ne 0 ]]; then
+  echo "install-deps: must run as root to install packages" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"
