@@ -2,10 +2,11 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 NATIVE := build/native
+ASAN := build/asan
 WIN64 := build/win64
 WIN_DEPS_FILE := build/win-deps-prefix
 
-.PHONY: all deps native win64 test test-native test-wine demo clean
+.PHONY: all deps native asan win64 test test-native test-asan test-wine demo clean
 
 all: native win64
 
@@ -18,6 +19,11 @@ native: deps
 	cmake -S . -B $(NATIVE) -DSAVER_WERROR=ON
 	cmake --build $(NATIVE) -j$(JOBS)
 
+# The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan: deps
+	cmake -S . -B $(ASAN) -DSAVER_WERROR=ON -DSAVER_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(ASAN) -j$(JOBS)
+
 win64: deps
 	cmake -S . -B $(WIN64) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw64.cmake \
 	  -DSAVER_WIN_DEPS_PREFIX="$$(cat $(WIN_DEPS_FILE))" -DSAVER_WERROR=ON
@@ -26,12 +32,16 @@ win64: deps
 test-native: native
 	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
 
+test-asan: asan
+	cd $(ASAN) && ctest --output-on-failure -j$(JOBS) -L unit
+
 # The Windows programs run under Wine in a private Xvfb; the harness sets that up as a CTest fixture.
 test-wine: win64 native
 	cd $(WIN64) && ctest --output-on-failure
 
-test: native win64
+test: native asan win64
 	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
+	cd $(ASAN) && ctest --output-on-failure -j$(JOBS) -L unit
 	cd $(WIN64) && ctest --output-on-failure
 
 demo: native win64
