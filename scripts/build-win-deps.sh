@@ -9,6 +9,7 @@
 # --prefix-file FILE receives the prefix folder (with include/ and lib/) for SAVER_WIN_DEPS_PREFIX.
 # SAVER_WIN_DEPS_CACHE overrides the cache folder. The first run needs root (apt sources, download).
 set -euo pipefail
+shopt -s inherit_errexit
 
 readonly host=x86_64-w64-mingw32
 readonly cc=$host-gcc-posix
@@ -273,7 +274,11 @@ EOF
 unpack() {
   local lib=$1 dir=$work/src/$1
   mkdir -p "$dir"
-  tar -xf "$downloads/${orig_tarball[$lib]}" -C "$dir" --strip-components=1
+  if ! tar -xf "$downloads/${orig_tarball[$lib]}" -C "$dir" --strip-components=1; then
+    rm -f "$downloads/${orig_tarball[$lib]}"
+    echo "${orig_tarball[$lib]} is damaged; removed it so that the next run downloads it again" >&2
+    return 1
+  fi
   printf '%s' "$dir"
 }
 
