@@ -84,7 +84,7 @@ TEST(ItemOrder, ShuffleRepeatsOnePermutation) {
     }
 }
 
-TEST(ItemOrder, DealDoesMoreThanThreeNSwapsAndAvoidsThePreviousItem) {
+TEST(ItemOrder, DealDoesMoreThanThreeNSwaps) {
     // Every swap exchanges positions 0 and 0: the deck stays 0..n-1 and its last entry (n-1) is
     // not the previous item (-1), so exactly 3n + 1 swaps of two draws each are made.
     ScriptedRandom random({0});
@@ -92,7 +92,6 @@ TEST(ItemOrder, DealDoesMoreThanThreeNSwapsAndAvoidsThePreviousItem) {
     order.ChooseNext();
     EXPECT_EQ(random.calls, 2 * 13);
     EXPECT_EQ(order.itemCounter(), 3);
-
 }
 
 TEST(ItemOrder, SequentialBackGoesToTheItemBeforeTheOneOnScreen) {
