@@ -67,7 +67,7 @@ private:
         jpeg_create_decompress(&cinfo_);
         jpeg_mem_src(&cinfo_, data.data(), static_cast<unsigned long>(data.size()));
         jpeg_read_header(&cinfo_, TRUE);
-        cinfo_.out_color_space = JCS_EXT_BGRA;
+        cinfo_.out_color_space = JCS_EXT_RGBA;
         jpeg_start_decompress(&cinfo_);
         out.width = static_cast<int>(cinfo_.output_width);
         out.height = static_cast<int>(cinfo_.output_height);

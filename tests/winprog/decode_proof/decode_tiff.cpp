@@ -90,7 +90,7 @@ Image DecodeTiff(Bytes data)
     // A in memory on a little-endian machine.
     auto* raster = reinterpret_cast<uint32_t*>(out.rgba.data());
     // Stop at the first damaged strip; an error libtiff only reported still fails the picture.
-    if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster, ORIENTATION_BOTLEFT, 1) ||
+    if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster, ORIENTATION_TOPLEFT, 1) ||
         !file.error.empty())
         throw DecodeError(file.error.empty() ? "TIFFReadRGBAImage failed" : file.error);
     return out;
