@@ -103,9 +103,14 @@ if resolve_sources; then
     exit 0
   fi
 else
-  newest=$(ls -1dt "$cache_root"/*-"$key_suffix" 2>/dev/null | head -n1 || true)
-  if [[ -n $newest ]] && is_complete "$newest"; then
-    log "no deb-src index to check versions against; using the cached build"
+  newest=""
+  for entry in "$cache_root"/*-"$key_suffix"; do
+    if is_complete "$entry" && [[ -z $newest || $entry/.complete -nt $newest/.complete ]]; then
+      newest=$entry
+    fi
+  done
+  if [[ -n $newest ]]; then
+    log "no deb-src index to check the versions against; using the cached build"
     announce "$newest"
     exit 0
   fi
@@ -247,6 +252,10 @@ if ! fetch_sources; then
   apt_update
   resolve_sources || die "apt has no sources for ${source_package[*]}"
   key=$(cache_key)
+  if is_complete "$cache_root/$key"; then
+    announce "$cache_root/$key"
+    exit 0
+  fi
   fetch_sources || { tail -n 20 "$cache_root/download.log" >&2; die "downloading the sources failed"; }
 fi
 

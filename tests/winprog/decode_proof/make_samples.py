@@ -116,6 +116,7 @@ def make_samples(folder):
 def make_damaged(folder, samples):
     """Broken copies of the samples that a decoder must refuse: cut short, or not a picture."""
     folder = Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
     damaged = []
     for sample in samples:
         data = sample.path.read_bytes()

@@ -5,10 +5,8 @@ import sys
 import tempfile
 from pathlib import Path
 
+import make_samples  # beside this script, so on the path when run as a script
 from harness import WineSession
-
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import make_samples  # noqa: E402
 
 
 def results_by_file(output):
@@ -37,7 +35,7 @@ def main():
             if actual != e.line():
                 problems.append(f"{e.path.name}:\n  expected {e.line()}\n  decoded  {actual}")
 
-        damaged = make_samples.make_damaged(Path(tmp) / "good", samples)
+        damaged = make_samples.make_damaged(Path(tmp) / "damaged", samples)
         good = samples[0]
         r = s.run(exe, [s.windows_path(p) for p in damaged] + [s.windows_path(good.path)], timeout=60)
         print(r.stdout, r.stderr, sep="", end="")
