@@ -43,7 +43,8 @@ TSlide::TSlide(int offsetX, int offsetY, int steps, double stepX, double stepY, 
 }
 
 bool TSlide::Step() {
-    if (stepsLeft_ <= 0) return false;
+    moved_ = stepsLeft_ > 0;
+    if (!moved_) return false;
     --stepsLeft_;
     offsetX_ += stepX_;
     offsetY_ += stepY_;
@@ -71,7 +72,8 @@ TFold::TFold(int x, int y, int width, int height, int steps, double stepX, doubl
       stepY_(stepY) {}
 
 bool TFold::Step() {
-    if (stepsLeft_ <= 0) return false;
+    moved_ = stepsLeft_ > 0;
+    if (!moved_) return false;
     --stepsLeft_;
     const double x2 = x_ + width_;
     const double y2 = y_ + height_;

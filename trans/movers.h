@@ -19,8 +19,10 @@ public:
            int pictureWidth, int pictureHeight);
 
     // Moves first, then forms the rectangles, so the first frame already shows one step of
-    // motion. Returns whether steps remain; with none left it changes nothing.
+    // motion. Returns whether steps remain; with none left it keeps the last rectangles.
     bool Step();
+    // Whether the last Step moved the slide; a slide that has stopped needs no repaint.
+    bool moved() const { return moved_; }
 
     const gfx::Rect& sourceRect() const { return source_; }
     const gfx::Rect& destRect() const { return dest_; }
@@ -29,6 +31,7 @@ public:
 
 private:
     int stepsLeft_;
+    bool moved_ = false;
     double offsetX_, offsetY_;
     double stepX_, stepY_;
     gfx::Rect region_;
@@ -43,8 +46,10 @@ public:
           int pictureHeight);
 
     // Forms the rectangle at the current position, then moves, so the first frame shows the
-    // start position. Returns whether steps remain; with none left it changes nothing.
+    // start position. Returns whether steps remain; with none left it keeps the last rectangles.
     bool Step();
+    // Whether the last Step formed a new rectangle.
+    bool moved() const { return moved_; }
 
     // The strip clipped to the picture; (0, 0, 0, 0) when the strip does not touch it.
     const gfx::Rect& revealedRect() const { return revealed_; }
@@ -56,6 +61,7 @@ public:
 private:
     int pictureWidth_, pictureHeight_;
     int stepsLeft_;
+    bool moved_ = false;
     double x_, y_;
     double width_, height_;
     double stepX_, stepY_;

@@ -60,7 +60,10 @@ class FrameCanvas {
 public:
     FrameCanvas(TransitionPictures& pictures, Painter& painter) : pictures_(pictures), painter_(painter) {}
 
+    // A paint with an empty rectangle would change nothing and is not passed on; on Windows
+    // every paint is a round trip to the thread that owns the screen.
     void Paint(Surface from, const gfx::Rect& source, const gfx::Rect& dest) {
+        if (source.empty() || dest.empty()) return;
         painter_.Paint(pictures_.of(from), PaintCall{from, source, dest});
     }
     void PaintFromNew(const gfx::Rect& source, const gfx::Rect& dest) { Paint(Surface::New, source, dest); }

@@ -24,12 +24,15 @@ public:
         return more;
     }
 
+    // A mover that has stopped is not painted again: its rectangle already shows what it would
+    // copy, and repainting it every frame would copy most of the screen in the late frames of
+    // the staggered effects.
     void Paint(FrameCanvas& canvas) override {
         for (const auto& slide : slides_) {
-            if (slide.sourceRect() != Rect{}) canvas.Paint(slide.picture(), slide.sourceRect(), slide.destRect());
+            if (slide.moved()) canvas.Paint(slide.picture(), slide.sourceRect(), slide.destRect());
         }
         for (const auto& fold : folds_) {
-            if (fold.revealedRect() != Rect{}) canvas.PaintFromNew(fold.revealedRect(), fold.destRect());
+            if (fold.moved()) canvas.PaintFromNew(fold.revealedRect(), fold.destRect());
         }
     }
 

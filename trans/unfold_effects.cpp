@@ -10,8 +10,8 @@
 namespace trans {
 namespace {
 
-// Every strip is stepped and painted every frame, even when it lies outside the picture (its
-// rectangle is then empty and the paint changes nothing).
+// Every strip is stepped every frame; a strip that has stopped is not painted again (it copies
+// the new picture in place, so its rectangle already shows it).
 class UnfoldEffect final : public Effect {
 public:
     explicit UnfoldEffect(const EffectSetup& setup)
@@ -24,7 +24,9 @@ public:
     }
 
     void Paint(FrameCanvas& canvas) override {
-        for (const auto& fold : folds_) canvas.PaintFromNew(fold.revealedRect(), fold.destRect());
+        for (const auto& fold : folds_) {
+            if (fold.moved()) canvas.PaintFromNew(fold.revealedRect(), fold.destRect());
+        }
     }
 
     const int W, H, s;
