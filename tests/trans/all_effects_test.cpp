@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "trans/bitmap_painter.h"
 #include "trans/runner.h"
@@ -118,27 +116,32 @@ TEST_P(AllEffects, StopWithoutFinalPaintLeavesTheLastFrame) {
     }
 }
 
-// At 800 x 600 with s = 200 every step is a whole number of pixels, and every effect but Door
-// Open (whose old halves stop half a step short) and the line drops (whose smear covers the
-// rest) shows the new picture after its last frame, before the final paint. Cross Lines From
-// Bottom Right starts its first comb at W - 1 and its row comb ends at H - 1, so the
-// bottom-right pixel is left to the final paint.
-TEST_P(AllEffects, EndsInPlaceBeforeTheFinalPaintAt800x600) {
-    const int effect = GetParam();
-    if (effect == 10 || IsLineDrop(effect)) GTEST_SKIP() << "finished by the final paint";
+// At 800 x 600 with s = 200 every step is a whole number of pixels, and the last frame shows the
+// new picture everywhere except in the area that only the final paint completes:
+Rect LeftForTheFinalPaint(int effect) {
+    switch (effect) {
+        case 10: return {799, 0, 800, 600};   // the old right half stops half a step short
+        case 59: return {799, 599, 800, 600}; // both combs stop one pixel short of that corner
+        case 65: return {797, 0, 800, 600};   // the smear: the line left of it repeated
+        case 66: return {0, 0, 4, 600};
+        case 67: return {0, 598, 800, 600};
+        case 68: return {0, 0, 800, 3};
+        default: return {};
+    }
+}
+
+TEST_P(AllEffects, LastFrameShowsTheNewPictureAt800x600) {
+    const Rect open = LeftForTheFinalPaint(GetParam());
     const auto out = Run({800, 600, 200}, nullptr, true);
-    std::vector<std::pair<int, int>> differ;
+    int wrongInside = 0, wrongOutside = 0;
     for (int y = 0; y < 600; ++y) {
         for (int x = 0; x < 800; ++x) {
-            if (out.screen.at(x, y) != newPicture.at(x, y)) differ.emplace_back(x, y);
+            if (out.screen.at(x, y) == newPicture.at(x, y)) continue;
+            ++(open.contains(x, y) ? wrongInside : wrongOutside);
         }
     }
-    const std::vector<std::pair<int, int>> want =
-        effect == 59 ? std::vector<std::pair<int, int>>{{799, 599}} : std::vector<std::pair<int, int>>{};
-    EXPECT_EQ(differ.size(), want.size());
-    if (differ.size() <= 4) {
-        EXPECT_EQ(differ, want);
-    }
+    EXPECT_EQ(wrongOutside, 0);
+    EXPECT_EQ(wrongInside, open.width() * open.height());
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects1To68, AllEffects, ::testing::Range(1, 69),
