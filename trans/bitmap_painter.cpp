@@ -38,15 +38,29 @@ void Stretch(const gfx::Bitmap32& source, Rect src, gfx::Bitmap32& target, Rect 
     for (int x = visible.left; x < visible.right; ++x) {
         columns.push_back(src.left + SourceIndex(x - dst.left, dst.width(), src.width()));
     }
+    const bool columnsInside = columns.front() >= 0 && columns.back() < source.width();
+    int previousSy = -1;
     for (int y = visible.top; y < visible.bottom; ++y) {
         const int sy = src.top + SourceIndex(y - dst.top, dst.height(), src.height());
         if (sy < 0 || sy >= source.height()) continue;
-        const gfx::Pixel* from = source.row(sy);
         gfx::Pixel* to = target.row(y) + visible.left;
+        if (sy == previousSy && columnsInside) {
+            // Same source row as the row above: the line drops smear one row over many.
+            std::memcpy(to, to - target.width(), columns.size() * sizeof(gfx::Pixel));
+            continue;
+        }
+        const gfx::Pixel* from = source.row(sy);
+        if (src.width() == 1 && columnsInside) {
+            // One source column over many: the other line drops.
+            std::fill(to, to + columns.size(), from[columns.front()]);
+            previousSy = sy;
+            continue;
+        }
         for (size_t i = 0; i < columns.size(); ++i) {
             const int sx = columns[i];
             if (sx >= 0 && sx < source.width()) to[i] = from[sx];
         }
+        previousSy = sy;
     }
 }
 
