@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gfx/draw.h"
+
 namespace text {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -34,17 +36,12 @@ void BlendCoverage(gfx::Bitmap32& target, const Coverage& coverage, int x, int y
                    const gfx::Rect& clip) {
     const gfx::Rect area =
         gfx::Intersect(gfx::Intersect(gfx::Rect::FromSize(x, y, coverage.width, coverage.height), clip), target.bounds());
-    const unsigned cr = gfx::RedOf(colour), cg = gfx::GreenOf(colour), cb = gfx::BlueOf(colour);
+    const gfx::Pixel rgb = colour & 0x00FFFFFFu;
     for (int ty = area.top; ty < area.bottom; ++ty) {
         gfx::Pixel* row = target.row(ty);
         for (int tx = area.left; tx < area.right; ++tx) {
-            const unsigned a = (unsigned(coverage.at(tx - x, ty - y)) * master + 127) / 255;
-            if (a == 0) continue;
-            const gfx::Pixel d = row[tx];
-            const auto mix = [a](unsigned dst, unsigned src) { return uint8_t((dst * (255 - a) + src * a + 127) / 255); };
-            const unsigned da = gfx::AlphaOf(d);
-            row[tx] = gfx::MakePixel(uint8_t(da + ((255 - da) * a + 127) / 255), mix(gfx::RedOf(d), cr),
-                                     mix(gfx::GreenOf(d), cg), mix(gfx::BlueOf(d), cb));
+            const uint8_t cover = coverage.at(tx - x, ty - y);
+            if (cover != 0) row[tx] = gfx::BlendPixel(row[tx], rgb | (gfx::Pixel(cover) << 24), master);
         }
     }
 }

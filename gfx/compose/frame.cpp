@@ -1,0 +1,56 @@
+#include "gfx/compose/frame.h"
+
+#include "gfx/compose/picture_layer.h"
+#include "gfx/compose/placement.h"
+#include "gfx/compose/transparent_colour.h"
+#include "gfx/draw.h"
+#include "gfx/image_effects.h"
+
+namespace compose {
+namespace {
+
+gfx::Bitmap32 BackgroundCopy(const FrameRequest& request) {
+    gfx::Bitmap32 frame(request.width, request.height, gfx::kOpaqueBlack);
+    if (request.background) gfx::Copy(frame, 0, 0, *request.background);
+    return frame;
+}
+
+void DrawOverlays(gfx::Bitmap32& target, const FrameRequest& request) {
+    if (request.logo) StampLogo(target, *request.logo);
+    if (request.caption) DrawItemCaption(target, *request.caption, request.text);
+}
+
+}  // namespace
+
+gfx::Bitmap32 PreparePicture(const gfx::Bitmap32& decoded, unsigned imageFlags) {
+    gfx::Bitmap32 picture(decoded.width(), decoded.height(), 0);
+    gfx::Blend(picture, 0, 0, decoded);
+    gfx::SetAlpha(picture, 255);
+    gfx::ApplyImageEffects(picture, imageFlags);
+    return picture;
+}
+
+gfx::Bitmap32 PrepareGifPicture(const gfx::Bitmap32& firstFrame, std::optional<ColorRef> transparentColour,
+                                ColorRef backgroundColour, unsigned imageFlags, const SystemColorLookup& systemColours) {
+    gfx::Bitmap32 picture = firstFrame;
+    gfx::SetAlpha(picture, 255);
+    if (transparentColour) ClearTransparentColour(picture, *transparentColour, backgroundColour, systemColours);
+    gfx::ApplyImageEffects(picture, imageFlags);
+    return picture;
+}
+
+ComposedFrame ComposeFrame(const FrameRequest& request, gfx::Bitmap32& picture, RandomSource& random) {
+    ComposedFrame out{BackgroundCopy(request), {}};
+    out.placement = PlacePicture(request.sizeMode, request.width, request.height, picture.width(), picture.height(), random);
+    DrawPictureLayer(picture, out.frame, out.placement, !request.isGif, request.mask);
+    DrawOverlays(out.frame, request);
+    return out;
+}
+
+gfx::Bitmap32 ComposeBackdrop(const FrameRequest& request) {
+    gfx::Bitmap32 backdrop = BackgroundCopy(request);
+    DrawOverlays(backdrop, request);
+    return backdrop;
+}
+
+}  // namespace compose
