@@ -40,6 +40,7 @@ public:
         int bottom;          // excluded
         uint32_t firstSpan;  // index into spans(): pairs of (left, right), right excluded
         uint32_t spanCount;
+        bool operator==(const Band&) const = default;
     };
 
     Region() = default;  // empty
