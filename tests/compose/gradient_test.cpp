@@ -136,11 +136,19 @@ TEST(PaintGradient, EllipsesAndRectanglesCloseOnTheCentre) {
     for (int kind : {kGradientEllipses, kGradientRectangles}) {
         const gfx::Bitmap32 bmp = Paint(kind, 800, 600, kBlack, kWhite);
         EXPECT_GE(gfx::BlueOf(bmp.at(401, 301)), 250) << kind;
-        EXPECT_LE(gfx::BlueOf(bmp.at(1, 300)), 12) << kind;
         // Grey rises from the left edge to the centre.
         for (int x = 10; x < 400; x += 10) EXPECT_LE(gfx::BlueOf(bmp.at(x - 10, 300)), gfx::BlueOf(bmp.at(x, 300))) << kind;
     }
-    EXPECT_EQ(Paint(kGradientRectangles, 800, 600, kFrom, kTo).at(0, 0), kFrom);
+    // The rectangles start on the border; band 1 already begins one pixel in.
+    const gfx::Bitmap32 rects = Paint(kGradientRectangles, 800, 600, kFrom, kTo);
+    EXPECT_EQ(rects.at(0, 0), kFrom);
+    EXPECT_EQ(rects.at(0, 300), kFrom);
+    EXPECT_EQ(rects.at(1, 300), BandColour(kFrom, kTo, 1, 255));
+    // The first ellipses reach a quarter beyond every edge, so the edges are already a third of the
+    // way (band 51 of 155 at the middle of the left edge) and the corners a little less.
+    const gfx::Bitmap32 ellipses = Paint(kGradientEllipses, 800, 600, kBlack, kWhite);
+    EXPECT_NEAR(gfx::BlueOf(ellipses.at(0, 300)), 255 * 51 / 155, 4);
+    EXPECT_LT(gfx::BlueOf(ellipses.at(0, 0)), gfx::BlueOf(ellipses.at(0, 300)));
 }
 
 TEST(PaintGradient, UnknownKindPaintsColourOne) {
@@ -151,10 +159,11 @@ TEST(PaintGradient, UnknownKindPaintsColourOne) {
 
 TEST(PaintGradient, PaintsTheAreasExtentFromTheOrigin) {
     gfx::Bitmap32 canvas(10, 10, 0xFF112233u);
-    PaintGradient(canvas, kGradientVertical, kFrom, {2, 2, 6, 5}, kTo);
+    PaintGradient(canvas, kGradientMirroredVertical, kFrom, {2, 2, 6, 5}, kTo);
     EXPECT_EQ(canvas.at(0, 0), kFrom);        // the area's left and top do not offset the gradient
-    EXPECT_EQ(canvas.at(5, 4), kTo);          // its last row has colour 2
-    EXPECT_EQ(canvas.at(6, 4), 0xFF112233u);  // beyond its right edge: untouched
+    EXPECT_EQ(canvas.at(5, 2), kTo);          // the middle of its five rows
+    EXPECT_EQ(canvas.at(5, 4), kFrom);        // its last row
+    EXPECT_EQ(canvas.at(6, 2), 0xFF112233u);  // beyond its right edge: untouched
     EXPECT_EQ(canvas.at(5, 5), 0xFF112233u);
 }
 
