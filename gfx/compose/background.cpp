@@ -20,22 +20,22 @@ void DrawFitted(gfx::Bitmap32& canvas, int W, int H, const gfx::Bitmap32& pictur
 
 }  // namespace
 
-ColorRef RandomColour(RandomSource& random) {
-    const int r = random.Random(256);
-    const int g = random.Random(256);
-    const int b = random.Random(256);
+ColorRef RandomColour(common::RandomSource& random) {
+    const int r = random.Below(256);
+    const int g = random.Below(256);
+    const int b = random.Below(256);
     return MakeColorRef(uint8_t(r), uint8_t(g), uint8_t(b));
 }
 
 ColorRef PaintInitialBackground(gfx::Bitmap32& background, BackgroundSettings& s, const BackgroundSources& sources,
-                                RandomSource& random) {
+                                common::RandomSource& random) {
     ColorRef windowColour = s.colour1;
     if (s.randomColours) {
         windowColour = RandomColour(random);
         s.colour1 = windowColour;
         s.colour2 = RandomColour(random);
     }
-    if (s.randomGradient) s.gradientStyle = random.Random(8) + 1;
+    if (s.randomGradient) s.gradientStyle = random.Below(8) + 1;
 
     if (s.desktopBackground) {
         if (sources.desktop) gfx::Copy(background, 0, 0, *sources.desktop);
@@ -47,13 +47,13 @@ ColorRef PaintInitialBackground(gfx::Bitmap32& background, BackgroundSettings& s
 }
 
 bool RenewBackground(gfx::Bitmap32& background, BackgroundSettings& s, const BackgroundSources& sources,
-                     RandomSource& random) {
+                     common::RandomSource& random) {
     if (!s.renewBackground || s.desktopBackground) return false;
     if (s.randomColours) {
         s.colour1 = RandomColour(random);
         s.colour2 = RandomColour(random);
     }
-    if (s.randomGradient) s.gradientStyle = random.Random(8) + 1;
+    if (s.randomGradient) s.gradientStyle = random.Below(8) + 1;
     PaintGradientOf(background, s, sources.systemColours);
     if (sources.picture) DrawBackgroundPicture(background, background.width(), background.height(), s.pictureMode, *sources.picture);
     return true;

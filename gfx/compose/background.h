@@ -4,7 +4,7 @@
 
 #include "gfx/bitmap32.h"
 #include "gfx/compose/colorref.h"
-#include "gfx/compose/random_source.h"
+#include "common/random.h"
 
 namespace compose {
 
@@ -36,17 +36,17 @@ struct BackgroundSources {
 };
 
 // A random colour: red, green and blue drawn in that order, 0..255 each.
-ColorRef RandomColour(RandomSource& random);
+ColorRef RandomColour(common::RandomSource& random);
 
 // The first paint, when the package is read: draws the random colours and style the settings
 // ask for, then paints `background` (already sized to the window). Returns the window colour.
 ColorRef PaintInitialBackground(gfx::Bitmap32& background, BackgroundSettings& settings,
-                                const BackgroundSources& sources, RandomSource& random);
+                                const BackgroundSources& sources, common::RandomSource& random);
 
 // The paint before every item: only when renewBackground is set and desktopBackground is not,
 // with fresh random colours and style when asked. Returns whether it painted.
 bool RenewBackground(gfx::Bitmap32& background, BackgroundSettings& settings, const BackgroundSources& sources,
-                     RandomSource& random);
+                     common::RandomSource& random);
 
 // The background picture over the canvas's content in (0, 0, width, height): tiled at its own
 // size, fitted (bilinear) or centred at its own size; centring a picture that does not fit fits

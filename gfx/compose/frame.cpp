@@ -39,7 +39,7 @@ gfx::Bitmap32 PrepareGifPicture(const gfx::Bitmap32& firstFrame, std::optional<C
     return picture;
 }
 
-ComposedFrame ComposeFrame(const FrameRequest& request, gfx::Bitmap32& picture, RandomSource& random) {
+ComposedFrame ComposeFrame(const FrameRequest& request, gfx::Bitmap32& picture, common::RandomSource& random) {
     ComposedFrame out{BackgroundCopy(request), {}};
     out.placement = PlacePicture(request.sizeMode, request.width, request.height, picture.width(), picture.height(), random);
     DrawPictureLayer(picture, out.frame, out.placement, !request.isGif, request.mask);

@@ -9,7 +9,7 @@
 #include "gfx/compose/caption.h"
 #include "gfx/compose/colorref.h"
 #include "gfx/compose/logo.h"
-#include "gfx/compose/random_source.h"
+#include "common/random.h"
 #include "gfx/rect.h"
 
 namespace compose {
@@ -44,7 +44,7 @@ struct ComposedFrame {
 
 // The frame for a prepared picture. A still picture is made opaque in place. The placement is the
 // only use of `random` (random size modes).
-ComposedFrame ComposeFrame(const FrameRequest& request, gfx::Bitmap32& picture, RandomSource& random);
+ComposedFrame ComposeFrame(const FrameRequest& request, gfx::Bitmap32& picture, common::RandomSource& random);
 
 // What later GIF frames are drawn over: the background with logo and caption, no picture.
 gfx::Bitmap32 ComposeBackdrop(const FrameRequest& request);

@@ -14,15 +14,15 @@ int RoundQuotientHalfEven(int64_t a, int64_t b) {
 }
 
 // Fit, then move the centred rectangle to a random offset along each axis it leaves room in.
-gfx::Rect FitThenRandom(int W, int H, int w, int h, RandomSource& random) {
+gfx::Rect FitThenRandom(int W, int H, int w, int h, common::RandomSource& random) {
     gfx::Rect r = FitRect(W, H, w, h);
     if (r.left > 0) {
-        const int n = random.Random(2 * r.left);
+        const int n = random.Below(2 * r.left);
         r.right = r.right - r.left + n;
         r.left = n;
     }
     if (r.top > 0) {
-        const int n = random.Random(2 * r.top);
+        const int n = random.Below(2 * r.top);
         r.bottom = r.bottom - r.top + n;
         r.top = n;
     }
@@ -36,11 +36,11 @@ gfx::Rect OwnSizeCentred(int W, int H, int w, int h) {
 }
 
 // A picture larger than the frame moves into negative offsets, so a random part of it shows.
-gfx::Rect OwnSizeRandom(int W, int H, int w, int h, RandomSource& random) {
+gfx::Rect OwnSizeRandom(int W, int H, int w, int h, common::RandomSource& random) {
     const int dx = W - w;
     const int dy = H - h;
-    const int x = random.Random(std::abs(dx)) * (dx > 0 ? 1 : -1);
-    const int y = random.Random(std::abs(dy)) * (dy > 0 ? 1 : -1);
+    const int x = random.Below(std::abs(dx)) * (dx > 0 ? 1 : -1);
+    const int y = random.Below(std::abs(dy)) * (dy > 0 ? 1 : -1);
     return gfx::Rect::FromSize(x, y, w, h);
 }
 
@@ -72,7 +72,7 @@ gfx::Rect FitRect(int A, int B, int c, int d) {
     return gfx::Rect::FromSize(left, top, e, f);
 }
 
-gfx::Rect PlacePicture(int mode, int W, int H, int w, int h, RandomSource& random) {
+gfx::Rect PlacePicture(int mode, int W, int H, int w, int h, common::RandomSource& random) {
     switch (mode) {
         case kSizeFit:
             return FitTruncated(W, H, w, h);

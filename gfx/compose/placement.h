@@ -1,7 +1,7 @@
 #pragma once
 // Where a picture or an overlay goes on the frame.
 
-#include "gfx/compose/random_source.h"
+#include "common/random.h"
 #include "gfx/rect.h"
 
 namespace compose {
@@ -24,7 +24,7 @@ gfx::Rect FitRect(int areaWidth, int areaHeight, int contentWidth, int contentHe
 // mode; it may reach beyond the frame. Any mode outside 0..5 fits and then places at random.
 // Random modes draw from `random` in a fixed order: horizontal first, then vertical.
 gfx::Rect PlacePicture(int mode, int frameWidth, int frameHeight, int pictureWidth, int pictureHeight,
-                       RandomSource& random);
+                       common::RandomSource& random);
 
 // Position codes of the logo and captions.
 enum OverlayPosition : int {

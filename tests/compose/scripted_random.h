@@ -4,18 +4,18 @@
 #include <functional>
 #include <vector>
 
-#include "gfx/compose/random_source.h"
+#include "common/random.h"
 
 namespace compose::testing {
 
-class ScriptedRandom final : public RandomSource {
+class ScriptedRandom final : public common::RandomSource {
 public:
     // Answers in order; past the end (or for n <= 0) the answer is 0.
     explicit ScriptedRandom(std::vector<int> answers = {}) : answers_(std::move(answers)) {}
     // Answers computed from the range, e.g. the largest value n - 1.
     explicit ScriptedRandom(std::function<int(int)> rule) : rule_(std::move(rule)) {}
 
-    int Random(int n) override {
+    int Below(int n) override {
         asked.push_back(n);
         int v = 0;
         if (rule_) {

@@ -74,7 +74,7 @@ void SampleFrame(const std::string& dir, text::TextRenderer& renderer) {
     settings.colour1 = MakeColorRef(20, 30, 80);
     settings.colour2 = MakeColorRef(120, 170, 230);
     settings.gradientStyle = 8;
-    compose::StdRandom random(1);
+    common::SeededRandom random(1);
     compose::PaintInitialBackground(background, settings, {}, random);
 
     const compose::Logo logo = MakeLogo(renderer);
