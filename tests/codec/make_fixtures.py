@@ -292,7 +292,10 @@ def make_gif():
             "-dispose", "Undefined", "-delay", "7", "-page", "+24+16", "anim_f3.png",
             "-loop", "3", "gif_anim.gif")
     reference("gif_anim", "gif_anim.gif", "-coalesce", frames=4)
-    convert("anim_f0.png", "-delay", "50", "anim_f3.png", "gif_once.gif")  # no looping extension
+    # One play: ImageMagick then writes no looping extension at all.
+    convert("anim_f0.png", "-delay", "50", "anim_f3.png", "-loop", "1", "gif_once.gif")
+    if b"NETSCAPE2.0" in open("gif_once.gif", "rb").read():
+        sys.exit("gif_once.gif: ImageMagick wrote a looping extension")
 
 
 def make_bmp():
