@@ -98,14 +98,14 @@ int ChooseDenominator(int uprightWidth, int uprightHeight, const ShrinkHint& hin
     return 1;
 }
 
-// One CMYK row to BGRA. Adobe writers store the inks inverted (255 = no ink), others plainly.
-void CmykToBgra(const uint8_t* cmyk, uint8_t* bgra, int count, bool inverted) {
+// One CMYK row to BGRA. CMYK JPEGs come from Adobe software or follow it, storing the inks inverted
+// (255 = no ink); like the common decoders we read them so whether or not the Adobe marker says it.
+void CmykToBgra(const uint8_t* cmyk, uint8_t* bgra, int count) {
     for (int i = 0; i < count; ++i, cmyk += 4, bgra += 4) {
-        const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
-        for (int c = 0; c < 3; ++c) {
-            const unsigned ink = inverted ? cmyk[c] : 255u - cmyk[c];
-            bgra[2 - c] = uint8_t((ink * k + 127) / 255);
-        }
+        const unsigned k = cmyk[3];
+        bgra[0] = uint8_t((cmyk[2] * k + 127) / 255);
+        bgra[1] = uint8_t((cmyk[1] * k + 127) / 255);
+        bgra[2] = uint8_t((cmyk[0] * k + 127) / 255);
         bgra[3] = 255;
     }
 }
@@ -131,7 +131,6 @@ DecodeResult DecodeJpeg(Bytes bytes, const DecodeOptions& options) {
     const int fullWidth = int(swap ? info.image_height : info.image_width);
     const int fullHeight = int(swap ? info.image_width : info.image_height);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    const bool inverted = info.saw_Adobe_marker;
     if (!d.Run([&](jpeg_decompress_struct& i) {
             i.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
             i.scale_num = 1;
@@ -166,7 +165,7 @@ DecodeResult DecodeJpeg(Bytes bytes, const DecodeOptions& options) {
             if (jpeg_read_scanlines(&i, &row, 1) != 1) continue;
             const uint8_t* bgra = row;
             if (cmyk) {
-                CmykToBgra(row, row + size_t(width) * 4, width, inverted);
+                CmykToBgra(row, row + size_t(width) * 4, width);
                 bgra = row + size_t(width) * 4;
             }
             const RowPlacement place = PlaceStoredRow(orientation, width, height, y);
