@@ -31,11 +31,12 @@ void OnFatal(j_common_ptr info) {
     std::longjmp(sink.jump, 1);
 }
 
-// Warnings are not printed; the library recovers from most damage by itself, but a file that ends
-// early would show as a grey block, so that one fails the decode.
+// Warnings are not printed; the library recovers from most damage by itself, but where the data
+// runs out (at the end of the file or at a marker) the rest would show as a grey block, so those
+// fail the decode.
 void OnMessage(j_common_ptr info, int level) {
     if (level >= 0) return;
-    if (info->err->msg_code == JWRN_JPEG_EOF) SinkOf(info).endedEarly = true;
+    if (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER) SinkOf(info).endedEarly = true;
     info->err->num_warnings++;
 }
 
