@@ -22,19 +22,26 @@ void DrawOverlays(gfx::Bitmap32& target, const FrameRequest& request) {
 
 }  // namespace
 
-gfx::Bitmap32 PreparePicture(const gfx::Bitmap32& decoded, unsigned imageFlags) {
-    gfx::Bitmap32 picture(decoded.width(), decoded.height(), 0);
-    gfx::Blend(picture, 0, 0, decoded);
-    gfx::SetAlpha(picture, 255);
+gfx::Bitmap32 PreparePicture(gfx::Bitmap32 picture, unsigned imageFlags) {
+    // Blending a straight-alpha pixel over transparent black scales its colour by its alpha; the
+    // picture is then opaque.
+    gfx::Pixel* p = picture.data();
+    for (size_t i = 0, n = picture.byteSize() / sizeof(gfx::Pixel); i < n; ++i) {
+        const uint8_t alpha = gfx::AlphaOf(p[i]);
+        if (alpha == 255) continue;  // photos: every pixel
+        p[i] = (alpha == 0 ? 0 : gfx::BlendPixel(0, p[i])) | 0xFF000000u;
+    }
     gfx::ApplyImageEffects(picture, imageFlags);
     return picture;
 }
 
-gfx::Bitmap32 PrepareGifPicture(const gfx::Bitmap32& firstFrame, std::optional<ColorRef> transparentColour,
-                                ColorRef backgroundColour, unsigned imageFlags, const SystemColorLookup& systemColours) {
-    gfx::Bitmap32 picture = firstFrame;
-    gfx::SetAlpha(picture, 255);
-    if (transparentColour) ClearTransparentColour(picture, *transparentColour, backgroundColour, systemColours);
+gfx::Bitmap32 PrepareGifPicture(gfx::Bitmap32 picture, bool transparent, ColorRef backgroundColour,
+                                unsigned imageFlags, const SystemColorLookup& systemColours) {
+    if (transparent) {
+        ClearTransparentPixels(picture, backgroundColour, systemColours);
+    } else {
+        gfx::SetAlpha(picture, 255);
+    }
     gfx::ApplyImageEffects(picture, imageFlags);
     return picture;
 }

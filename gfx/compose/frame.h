@@ -3,8 +3,6 @@
 // effects), logo and caption. A pure function of its inputs, shared by the saver, the builder's
 // renderer and the benchmarks.
 
-#include <optional>
-
 #include "gfx/bitmap32.h"
 #include "gfx/compose/caption.h"
 #include "gfx/compose/colorref.h"
@@ -15,14 +13,15 @@
 namespace compose {
 
 // The picture of a still item at its own size: the decoded colours over black (transparent parts
-// of the file stay black), then the image effects (gfx::ImageEffectFlag bits).
-gfx::Bitmap32 PreparePicture(const gfx::Bitmap32& decoded, unsigned imageFlags);
+// of the file stay black), made opaque, then the image effects (gfx::ImageEffectFlag bits). Works
+// in place on the decoded bitmap, which is large for photos.
+gfx::Bitmap32 PreparePicture(gfx::Bitmap32 decoded, unsigned imageFlags);
 
-// The picture of a GIF item: its first composed frame, opaque, with the frame's transparent
-// colour (when the GIF is transparent) cleared to the background colour, then the image effects.
-gfx::Bitmap32 PrepareGifPicture(const gfx::Bitmap32& firstFrame, std::optional<ColorRef> transparentColour,
-                                ColorRef backgroundColour, unsigned imageFlags,
-                                const SystemColorLookup& systemColours = {});
+// The picture of a GIF item from its first composed frame (transparent pixels with alpha 0, as the
+// GIF decoder composes them). A transparent GIF keeps those pixels see-through, coloured with the
+// background colour; any other GIF is made opaque. Then the image effects.
+gfx::Bitmap32 PrepareGifPicture(gfx::Bitmap32 firstFrame, bool transparent, ColorRef backgroundColour,
+                                unsigned imageFlags, const SystemColorLookup& systemColours = {});
 
 struct FrameRequest {
     int width = 0;   // the window's client size

@@ -79,8 +79,8 @@ TEST_F(Frame, RandomPlacementIsTheOnlyDraw) {
 
 TEST_F(Frame, GifTransparencyShowsTheBackgroundAndTheBackdropHasNoPicture) {
     gfx::Bitmap32 firstFrame(40, 20, kRed);
-    firstFrame.at(0, 0) = 0xFF00FF00u;  // the GIF's transparent colour, green
-    gfx::Bitmap32 picture = PrepareGifPicture(firstFrame, MakeColorRef(0, 255, 0), MakeColorRef(1, 2, 3), 0);
+    firstFrame.at(0, 0) = 0;  // where the GIF is see-through
+    gfx::Bitmap32 picture = PrepareGifPicture(firstFrame, true, MakeColorRef(1, 2, 3), 0);
     EXPECT_EQ(picture.at(0, 0), 0x00010203u);
 
     request.isGif = true;
@@ -122,10 +122,12 @@ TEST_F(Frame, MissingBackgroundAndOverlaysLeaveBlack) {
 TEST(PreparePicture, ColoursOverBlackThenEffectsInOrder) {
     gfx::Bitmap32 decoded(2, 2, kWhite);
     decoded.at(0, 0) = gfx::MakePixel(255, 10, 20, 200);
-    decoded.at(1, 0) = 0x00FFFFFFu;  // transparent in the file
+    decoded.at(1, 0) = 0;             // transparent in the file
+    decoded.at(1, 1) = 0x80FF8040u;   // half transparent
     const gfx::Bitmap32 plain = PreparePicture(decoded, 0);
     EXPECT_EQ(plain.at(0, 0), gfx::MakePixel(255, 10, 20, 200));
     EXPECT_EQ(plain.at(1, 0), gfx::kOpaqueBlack);
+    EXPECT_EQ(plain.at(1, 1), 0xFF804020u);
 
     // Mirror, then upside down, then grey: the top-left pixel ends bottom-right, grey
     // round(0.3 * 200 + 0.6 * 20 + 0.1 * 10) = 73 (blue weighs 0.3, red 0.1).
@@ -133,18 +135,19 @@ TEST(PreparePicture, ColoursOverBlackThenEffectsInOrder) {
         PreparePicture(decoded, gfx::kEffectMirror | gfx::kEffectUpsideDown | gfx::kEffectGreyscale);
     EXPECT_EQ(all.at(1, 1), gfx::MakePixel(255, 73, 73, 73));
     EXPECT_EQ(all.at(0, 1), gfx::kOpaqueBlack);
-    EXPECT_EQ(all.at(0, 0), kWhite);
+    EXPECT_EQ(all.at(1, 0), kWhite);
 }
 
-TEST(PrepareGifPicture, ClearsTheKeyBeforeTheEffects) {
+TEST(PrepareGifPicture, SeeThroughPixelsTakeTheBackgroundColourBeforeTheEffects) {
     gfx::Bitmap32 firstFrame(2, 1, kRed);
-    firstFrame.at(0, 0) = 0x7F00FF00u;  // the animator's frames count as opaque
-    const gfx::Bitmap32 mirrored = PrepareGifPicture(firstFrame, MakeColorRef(0, 255, 0), kNoColor, gfx::kEffectMirror);
+    firstFrame.at(0, 0) = 0;
+    const gfx::Bitmap32 mirrored = PrepareGifPicture(firstFrame, true, kNoColor, gfx::kEffectMirror);
     EXPECT_EQ(mirrored.at(1, 0), 0x00FFFFFFu);
     EXPECT_EQ(mirrored.at(0, 0), kRed);
-    // Without a transparent colour everything is opaque.
-    const gfx::Bitmap32 opaque = PrepareGifPicture(firstFrame, std::nullopt, kNoColor, 0);
-    EXPECT_EQ(opaque.at(0, 0), 0xFF00FF00u);
+    // A GIF without transparency is opaque everywhere, uncovered parts black.
+    const gfx::Bitmap32 opaque = PrepareGifPicture(firstFrame, false, kNoColor, 0);
+    EXPECT_EQ(opaque.at(0, 0), gfx::kOpaqueBlack);
+    EXPECT_EQ(opaque.at(1, 0), kRed);
 }
 
 }  // namespace

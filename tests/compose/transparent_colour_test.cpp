@@ -16,5 +16,16 @@ TEST(ClearTransparentColour, KeyPixelsTakeTheBackgroundColourWithAlphaZero) {
     EXPECT_EQ(frame.at(2, 0), 0x0000FF00u);
 }
 
+TEST(ClearTransparentPixels, AlphaZeroTakesTheBackgroundColourAndTheRestTurnsOpaque) {
+    gfx::Bitmap32 frame(3, 1);
+    frame.at(0, 0) = 0x00000000u;
+    frame.at(1, 0) = 0x00FF00FFu;
+    frame.at(2, 0) = 0x01FF00FFu;
+    ClearTransparentPixels(frame, MakeColorRef(0x11, 0x22, 0x33));
+    EXPECT_EQ(frame.at(0, 0), 0x00112233u);
+    EXPECT_EQ(frame.at(1, 0), 0x00112233u);
+    EXPECT_EQ(frame.at(2, 0), 0xFFFF00FFu);
+}
+
 }  // namespace
 }  // namespace compose
