@@ -37,8 +37,8 @@ gfx::Rect DrawOverlayText(gfx::Bitmap32& target, const OverlayText& overlay, con
             y += lineHeight;
         }
     } else {
-        if (overlay.shadow) text::DrawTextPlain(target, renderer, font, overlay.text, gfx::Offset(g, 1, 1), kShadowColour);
-        text::DrawTextPlain(target, renderer, font, overlay.text, g, colour);
+        if (overlay.shadow) text::DrawTextPlain(target, renderer, font, overlay.text, g.left + 1, g.top + 1, kShadowColour);
+        text::DrawTextPlain(target, renderer, font, overlay.text, g.left, g.top, colour);
     }
     return g;
 }

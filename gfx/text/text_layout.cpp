@@ -1,10 +1,21 @@
 #include "gfx/text/text_layout.h"
 
 #include <algorithm>
+#include <string>
 
 #include "gfx/draw.h"
 
 namespace text {
+namespace {
+
+// Room for a line: its advance plus one space, as the supersampled drawing takes.
+int LineRoom(TextRenderer& renderer, const FontSpec& font, std::string_view line) {
+    std::string padded(line);
+    padded.push_back(' ');
+    return renderer.LineWidth(font, padded);
+}
+
+}  // namespace
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -46,19 +57,16 @@ void BlendCoverage(gfx::Bitmap32& target, const Coverage& coverage, int x, int y
     }
 }
 
-void DrawTextPlain(gfx::Bitmap32& target, TextRenderer& renderer, const FontSpec& font, std::string_view text,
-                   const gfx::Rect& box, gfx::Pixel colour) {
-    const gfx::Rect clip = gfx::Intersect(box, target.bounds());
-    if (clip.empty()) return;
+void DrawTextPlain(gfx::Bitmap32& target, TextRenderer& renderer, const FontSpec& font, std::string_view text, int x,
+                   int y, gfx::Pixel colour) {
     const int lineHeight = renderer.LineHeight(font);
     Coverage coverage;
-    int y = box.top;
     for (auto line : SplitLines(text)) {
-        if (y >= clip.bottom) break;
-        if (y + lineHeight > clip.top) {
-            coverage.Reset(std::min(renderer.LineWidth(font, line), clip.right - box.left), lineHeight);
+        if (y >= target.height()) break;
+        if (y + lineHeight > 0 && !line.empty()) {
+            coverage.Reset(LineRoom(renderer, font, line), lineHeight);
             renderer.RenderLine(font, line, 0, 0, coverage);
-            BlendCoverage(target, coverage, box.left, y, colour, gfx::AlphaOf(colour), clip);
+            BlendCoverage(target, coverage, x, y, colour, gfx::AlphaOf(colour), target.bounds());
         }
         y += lineHeight;
     }
@@ -67,9 +75,7 @@ void DrawTextPlain(gfx::Bitmap32& target, TextRenderer& renderer, const FontSpec
 Coverage SupersampleLine(TextRenderer& renderer, const FontSpec& font, std::string_view line) {
     FontSpec big = font;
     big.points = font.points * 2;
-    std::string padded(line);
-    padded.push_back(' ');
-    int width = renderer.LineWidth(big, padded);
+    int width = LineRoom(renderer, big, line);
     width += width & 1;
     const int height = renderer.LineHeight(big);
 

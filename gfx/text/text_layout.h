@@ -24,10 +24,11 @@ struct TextSize {
 // times the line height.
 TextSize MeasureText(TextRenderer& renderer, const FontSpec& font, std::string_view text);
 
-// Left-aligned block with line breaks drawn in `colour` (its alpha scales the coverage) into `box`,
-// clipped to it and to the bitmap.
-void DrawTextPlain(gfx::Bitmap32& target, TextRenderer& renderer, const FontSpec& font, std::string_view text,
-                   const gfx::Rect& box, gfx::Pixel colour);
+// Left-aligned block with line breaks, its top-left corner at (x, y), drawn in `colour` (its alpha
+// scales the coverage). Only the bitmap clips: the block's measured box already holds the text, and
+// ink that overhangs the last advance (italics, some hinted faces) must not be cut off.
+void DrawTextPlain(gfx::Bitmap32& target, TextRenderer& renderer, const FontSpec& font, std::string_view text, int x,
+                   int y, gfx::Pixel colour);
 
 // Coverage of one line at half the resolution of its drawing at twice the point size: each output
 // value is the mean of a 2 x 2 block. The drawing is as wide as the line plus one space, rounded

@@ -78,25 +78,43 @@ TEST(DrawLineAntialiased, BlendsTheColourByCoverageAndItsOwnAlpha) {
     EXPECT_EQ(faint.at(10, 6), gfx::MakePixel(255, 128, 0, 0));
 }
 
-TEST(DrawTextPlain, DrawsLinesBelowEachOtherAndClipsToTheBox) {
+TEST(DrawTextPlain, DrawsLinesBelowEachOther) {
     BlockFont font;  // 9 pt: 6 px characters, 14 px lines, ink rows 1..12 of each line
-    gfx::Bitmap32 target(60, 40, gfx::MakePixel(255, 0, 0, 0));
+    gfx::Bitmap32 target(80, 40, gfx::MakePixel(255, 0, 0, 0));
     const gfx::Pixel red = gfx::MakePixel(255, 255, 0, 0);
-    DrawTextPlain(target, font, Font(9), "abc\r\nabcdefgh", gfx::Rect{2, 3, 32, 40}, red);
-
+    DrawTextPlain(target, font, Font(9), "abc\r\nabcdefgh", 2, 3, red);
     EXPECT_EQ(target.at(2, 4), red);                              // line 1, first ink row
-    EXPECT_EQ(target.at(19, 4), red);                             // line 1, last ink column
+    EXPECT_EQ(target.at(19, 15), red);                            // line 1, last ink pixel
     EXPECT_EQ(target.at(20, 4), gfx::MakePixel(255, 0, 0, 0));   // beyond "abc"
-    EXPECT_EQ(target.at(31, 18), red);                            // line 2 up to the box edge
-    EXPECT_EQ(target.at(32, 18), gfx::MakePixel(255, 0, 0, 0));  // clipped at the box
+    EXPECT_EQ(target.at(49, 18), red);                            // line 2 "abcdefgh"
+    EXPECT_EQ(target.at(50, 18), gfx::MakePixel(255, 0, 0, 0));
     EXPECT_EQ(target.at(2, 3), gfx::MakePixel(255, 0, 0, 0));    // cell row above the ink
+}
+
+// A face whose glyphs reach one pixel past their advance, as italics and some hinted faces do.
+class OverhangingFont final : public TextRenderer {
+public:
+    int LineHeight(const FontSpec&) override { return 4; }
+    int LineWidth(const FontSpec&, std::string_view line) override { return 3 * int(line.size()); }
+    void RenderLine(const FontSpec&, std::string_view line, int x, int y, Coverage& into) override {
+        const int inkRight = x + LineWidth({}, line) + 1;
+        for (int py = y; py < y + 4 && py < into.height; ++py)
+            for (int px = x; px < inkRight && px < into.width; ++px) into.at(px, py) = 255;
+    }
+};
+
+TEST(DrawTextPlain, InkBeyondTheLastAdvanceIsKept) {
+    OverhangingFont font;
+    gfx::Bitmap32 target(20, 10, gfx::kOpaqueBlack);
+    DrawTextPlain(target, font, Font(9), "ab", 1, 1, 0xFFFFFFFFu);
+    EXPECT_EQ(target.at(7, 2), 0xFFFFFFFFu);  // advance ends at column 6; the overhang shows
+    EXPECT_EQ(target.at(8, 2), gfx::kOpaqueBlack);
 }
 
 TEST(DrawTextPlain, NothingOutsideTheBitmap) {
     BlockFont font;
     gfx::Bitmap32 target(10, 10, gfx::MakePixel(255, 0, 0, 0));
-    DrawTextPlain(target, font, Font(30), "wide text\r\nmore", gfx::Rect{-20, -20, 100, 100},
-                  gfx::MakePixel(255, 1, 2, 3));
+    DrawTextPlain(target, font, Font(30), "wide text\r\nmore", -20, -20, gfx::MakePixel(255, 1, 2, 3));
     EXPECT_EQ(target.at(0, 0), gfx::MakePixel(255, 1, 2, 3));
     EXPECT_EQ(target.at(9, 9), gfx::MakePixel(255, 1, 2, 3));
 }
