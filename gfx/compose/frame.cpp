@@ -10,8 +10,10 @@ namespace compose {
 namespace {
 
 gfx::Bitmap32 BackgroundCopy(const FrameRequest& request) {
+    const gfx::Bitmap32* bg = request.background;
+    if (bg && bg->width() == request.width && bg->height() == request.height) return *bg;  // the usual case
     gfx::Bitmap32 frame(request.width, request.height, gfx::kOpaqueBlack);
-    if (request.background) gfx::Copy(frame, 0, 0, *request.background);
+    if (bg) gfx::Copy(frame, 0, 0, *bg);
     return frame;
 }
 
@@ -46,7 +48,7 @@ gfx::Bitmap32 PrepareGifPicture(gfx::Bitmap32 picture, bool transparent, ColorRe
     return picture;
 }
 
-ComposedFrame ComposeFrame(const FrameRequest& request, gfx::Bitmap32& picture, common::RandomSource& random) {
+ComposedFrame ComposeFrame(const FrameRequest& request, const gfx::Bitmap32& picture, common::RandomSource& random) {
     ComposedFrame out{BackgroundCopy(request), {}};
     out.placement = PlacePicture(request.sizeMode, request.width, request.height, picture.width(), picture.height(), random);
     DrawPictureLayer(picture, out.frame, out.placement, !request.isGif, request.mask);

@@ -41,9 +41,9 @@ struct ComposedFrame {
     gfx::Rect placement;  // where the picture went; GIF animation draws later frames there
 };
 
-// The frame for a prepared picture. A still picture is made opaque in place. The placement is the
-// only use of `random` (random size modes).
-ComposedFrame ComposeFrame(const FrameRequest& request, gfx::Bitmap32& picture, common::RandomSource& random);
+// The frame for a prepared picture; a still picture is drawn opaque. The placement is the only use
+// of `random` (random size modes).
+ComposedFrame ComposeFrame(const FrameRequest& request, const gfx::Bitmap32& picture, common::RandomSource& random);
 
 // What later GIF frames are drawn over: the background with logo and caption, no picture.
 gfx::Bitmap32 ComposeBackdrop(const FrameRequest& request);

@@ -7,11 +7,11 @@
 namespace compose {
 
 // Draws the picture stretched (bilinear) into `placement` of the target, which may reach beyond
-// it. makeOpaque first sets every picture pixel's alpha to 255 (the picture is changed). With a
-// mask, the mask is stretched into the same rectangle over black and its blue byte becomes the
-// picture's alpha there: white shows the picture, black the target, and a grey mask gives
+// it. makeOpaque draws it as if every pixel's alpha were 255; otherwise it is blended by its alpha.
+// With a mask, the mask is stretched into the same rectangle over black and its blue byte becomes
+// the picture's alpha there: white shows the picture, black the target, and a grey mask gives
 // opacity by brightness.
-void DrawPictureLayer(gfx::Bitmap32& picture, gfx::Bitmap32& target, const gfx::Rect& placement, bool makeOpaque,
+void DrawPictureLayer(const gfx::Bitmap32& picture, gfx::Bitmap32& target, const gfx::Rect& placement, bool makeOpaque,
                       const gfx::Bitmap32* mask);
 
 // Every layer pixel's alpha := the blue byte of the mask layer's pixel at the same place (0 where

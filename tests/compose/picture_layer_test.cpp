@@ -90,8 +90,16 @@ TEST(DrawPictureLayer, TransparencySurvivesUnlessMadeOpaque) {
     EXPECT_EQ(target.at(1, 0), kBlue);
 
     DrawPictureLayer(gif, target, {0, 0, 2, 1}, true, nullptr);
-    EXPECT_EQ(target.at(1, 0), 0xFF112233u);
-    EXPECT_EQ(gfx::AlphaOf(gif.at(1, 0)), 255);  // the picture itself was made opaque
+    EXPECT_EQ(target.at(1, 0), 0xFF112233u);  // drawn as if opaque: its colour shows
+
+    // Enlarged, the colours between a see-through and an opaque pixel mix as if both were opaque.
+    gfx::Bitmap32 wide(8, 1, kBlue);
+    DrawPictureLayer(gif, wide, {0, 0, 8, 1}, true, nullptr);
+    gfx::Bitmap32 opaqueGif = gif;
+    opaqueGif.at(1, 0) = 0xFF112233u;
+    gfx::Bitmap32 expected(8, 1, kBlue);
+    DrawPictureLayer(opaqueGif, expected, {0, 0, 8, 1}, false, nullptr);
+    EXPECT_EQ(wide, expected);
 }
 
 TEST(DrawPictureLayer, AnEmptyMaskHidesThePicture) {
