@@ -116,14 +116,14 @@ public:
 
 private:
     // Fonts are made without smoothing: smooth captions come from supersampling above this layer.
-    HGDIOBJ Font(const FontSpec& spec) {
-        auto key = std::make_tuple(std::string(spec.EffectiveName()), spec.PixelSize(), spec.style);
+    HGDIOBJ Font(const FontSpec& wanted) {
+        auto key = std::make_tuple(std::string(wanted.EffectiveName()), wanted.PixelSize(), wanted.style);
         auto it = fonts_.find(key);
         if (it != fonts_.end()) return it->second.get();
-        const std::wstring face = Wide(spec.EffectiveName());
-        HFONT font = CreateFontW(-spec.PixelSize(), 0, 0, 0, (spec.style & kBold) ? FW_BOLD : FW_NORMAL,
-                                 (spec.style & kItalic) ? TRUE : FALSE, (spec.style & kUnderline) ? TRUE : FALSE,
-                                 (spec.style & kStrikeOut) ? TRUE : FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+        const std::wstring face = Wide(wanted.EffectiveName());
+        HFONT font = CreateFontW(-wanted.PixelSize(), 0, 0, 0, (wanted.style & kBold) ? FW_BOLD : FW_NORMAL,
+                                 (wanted.style & kItalic) ? TRUE : FALSE, (wanted.style & kUnderline) ? TRUE : FALSE,
+                                 (wanted.style & kStrikeOut) ? TRUE : FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                  CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                                  face.substr(0, LF_FACESIZE - 1).c_str());
         if (!font) throw std::runtime_error("CreateFontW failed");
