@@ -108,9 +108,46 @@ void ScaleRowAvx2(Pixel* dst, const Pixel* src, const int32_t* index, const uint
     kReferenceKernels.scaleRow(dst + j, src, index + j, weight + j, pattern + j, n - j);
 }
 
+void BoxColumnsAvx2(Pixel* dst, const Pixel* const* rows, const int16_t* weight, int count, size_t n) {
+    const __m256i zero = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s0 = zero, s1 = zero, s2 = zero, s3 = zero;
+        for (int t = 0; t < count; t += 2) {
+            const bool pair = t + 1 < count;
+            const __m256i a = Load(rows[t] + i);
+            const __m256i b = pair ? Load(rows[t + 1] + i) : zero;
+            const __m256i w = _mm256_set1_epi32(int(uint32_t(uint16_t(weight[t])) | uint32_t(pair ? weight[t + 1] : 0) << 16));
+            const __m256i alo = _mm256_unpacklo_epi8(a, zero), blo = _mm256_unpacklo_epi8(b, zero);
+            const __m256i ahi = _mm256_unpackhi_epi8(a, zero), bhi = _mm256_unpackhi_epi8(b, zero);
+            s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(_mm256_unpacklo_epi16(alo, blo), w));
+            s1 = _mm256_add_epi32(s1, _mm256_madd_epi16(_mm256_unpackhi_epi16(alo, blo), w));
+            s2 = _mm256_add_epi32(s2, _mm256_madd_epi16(_mm256_unpacklo_epi16(ahi, bhi), w));
+            s3 = _mm256_add_epi32(s3, _mm256_madd_epi16(_mm256_unpackhi_epi16(ahi, bhi), w));
+        }
+        const __m256i round = _mm256_set1_epi32(16384);
+        const auto finish = [&](__m256i s) { return _mm256_srli_epi32(_mm256_add_epi32(s, round), 15); };
+        // Per 128-bit lane the unpacks and packs undo each other, so pixels keep their order.
+        const __m256i lo = _mm256_packs_epi32(finish(s0), finish(s1));
+        const __m256i hi = _mm256_packs_epi32(finish(s2), finish(s3));
+        Store(dst + i, _mm256_packus_epi16(lo, hi));
+    }
+    for (; i < n; ++i) {
+        uint32_t sum[4] = {0, 0, 0, 0};
+        for (int t = 0; t < count; ++t) BoxAdd(sum, rows[t][i], uint32_t(weight[t]));
+        dst[i] = BoxRound(sum);
+    }
+}
+
+// Along a row the taps of one pixel are few; the SSE2 loop is as fast.
+void BoxRowAvx2(Pixel* dst, const Pixel* src, const int32_t* first, const int32_t* count, const uint32_t* offset,
+                const int16_t* weight, size_t n) {
+    kSse2Kernels.boxRow(dst, src, first, count, offset, weight, n);
+}
+
 }  // namespace
 
-const Kernels kAvx2Kernels{BlendAvx2, LerpAvx2, ScaleRowAvx2};
+const Kernels kAvx2Kernels{BlendAvx2, LerpAvx2, ScaleRowAvx2, BoxColumnsAvx2, BoxRowAvx2};
 
 }  // namespace gfx::detail
 
