@@ -137,7 +137,11 @@ void StretchSmooth(const Bitmap32& src, const Rect& s, const Axis& ax, const Axi
     std::optional<LinearTaps> linear;
     std::optional<BoxTaps> box;
     int32_t c0 = 0, c1 = 1;
-    if (ax.m == 1) {
+    const bool sameWidth = ax.m == ax.n;  // every tap hits one source pixel exactly
+    if (sameWidth) {
+        c0 = int32_t(ax.j0);
+        c1 = int32_t(ax.j1);
+    } else if (ax.m == 1) {
         c0 = 0, c1 = 1;
     } else if (ax.boxed()) {
         box.emplace(ax);
@@ -191,7 +195,9 @@ void StretchSmooth(const Bitmap32& src, const Rect& s, const Axis& ax, const Axi
 
         // Horizontal pass into the destination row.
         Pixel* out = sink.Target(y);
-        if (linear) {
+        if (sameWidth) {
+            std::memcpy(out, in, outWidth * sizeof(Pixel));
+        } else if (linear) {
             k.scaleRow(out, in, linear->index.data(), linear->weight.data(), linear->pattern.data(), outWidth);
         } else if (box) {
             k.boxRow(out, in, box->first.data(), box->count.data(), box->offset.data(), box->weight.data(), outWidth);
