@@ -136,13 +136,11 @@ void StretchSmooth(const Bitmap32& src, const Rect& s, const Axis& ax, const Axi
     std::vector<int32_t>* tapFirst = nullptr;
     std::optional<LinearTaps> linear;
     std::optional<BoxTaps> box;
-    int32_t c0 = 0, c1 = 1;
+    int32_t c0 = 0, c1 = 1;  // a one-pixel source column stays [0, 1)
     const bool sameWidth = ax.m == ax.n;  // every tap hits one source pixel exactly
     if (sameWidth) {
         c0 = int32_t(ax.j0);
         c1 = int32_t(ax.j1);
-    } else if (ax.m == 1) {
-        c0 = 0, c1 = 1;
     } else if (ax.boxed()) {
         box.emplace(ax);
         c0 = box->first.front();
