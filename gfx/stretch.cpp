@@ -136,11 +136,13 @@ void StretchSmooth(const Bitmap32& src, const Rect& s, const Axis& ax, const Axi
     std::vector<int32_t>* tapFirst = nullptr;
     std::optional<LinearTaps> linear;
     std::optional<BoxTaps> box;
-    int32_t c0 = 0, c1 = 1;  // a one-pixel source column stays [0, 1)
+    int32_t c0 = 0, c1 = 1;
     const bool sameWidth = ax.m == ax.n;  // every tap hits one source pixel exactly
     if (sameWidth) {
         c0 = int32_t(ax.j0);
         c1 = int32_t(ax.j1);
+    } else if (ax.m == 1) {
+        // One source column: every destination pixel repeats it, c0 and c1 stay 0 and 1.
     } else if (ax.boxed()) {
         box.emplace(ax);
         c0 = box->first.front();
