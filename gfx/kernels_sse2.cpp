@@ -26,12 +26,19 @@ inline __m128i Mix4(__m128i a, __m128i b, __m128i wlo, __m128i whi) {
 void BlendSse2(Pixel* dst, const Pixel* src, size_t n, unsigned master) {
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
     const __m128i m = _mm_set1_epi32(int(master));
+    const __m128i opaqueWeight = _mm_set1_epi16(short(master));
     size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask));
-        if (opaque == 0xFFFF && master == 255) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+        if (opaque == 0xFFFF) {
+            // One weight for all four pixels: the master alpha (div255(255 m) = m).
+            if (master != 255) {
+                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Mix4(d, s, opaqueWeight, opaqueWeight));
+            } else {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            }
             continue;
         }
         __m128i a = _mm_srli_epi32(s, 24);
