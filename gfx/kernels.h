@@ -34,7 +34,23 @@ struct Kernels {
     // TapPattern(weight[j]). src[index[j] + 1] must exist.
     void (*scaleRow)(Pixel* dst, const Pixel* src, const int32_t* index, const uint8_t* weight, const uint64_t* pattern,
                      size_t n);
+    // Box filter down the columns: dst[i] := per channel (sum over t < count of rows[t][i] x
+    // weight[t] + 16384) >> 15. The weights are positive and sum to 32768.
+    void (*boxColumns)(Pixel* dst, const Pixel* const* rows, const int16_t* weight, int count, size_t n);
+    // Box filter along a row: dst[j] := per channel (sum over k < count[j] of
+    // src[first[j] + k] x weight[offset[j] + k] + 16384) >> 15, weights as above.
+    void (*boxRow)(Pixel* dst, const Pixel* src, const int32_t* first, const int32_t* count, const uint32_t* offset,
+                   const int16_t* weight, size_t n);
 };
+
+// The box sum of one pixel's channels, rounded from 1/32768 units.
+constexpr Pixel BoxRound(const uint32_t (&sum)[4]) {
+    return ((sum[0] + 16384) >> 15) | (((sum[1] + 16384) >> 15) << 8) | (((sum[2] + 16384) >> 15) << 16) |
+           (((sum[3] + 16384) >> 15) << 24);
+}
+inline void BoxAdd(uint32_t (&sum)[4], Pixel p, uint32_t w) {
+    for (int c = 0; c < 4; ++c) sum[c] += ((p >> (8 * c)) & 0xFF) * w;
+}
 
 extern const Kernels kReferenceKernels;
 extern const Kernels kSse2Kernels;

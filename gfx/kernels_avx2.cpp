@@ -21,60 +21,72 @@ namespace {
 inline __m256i Load(const Pixel* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 inline void Store(Pixel* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
+// The constants of Mix8, made once per loop. The empty asm statements hide their values from
+// the compiler, which otherwise rebuilds them inside the loop from scalar moves and broadcasts.
+struct MixConstants {
+    __m256i bias = _mm256_set1_epi8(char(0x80));
+    __m256i round = _mm256_set1_epi16(short(0x8000));
+    __m256i c257 = _mm256_set1_epi16(257);
+    MixConstants() { asm("" : "+x"(bias), "+x"(round), "+x"(c257)); }
+};
+
 // Mixes 8 pixels a (weight 255 - w) and b (weight w). wlo holds the byte pairs (255 - w, w) for
 // pixels 0, 1 and 4, 5 (the unpacklo halves of each 128-bit lane), whi for pixels 2, 3 and 6, 7.
-inline __m256i Mix8(__m256i a, __m256i b, __m256i wlo, __m256i whi) {
-    const __m256i bias = _mm256_set1_epi8(char(0x80));
-    a = _mm256_xor_si256(a, bias);
-    b = _mm256_xor_si256(b, bias);
-    const __m256i round = _mm256_set1_epi16(short(0x8000));
-    const __m256i c257 = _mm256_set1_epi16(257);
+inline __m256i Mix8(__m256i a, __m256i b, __m256i wlo, __m256i whi, const MixConstants& k) {
+    a = _mm256_xor_si256(a, k.bias);
+    b = _mm256_xor_si256(b, k.bias);
     const __m256i lo = _mm256_maddubs_epi16(wlo, _mm256_unpacklo_epi8(a, b));
     const __m256i hi = _mm256_maddubs_epi16(whi, _mm256_unpackhi_epi8(a, b));
-    return _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, round), c257),
-                               _mm256_mulhi_epu16(_mm256_add_epi16(hi, round), c257));
+    return _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, k.round), k.c257),
+                               _mm256_mulhi_epu16(_mm256_add_epi16(hi, k.round), k.c257));
 }
 
 // The byte pair (255 - w, w) in every 16-bit lane.
 inline __m256i PairWeights(unsigned w) { return _mm256_set1_epi16(short((w << 8) | (255 - w))); }
 
-void BlendAvx2(Pixel* dst, const Pixel* src, size_t n, unsigned master) {
+// The loop is made twice so that the master alpha test leaves it: at 255 an opaque block is a
+// plain copy, below it the same weight (the master alpha, div255(255 m) = m) for all pixels.
+template <bool kFullMaster>
+void BlendLoop(Pixel* dst, const Pixel* src, size_t n, unsigned master) {
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i opaqueWeights = PairWeights(Div255(255 * master));
+    const __m256i opaqueWeights = PairWeights(master);
     const __m256i m = _mm256_set1_epi32(int(master));
+    const MixConstants k;
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i s = Load(src + i);
-        const bool allOpaque = _mm256_testc_si256(s, alphaMask);
-        if (allOpaque && master == 255) {
-            Store(dst + i, s);
+        if (_mm256_testc_si256(s, alphaMask)) {  // all opaque
+            Store(dst + i, kFullMaster ? s : Mix8(Load(dst + i), s, opaqueWeights, opaqueWeights, k));
             continue;
         }
         if (_mm256_testz_si256(s, alphaMask)) continue;  // all transparent
-        const __m256i d = Load(dst + i);
-        const __m256i sOpaque = _mm256_or_si256(s, alphaMask);
-        if (allOpaque) {
-            // One weight for all pixels: the master alpha (div255(255 m) = m).
-            Store(dst + i, Mix8(d, sOpaque, opaqueWeights, opaqueWeights));
-            continue;
-        }
         __m256i a = _mm256_srli_epi32(s, 24);
-        if (master != 255) {
+        if (!kFullMaster) {
             a = _mm256_mulhi_epu16(_mm256_add_epi32(_mm256_mullo_epi16(a, m), _mm256_set1_epi32(128)),
                                    _mm256_set1_epi32(257));
         }
         // The pair (255 - a, a) as one 16-bit value: (a << 8) | (255 - a) = 255 (a + 1).
         __m256i w = _mm256_mullo_epi16(_mm256_add_epi32(a, _mm256_set1_epi32(1)), _mm256_set1_epi32(255));
         w = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
-        Store(dst + i, Mix8(d, sOpaque, _mm256_unpacklo_epi32(w, w), _mm256_unpackhi_epi32(w, w)));
+        const __m256i sOpaque = _mm256_or_si256(s, alphaMask);
+        Store(dst + i, Mix8(Load(dst + i), sOpaque, _mm256_unpacklo_epi32(w, w), _mm256_unpackhi_epi32(w, w), k));
     }
     kReferenceKernels.blend(dst + i, src + i, n - i, master);
 }
 
+void BlendAvx2(Pixel* dst, const Pixel* src, size_t n, unsigned master) {
+    if (master == 255) {
+        BlendLoop<true>(dst, src, n, master);
+    } else {
+        BlendLoop<false>(dst, src, n, master);
+    }
+}
+
 void LerpAvx2(Pixel* dst, const Pixel* a, const Pixel* b, size_t n, unsigned w) {
     const __m256i weights = PairWeights(w);
+    const MixConstants k;
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) Store(dst + i, Mix8(Load(a + i), Load(b + i), weights, weights));
+    for (; i + 8 <= n; i += 8) Store(dst + i, Mix8(Load(a + i), Load(b + i), weights, weights, k));
     kReferenceKernels.lerp(dst + i, a + i, b + i, n - i, w);
 }
 
@@ -108,9 +120,46 @@ void ScaleRowAvx2(Pixel* dst, const Pixel* src, const int32_t* index, const uint
     kReferenceKernels.scaleRow(dst + j, src, index + j, weight + j, pattern + j, n - j);
 }
 
+void BoxColumnsAvx2(Pixel* dst, const Pixel* const* rows, const int16_t* weight, int count, size_t n) {
+    const __m256i zero = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s0 = zero, s1 = zero, s2 = zero, s3 = zero;
+        for (int t = 0; t < count; t += 2) {
+            const bool pair = t + 1 < count;
+            const __m256i a = Load(rows[t] + i);
+            const __m256i b = pair ? Load(rows[t + 1] + i) : zero;
+            const __m256i w = _mm256_set1_epi32(int(uint32_t(uint16_t(weight[t])) | uint32_t(pair ? weight[t + 1] : 0) << 16));
+            const __m256i alo = _mm256_unpacklo_epi8(a, zero), blo = _mm256_unpacklo_epi8(b, zero);
+            const __m256i ahi = _mm256_unpackhi_epi8(a, zero), bhi = _mm256_unpackhi_epi8(b, zero);
+            s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(_mm256_unpacklo_epi16(alo, blo), w));
+            s1 = _mm256_add_epi32(s1, _mm256_madd_epi16(_mm256_unpackhi_epi16(alo, blo), w));
+            s2 = _mm256_add_epi32(s2, _mm256_madd_epi16(_mm256_unpacklo_epi16(ahi, bhi), w));
+            s3 = _mm256_add_epi32(s3, _mm256_madd_epi16(_mm256_unpackhi_epi16(ahi, bhi), w));
+        }
+        const __m256i round = _mm256_set1_epi32(16384);
+        const auto finish = [&](__m256i s) { return _mm256_srli_epi32(_mm256_add_epi32(s, round), 15); };
+        // Per 128-bit lane the unpacks and packs undo each other, so pixels keep their order.
+        const __m256i lo = _mm256_packs_epi32(finish(s0), finish(s1));
+        const __m256i hi = _mm256_packs_epi32(finish(s2), finish(s3));
+        Store(dst + i, _mm256_packus_epi16(lo, hi));
+    }
+    for (; i < n; ++i) {
+        uint32_t sum[4] = {0, 0, 0, 0};
+        for (int t = 0; t < count; ++t) BoxAdd(sum, rows[t][i], uint32_t(weight[t]));
+        dst[i] = BoxRound(sum);
+    }
+}
+
+// Along a row the taps of one pixel are few; the SSE2 loop is as fast.
+void BoxRowAvx2(Pixel* dst, const Pixel* src, const int32_t* first, const int32_t* count, const uint32_t* offset,
+                const int16_t* weight, size_t n) {
+    kSse2Kernels.boxRow(dst, src, first, count, offset, weight, n);
+}
+
 }  // namespace
 
-const Kernels kAvx2Kernels{BlendAvx2, LerpAvx2, ScaleRowAvx2};
+const Kernels kAvx2Kernels{BlendAvx2, LerpAvx2, ScaleRowAvx2, BoxColumnsAvx2, BoxRowAvx2};
 
 }  // namespace gfx::detail
 

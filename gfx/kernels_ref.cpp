@@ -32,8 +32,25 @@ void ScaleRowRef(Pixel* dst, const Pixel* src, const int32_t* index, const uint8
     for (size_t j = 0; j < n; ++j) dst[j] = MixPixel(src[index[j]], src[index[j] + 1], weight[j]);
 }
 
+void BoxColumnsRef(Pixel* dst, const Pixel* const* rows, const int16_t* weight, int count, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t sum[4] = {0, 0, 0, 0};
+        for (int t = 0; t < count; ++t) BoxAdd(sum, rows[t][i], uint32_t(weight[t]));
+        dst[i] = BoxRound(sum);
+    }
+}
+
+void BoxRowRef(Pixel* dst, const Pixel* src, const int32_t* first, const int32_t* count, const uint32_t* offset,
+               const int16_t* weight, size_t n) {
+    for (size_t j = 0; j < n; ++j) {
+        uint32_t sum[4] = {0, 0, 0, 0};
+        for (int32_t k = 0; k < count[j]; ++k) BoxAdd(sum, src[first[j] + k], uint32_t(weight[offset[j] + k]));
+        dst[j] = BoxRound(sum);
+    }
+}
+
 }  // namespace
 
-const Kernels kReferenceKernels{BlendRef, LerpRef, ScaleRowRef};
+const Kernels kReferenceKernels{BlendRef, LerpRef, ScaleRowRef, BoxColumnsRef, BoxRowRef};
 
 }  // namespace gfx::detail

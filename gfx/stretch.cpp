@@ -53,19 +53,20 @@ struct Axis {
 };
 
 // Box taps of one direction: for each visible destination pixel, the source pixels it covers
-// and their covered fractions in 1/65536, summing to exactly 65536.
+// and their covered fractions in 1/32768, summing to exactly 32768. The source is more than twice
+// the destination here, so one weight stays at or below 16384.
 struct BoxTaps {
     std::vector<int32_t> first;
     std::vector<int32_t> count;
     std::vector<uint32_t> offset;  // into weight
-    std::vector<uint32_t> weight;
+    std::vector<int16_t> weight;
 
     explicit BoxTaps(const Axis& a) {
         for (int64_t j = a.j0; j < a.j1; ++j) {
             // Destination pixel j covers [j m, (j + 1) m) in units of 1/n source pixel.
             const int64_t begin = j * a.m;
             const int64_t end = begin + a.m;
-            const auto cumulative = [&](int64_t x) { return ((x - begin) * 65536 + a.m / 2) / a.m; };
+            const auto cumulative = [&](int64_t x) { return ((x - begin) * 32768 + a.m / 2) / a.m; };
             const int64_t k0 = begin / a.n;
             const int64_t k1 = (end - 1) / a.n;
             first.push_back(int32_t(k0));
@@ -74,7 +75,7 @@ struct BoxTaps {
             for (int64_t k = k0; k <= k1; ++k) {
                 const int64_t lo = std::max(k * a.n, begin);
                 const int64_t hi = std::min((k + 1) * a.n, end);
-                weight.push_back(uint32_t(cumulative(hi) - cumulative(lo)));
+                weight.push_back(int16_t(cumulative(hi) - cumulative(lo)));
             }
         }
     }
@@ -92,48 +93,6 @@ struct LinearTaps {
         }
     }
 };
-
-// Weighted sum of whole pixels with 16-bit fraction weights, rounded per channel.
-class Accumulator {
-public:
-    explicit Accumulator(size_t n) : sums_(4 * n) {}
-    void Clear() { std::fill(sums_.begin(), sums_.end(), 0u); }
-    void Add(const Pixel* p, size_t n, uint32_t w) {
-        uint32_t* s = sums_.data();
-        for (size_t i = 0; i < n; ++i, s += 4) {
-            const Pixel v = p[i];
-            s[0] += (v & 0xFF) * w;
-            s[1] += ((v >> 8) & 0xFF) * w;
-            s[2] += ((v >> 16) & 0xFF) * w;
-            s[3] += (v >> 24) * w;
-        }
-    }
-    void Store(Pixel* out, size_t n) const {
-        const uint32_t* s = sums_.data();
-        for (size_t i = 0; i < n; ++i, s += 4) {
-            out[i] = ((s[0] + 32768) >> 16) | (((s[1] + 32768) >> 16) << 8) | (((s[2] + 32768) >> 16) << 16) |
-                     (((s[3] + 32768) >> 16) << 24);
-        }
-    }
-
-private:
-    std::vector<uint32_t> sums_;
-};
-
-Pixel BoxPixel(const Pixel* line, const BoxTaps& t, size_t i) {
-    uint32_t s[4] = {0, 0, 0, 0};
-    const Pixel* p = line + t.first[i];
-    const uint32_t* w = t.weight.data() + t.offset[i];
-    for (int32_t k = 0; k < t.count[i]; ++k) {
-        const Pixel v = p[k];
-        s[0] += (v & 0xFF) * w[k];
-        s[1] += ((v >> 8) & 0xFF) * w[k];
-        s[2] += ((v >> 16) & 0xFF) * w[k];
-        s[3] += (v >> 24) * w[k];
-    }
-    return ((s[0] + 32768) >> 16) | (((s[1] + 32768) >> 16) << 8) | (((s[2] + 32768) >> 16) << 16) |
-           (((s[3] + 32768) >> 16) << 24);
-}
 
 // Writes each finished destination row: straight into the bitmap, or through a row buffer and
 // the blend loop.
@@ -178,8 +137,12 @@ void StretchSmooth(const Bitmap32& src, const Rect& s, const Axis& ax, const Axi
     std::optional<LinearTaps> linear;
     std::optional<BoxTaps> box;
     int32_t c0 = 0, c1 = 1;
-    if (ax.m == 1) {
-        c0 = 0, c1 = 1;
+    const bool sameWidth = ax.m == ax.n;  // every tap hits one source pixel exactly
+    if (sameWidth) {
+        c0 = int32_t(ax.j0);
+        c1 = int32_t(ax.j1);
+    } else if (ax.m == 1) {
+        // One source column: every destination pixel repeats it, c0 and c1 stay 0 and 1.
     } else if (ax.boxed()) {
         box.emplace(ax);
         c0 = box->first.front();
@@ -200,8 +163,7 @@ void StretchSmooth(const Bitmap32& src, const Rect& s, const Axis& ax, const Axi
     std::optional<BoxTaps> rowBox;
     if (ay.boxed()) rowBox.emplace(ay);
     std::vector<Pixel> line(lineWidth);
-    std::optional<Accumulator> acc;
-    if (rowBox) acc.emplace(lineWidth);
+    std::vector<const Pixel*> rows;
 
     for (int y = vis.top; y < vis.bottom; ++y) {
         const int64_t j = ay.j0 + (y - vis.top);
@@ -209,12 +171,9 @@ void StretchSmooth(const Bitmap32& src, const Rect& s, const Axis& ax, const Axi
         const Pixel* in = nullptr;
         if (rowBox) {
             const size_t i = size_t(y - vis.top);
-            acc->Clear();
-            const uint32_t* w = rowBox->weight.data() + rowBox->offset[i];
-            for (int32_t r = 0; r < rowBox->count[i]; ++r) {
-                acc->Add(src.row(s.top + rowBox->first[i] + r) + columnOffset, lineWidth, w[r]);
-            }
-            acc->Store(line.data(), lineWidth);
+            rows.resize(size_t(rowBox->count[i]));
+            for (size_t r = 0; r < rows.size(); ++r) rows[r] = src.row(s.top + rowBox->first[i] + int(r)) + columnOffset;
+            k.boxColumns(line.data(), rows.data(), rowBox->weight.data() + rowBox->offset[i], int(rows.size()), lineWidth);
             in = line.data();
         } else if (ay.m == 1) {
             in = src.row(s.top) + columnOffset;
@@ -236,10 +195,12 @@ void StretchSmooth(const Bitmap32& src, const Rect& s, const Axis& ax, const Axi
 
         // Horizontal pass into the destination row.
         Pixel* out = sink.Target(y);
-        if (linear) {
+        if (sameWidth) {
+            std::memcpy(out, in, outWidth * sizeof(Pixel));
+        } else if (linear) {
             k.scaleRow(out, in, linear->index.data(), linear->weight.data(), linear->pattern.data(), outWidth);
         } else if (box) {
-            for (size_t i = 0; i < outWidth; ++i) out[i] = BoxPixel(in, *box, i);
+            k.boxRow(out, in, box->first.data(), box->count.data(), box->offset.data(), box->weight.data(), outWidth);
         } else {
             std::fill(out, out + outWidth, in[0]);
         }
