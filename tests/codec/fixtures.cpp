@@ -13,7 +13,14 @@ std::filesystem::path FixtureDir() {
     static std::once_flag once;
     static bool ready = false;
     std::call_once(once, [] {
-        const std::string command = std::string("python3 '") + CODEC_FIXTURE_SCRIPT + "' '" + CODEC_FIXTURE_DIR + "'";
+        std::string stamp;
+        std::ifstream(std::filesystem::path(CODEC_FIXTURE_DIR) / "stamp") >> stamp;
+        if (stamp == CODEC_FIXTURE_DIGEST) {
+            ready = true;
+            return;
+        }
+        const std::string command =
+            std::string("'") + CODEC_PYTHON + "' '" + CODEC_FIXTURE_SCRIPT + "' '" + CODEC_FIXTURE_DIR + "'";
         ready = std::system(command.c_str()) == 0;
     });
     if (!ready) ADD_FAILURE() << "the fixture generator failed: " << CODEC_FIXTURE_SCRIPT;

@@ -2,7 +2,6 @@
 // looping, and the damaged or odd files the composer must survive.
 #include "gfx/codec/gif_animation.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -106,28 +105,27 @@ std::vector<uint8_t> MakeGif(int screenWidth, int screenHeight, const std::vecto
     GifFileType* gif = EGifOpen(&out, Append, &error);
     EXPECT_NE(gif, nullptr);
     const GifColorType colours[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-    gif->SWidth = screenWidth;
-    gif->SHeight = screenHeight;
-    gif->SColorResolution = 8;
-    gif->SColorMap = GifMakeMapObject(4, colours);
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const TestFrame& f = frames[i];
-        SavedImage* image = GifMakeSavedImage(gif, nullptr);
-        image->ImageDesc = {f.rect.left, f.rect.top, f.rect.width(), f.rect.height(), false, nullptr};
-        image->RasterBits = static_cast<GifByteType*>(std::malloc(f.indices.size()));
-        std::memcpy(image->RasterBits, f.indices.data(), f.indices.size());
-        if (i == 0 && loop) {
-            const GifByteType count[3] = {1, GifByteType(*loop & 0xFF), GifByteType(*loop >> 8)};
-            GifAddExtensionBlock(&image->ExtensionBlockCount, &image->ExtensionBlocks, APPLICATION_EXT_FUNC_CODE, 11,
-                                 const_cast<GifByteType*>(reinterpret_cast<const GifByteType*>("NETSCAPE2.0")));
-            GifAddExtensionBlock(&image->ExtensionBlockCount, &image->ExtensionBlocks, CONTINUE_EXT_FUNC_CODE, 3,
-                                 const_cast<GifByteType*>(count));
-        }
-        const GraphicsControlBlock gcb{f.disposal, false, f.delayCs, f.transparentIndex};
-        EGifGCBToSavedExtension(&gcb, gif, int(i));
-    }
+    ColorMapObject* map = GifMakeMapObject(4, colours);
     EGifSetGifVersion(gif, true);
-    EXPECT_EQ(EGifSpew(gif), GIF_OK);
+    EXPECT_EQ(EGifPutScreenDesc(gif, screenWidth, screenHeight, 8, 0, map), GIF_OK);
+    GifFreeMapObject(map);  // the writer keeps its own copy
+    if (loop) {
+        const GifByteType count[3] = {1, GifByteType(*loop & 0xFF), GifByteType(*loop >> 8)};
+        EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
+        EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0");
+        EGifPutExtensionBlock(gif, 3, count);
+        EGifPutExtensionTrailer(gif);
+    }
+    for (const TestFrame& f : frames) {
+        const GraphicsControlBlock gcb{f.disposal, false, f.delayCs, f.transparentIndex};
+        GifByteType control[4];
+        EGifGCBToExtension(&gcb, control);
+        EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control), GIF_OK);
+        EXPECT_EQ(EGifPutImageDesc(gif, f.rect.left, f.rect.top, f.rect.width(), f.rect.height(), false, nullptr), GIF_OK);
+        std::vector<GifPixelType> pixels(f.indices.begin(), f.indices.end());
+        EXPECT_EQ(EGifPutLine(gif, pixels.data(), int(pixels.size())), GIF_OK);
+    }
+    EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
     return out;
 }
 

@@ -45,7 +45,14 @@ TEST_P(JpegShrink, ChoosesTheScaleAndDecodesAtIt) {
     EXPECT_EQ(codec_test::CompareToReference(result->bitmap, codec_test::LoadReference(c.reference), 2), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Hints, JpegShrink, testing::ValuesIn(kCases));
+std::string CaseName(const testing::TestParamInfo<ShrinkCase>& info) {
+    static constexpr const char* kRules[] = {"Full", "Both", "Either"};
+    const ShrinkCase& c = info.param;
+    const bool turned = std::string(c.file).find("exif") != std::string::npos;
+    return kRules[int(c.rule)] + std::to_string(c.width) + "x" + std::to_string(c.height) + (turned ? "_turned" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Hints, JpegShrink, testing::ValuesIn(kCases), CaseName);
 
 TEST(JpegShrink, OtherFormatsDecodeAtFullSize) {
     DecodeOptions options;
