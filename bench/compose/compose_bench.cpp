@@ -1,6 +1,7 @@
 // compose_bench: the cost of turning a 24-megapixel JPEG into a 3840 x 2160 frame (decode with
 // orientation, placement, bilinear stretch, logo, anti-aliased caption), next to libjpeg-turbo
 // decoding the same file alone. Prints both and their ratio; the aim is a ratio of 1.3 or less.
+// Also the background repaint of every gradient style at that size.
 //
 // The test photo is made here (smooth colour fields with grain, quality 90), so the figures do not
 // depend on a file on disk.
@@ -20,6 +21,7 @@
 #include "gfx/codec/decode.h"
 #include "gfx/compose/background.h"
 #include "gfx/compose/frame.h"
+#include "gfx/compose/gradient.h"
 #include "gfx/compose/loaders.h"
 #include "gfx/compose/logo.h"
 #include "gfx/pixel_path.h"
@@ -172,6 +174,17 @@ void LoadAndCompose(benchmark::State& state) {
     }
 }
 
+// A background repaint, which a package that renews its background pays before every item.
+void Gradient(benchmark::State& state) {
+    gfx::Bitmap32 canvas(kScreenWidth, kScreenHeight);
+    const int kind = compose::GradientKindForStyle(int(state.range(0)));
+    for (auto _ : state) {
+        compose::PaintGradient(canvas, kind, 0xFF102060u, canvas.bounds(), 0xFFF0C040u);
+        benchmark::DoNotOptimize(canvas.data());
+    }
+}
+
+BENCHMARK(Gradient)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LoadAndCompose)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LoadAndCompose)->Arg(6)->Unit(benchmark::kMillisecond)->MinTime(2.0);  // EXIF: turn 90 degrees

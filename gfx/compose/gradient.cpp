@@ -1,5 +1,6 @@
 #include "gfx/compose/gradient.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -36,10 +37,17 @@ private:
     gfx::Pixel pendingColour_ = 0;
 };
 
+// Kinds whose bands are whole columns paint the first row and repeat it: the same pixels as
+// filling every column from top to bottom, without walking the bitmap column by column.
+void RepeatFirstRow(gfx::Bitmap32& bmp) {
+    for (int y = 1; y < bmp.height(); ++y) std::copy_n(bmp.row(0), bmp.width(), bmp.row(y));
+}
+
 void Horizontal(gfx::Bitmap32& bmp, gfx::Pixel c1, gfx::Pixel c2) {
-    const int W = bmp.width(), H = bmp.height();
+    const int W = bmp.width();
     for (int n = 0; n <= 255; ++n)
-        gfx::FillRect(bmp, {MulDiv(n, W, 256), 0, MulDiv(n + 1, W, 256), H}, BandColour(c1, c2, n, 255));
+        gfx::FillRect(bmp, {MulDiv(n, W, 256), 0, MulDiv(n + 1, W, 256), 1}, BandColour(c1, c2, n, 255));
+    RepeatFirstRow(bmp);
 }
 
 void Vertical(gfx::Bitmap32& bmp, gfx::Pixel c1, gfx::Pixel c2) {
@@ -86,13 +94,14 @@ void MirroredVertical(gfx::Bitmap32& bmp, gfx::Pixel c1, gfx::Pixel c2) {
 }
 
 void MirroredHorizontal(gfx::Bitmap32& bmp, gfx::Pixel c1, gfx::Pixel c2) {
-    const int W = bmp.width(), H = bmp.height();
+    const int W = bmp.width();
     const int r = W / 2;
     for (int n = 0; n <= r; ++n) {
         const gfx::Pixel c = BandColour(c1, c2, n, r);
-        gfx::FillRect(bmp, {n, 0, n + 1, H}, c);
-        gfx::FillRect(bmp, {W - 1 - n, 0, W - n, H}, c);
+        gfx::FillRect(bmp, {n, 0, n + 1, 1}, c);
+        gfx::FillRect(bmp, {W - 1 - n, 0, W - n, 1}, c);
     }
+    RepeatFirstRow(bmp);
 }
 
 void Sweep(gfx::Bitmap32& bmp, gfx::Pixel c1, gfx::Pixel c2) {
