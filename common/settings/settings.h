@@ -13,6 +13,7 @@
 #include <string_view>
 #include <variant>
 
+#include "common/package/records.h"
 #include "common/settings/settings_store.h"
 
 namespace settings {
@@ -54,10 +55,15 @@ enum class Widget {
 
 using Field = std::variant<int32_t Settings::*, bool Settings::*, std::string Settings::*>;
 
+// The package value that gives the default; monostate for a choice the package does not carry.
+using PackageField = std::variant<std::monostate, int32_t package::TSCFixedSizeInfo::*,
+                                  uint8_t package::TSCFixedSizeInfo::*, std::string package::TSCVarSizeInfo::*>;
+
 struct SettingDescriptor {
     std::string_view name;     // value name in the store
     ValueType type;
     Field field;
+    PackageField packageField;
     Widget widget;
     std::string_view control;  // name of the configuration-box control that shows it
 };
@@ -75,6 +81,12 @@ class SettingsError : public std::runtime_error {
 public:
     explicit SettingsError(const std::string& what) : std::runtime_error(what) {}
 };
+
+// The package's defaults (a choice without a package value keeps its Settings default).
+Settings DefaultsFromPackage(const package::TSCFixedSizeInfo& trailer, const package::TSCVarSizeInfo& strings);
+
+// Puts the settings back into the package records, where the rest of the program reads them.
+void StoreInPackage(const Settings& settings, package::TSCFixedSizeInfo& trailer, package::TSCVarSizeInfo& strings);
 
 // Replaces each setting that the store holds; missing values keep what `settings` had.
 // Throws SettingsError for a value of the wrong type.

@@ -122,6 +122,38 @@ TEST(Settings, WrongTypeFailsTheRead) {
     }
 }
 
+TEST(Settings, DefaultsComeFromThePackageAndGoBackThere) {
+    package::TSCFixedSizeInfo trailer;
+    package::TSCVarSizeInfo strings;
+    trailer.Seconds = 42;
+    trailer.Stretch = 5;
+    trailer.DisplayOrder = 2;
+    trailer.DesktopStart = 1;
+    trailer.Loop = 0;
+    trailer.Mute = 1;
+    trailer.ShuffleMelody = 1;
+    strings.EffectList = std::string("\x01\x05\x78", 3);
+    trailer.EffectSpeed = 9;
+    trailer.PlayOneRandom = 1;
+    trailer.ExitMouseMove = 0;
+    trailer.ExitMouseButton = 0;
+    trailer.ExitKeyboard = 0;
+    trailer.ExitESC = 1;
+    trailer.DisableTwoMonitors = 1;
+
+    Settings want = Unusual();
+    want.useCustomPlaylist = false;  // no package value: the box's designed choice
+    EXPECT_EQ(settings::DefaultsFromPackage(trailer, strings), want);
+
+    package::TSCFixedSizeInfo trailerBack;
+    package::TSCVarSizeInfo stringsBack;
+    trailerBack.ItemCount = 7;  // not a setting: left alone
+    settings::StoreInPackage(want, trailerBack, stringsBack);
+    trailer.ItemCount = 7;
+    EXPECT_EQ(trailerBack, trailer);
+    EXPECT_EQ(stringsBack, strings);
+}
+
 TEST(Settings, KeyPathCarriesTheTitle) {
     EXPECT_EQ(settings::SettingsKeyPath("Ocean Views"), "Software\\Lumivista\\Ocean Views");
 }
