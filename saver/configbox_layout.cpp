@@ -103,7 +103,7 @@ constexpr ControlSpec kBehavior[] = {
     {"cbExitKeyboard", IDC_cbExitKeyboard, L"BUTTON", nullptr, kCheck, 0, 16, 68, 340, 17, IDC_GroupBox12},
     {"cbExitEscape", IDC_cbExitEscape, L"BUTTON", nullptr, kCheck, 0, 16, 92, 340, 17, IDC_GroupBox12},
     // Shown only on systems with more than one monitor.
-    {"gbDualMonitor", IDC_gbDualMonitor, L"BUTTON", nullptr, kGroupBox & ~WS_VISIBLE, 0, 8, 138, 375, 48},
+    {"gbDualMonitor", IDC_gbDualMonitor, L"BUTTON", L"Dual Monitor Support", kGroupBox & ~WS_VISIBLE, 0, 8, 138, 375, 48},
     {"cbDisableDualMonitor", IDC_cbDisableDualMonitor, L"BUTTON", nullptr, kCheck & ~WS_VISIBLE, 0, 16, 20, 340, 17,
      IDC_gbDualMonitor},
 };

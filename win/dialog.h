@@ -42,6 +42,7 @@ private:
 // One control of a designed layout. Positions are in 96-dpi pixels relative to `parent`'s client
 // area (0 = the dialog itself, otherwise the id of a sibling group/panel whose origin they follow).
 struct ControlSpec {
+    const char* name;  // the control's name, as code and tests refer to it
     int id;
     const wchar_t* className;
     const wchar_t* text;
