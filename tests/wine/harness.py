@@ -27,7 +27,7 @@ from typing import Any, Callable, Iterable
 
 import winereg
 from image import RGB, Image, rgb_from_colorref  # noqa: F401  (re-exported for tests)
-from session_state import BIN_ENV, WINE, SessionState, session_env, state_path_from_env
+from session_state import BIN_ENV, WINE, SessionState, process_alive, session_env, state_path_from_env
 
 __all__ = ["WineSession", "WineProcess", "WineTestCase", "WindowNotFound", "Image", "rgb_from_colorref",
            "find_control", "wait_for"]
@@ -136,7 +136,11 @@ class WineSession:
         if not path.exists():
             raise RuntimeError(f"no Wine session is running ({path} is missing); the CTest fixture "
                                f"wine_session_setup starts it")
-        session = cls.from_state(SessionState.load(path))
+        state = SessionState.load(path)
+        if not process_alive(state.xvfb_pid):
+            raise RuntimeError(f"the session's X server (Xvfb :{state.display}, pid {state.xvfb_pid}) is gone; "
+                               f"see {state.logs / 'xvfb.log'}")
+        session = cls.from_state(state)
         # Programs a test script leaves behind would otherwise show up in the next test's screen.
         atexit.register(session.kill_started)
         return session

@@ -78,6 +78,17 @@ class SessionState:
         return cls(**json.loads(path.read_text()))
 
 
+def process_alive(pid: int | None) -> bool:
+    """True while `pid` runs; a zombie (ended, not yet reaped) counts as gone."""
+    if not pid:
+        return False
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
+
+
 def state_path_from_env() -> Path:
     value = os.environ.get(STATE_ENV)
     if not value:

@@ -22,7 +22,8 @@ import sys
 import time
 from pathlib import Path
 
-from session_state import STATE_ENV, WINE, WINESERVER, SessionState, session_env, state_path_from_env
+from session_state import (STATE_ENV, WINE, WINESERVER, SessionState, process_alive, session_env,
+                           state_path_from_env)
 
 # Well above the numbers people pick by hand (:0, :1, :9x), so a free one is found at once.
 FIRST_DISPLAY = 120
@@ -71,16 +72,6 @@ def run_logged(args, env, logfile: Path, timeout: float, what: str) -> None:
 
 
 # --- processes we started ---------------------------------------------------------------------
-
-def process_alive(pid: int | None) -> bool:
-    if not pid:
-        return False
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except (FileNotFoundError, IndexError):
-        return False
-
 
 def process_cmdline(pid: int) -> list[str]:
     try:

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <utility>
 
 namespace wininspect {
 
@@ -45,7 +46,7 @@ public:
 
 private:
     RemoteBuffer(UniqueHandle process, void* address, size_t size)
-        : process_(static_cast<UniqueHandle&&>(process)), address_(address), size_(size) {}
+        : process_(std::move(process)), address_(address), size_(size) {}
     void Release();
 
     UniqueHandle process_;

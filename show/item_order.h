@@ -1,0 +1,54 @@
+#pragma once
+// Which item the slideshow loads next: sequential (with a step back), random without repetition
+// inside a cycle, or one shuffled permutation repeated for the whole run; plus the intro item that
+// is shown once at start and never again.
+
+#include <vector>
+
+#include "common/random.h"
+
+namespace show {
+
+enum DisplayOrderCode { kSequential = 0, kRandom = 1, kShuffle = 2 };
+
+class ItemOrder {
+public:
+    ItemOrder(int itemCount, int displayOrder, bool introItem, common::RandomSource& random)
+        : itemCount_(itemCount), displayOrder_(displayOrder), introItem_(introItem), random_(random) {}
+
+    // Start of the show: the intro item when there is one, otherwise the first choice.
+    // Returns true when transitions must be switched off (see ChooseNext).
+    bool Start();
+
+    // Advances the counter by the order rules. Returns true when from now on the same item
+    // repeats (one item, or an intro item followed by a single other), so transitions are
+    // switched off for the rest of the run.
+    bool ChooseNext();
+
+    // Back action: from the item on screen one step backwards in sequential order (in the
+    // other orders simply the next choice). Returns as ChooseNext.
+    bool Back();
+
+    // Next action while paused and similar: nothing to change, the counter already names the
+    // next item.
+
+    int itemCounter() const { return itemCounter_; }
+    int previousCounter() const { return previousCounter_; }
+    const std::vector<int>& deck() const { return deck_; }
+
+private:
+    void StepOnce(int prev);
+    void DealDeck(int prev);
+
+    int itemCount_;
+    int displayOrder_;
+    bool introItem_;
+    common::RandomSource& random_;
+
+    int itemCounter_ = -1;      // item the next tick loads; -1 before the first choice
+    int previousCounter_ = -1;  // counter before the last choice: the item on screen
+    std::vector<int> deck_;     // pending items for random and shuffle order
+    bool stepBack_ = false;
+};
+
+}  // namespace show

@@ -1,0 +1,37 @@
+#pragma once
+// When the slideshow timer fires next, and whether it runs at all, after an item was loaded.
+
+#include <string_view>
+
+#include "common/random.h"
+
+namespace show {
+
+struct TimerInputs {
+    int seconds = 0;          // the global Seconds setting
+    int lastItemDuration = 0; // Duration of the item just loaded; <= 0 uses `seconds`
+    bool lastItemValid = false;  // the loaded index named a real item
+    int itemCount = 0;
+    bool previewMode = false;
+    bool videoPlaying = false;   // the video's end restarts the show instead
+    bool transitionRunning = false;  // the transition's end re-arms the timer
+    bool standalone = false;
+    bool playing = true;
+    bool singleFlashItem = false;  // one item whose extension is a Flash movie
+};
+
+struct TimerDecision {
+    int intervalMs = 0;
+    bool enable = false;
+};
+
+TimerDecision NextTimer(const TimerInputs& in);
+
+// ".SWF" and ".FLA", compared in upper case.
+bool IsFlashExtension(std::string_view ext);
+
+// An effect number drawn from an effect set (one character per effect number); 0 when the set
+// is empty.
+int RandomEffect(std::string_view effectSet, common::RandomSource& random);
+
+}  // namespace show

@@ -1,0 +1,61 @@
+#include "show/timer_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "scripted_random.h"
+
+namespace {
+
+using show::NextTimer;
+using show::TimerInputs;
+
+TEST(NextTimer, IntervalAndEnable) {
+    struct Row { const char* name; TimerInputs in; int interval; bool enable; };
+    const auto base = [] {
+        TimerInputs in;
+        in.seconds = 5;
+        in.itemCount = 3;
+        in.lastItemValid = true;
+        return in;
+    };
+    auto with = [&](auto fn) { TimerInputs in = base(); fn(in); return in; };
+    const Row rows[] = {
+        {"global seconds", base(), 5000, true},
+        {"item duration wins", with([](TimerInputs& i) { i.lastItemDuration = 12; }), 12000, true},
+        {"non-positive duration uses seconds", with([](TimerInputs& i) { i.lastItemDuration = -3; }), 5000, true},
+        {"no valid item uses seconds", with([](TimerInputs& i) { i.lastItemDuration = 12; i.lastItemValid = false; }), 5000, true},
+        {"seconds 0 gives 0 ms", with([](TimerInputs& i) { i.seconds = 0; }), 0, true},
+        {"one item stops", with([](TimerInputs& i) { i.itemCount = 1; }), 5000, false},
+        {"one flash item runs", with([](TimerInputs& i) { i.itemCount = 1; i.singleFlashItem = true; }), 5000, true},
+        {"preview", with([](TimerInputs& i) { i.previewMode = true; }), 5000, false},
+        {"video playing", with([](TimerInputs& i) { i.videoPlaying = true; }), 5000, false},
+        {"transition running", with([](TimerInputs& i) { i.transitionRunning = true; }), 5000, false},
+        {"stand-alone paused", with([](TimerInputs& i) { i.standalone = true; i.playing = false; }), 5000, false},
+        {"stand-alone playing", with([](TimerInputs& i) { i.standalone = true; }), 5000, true},
+    };
+    for (const auto& r : rows) {
+        const auto d = NextTimer(r.in);
+        EXPECT_EQ(d.intervalMs, r.interval) << r.name;
+        EXPECT_EQ(d.enable, r.enable) << r.name;
+    }
+}
+
+TEST(IsFlashExtension, Cases) {
+    EXPECT_TRUE(show::IsFlashExtension(".swf"));
+    EXPECT_TRUE(show::IsFlashExtension(".FLA"));
+    EXPECT_FALSE(show::IsFlashExtension("swf"));
+    EXPECT_FALSE(show::IsFlashExtension(".swf2"));
+    EXPECT_FALSE(show::IsFlashExtension(""));
+}
+
+TEST(RandomEffect, PicksACharacterCode) {
+    ScriptedRandom random({0, 1, 2});
+    const std::string set{char(1), char(5), char(120)};
+    EXPECT_EQ(show::RandomEffect(set, random), 1);
+    EXPECT_EQ(show::RandomEffect(set, random), 5);
+    EXPECT_EQ(show::RandomEffect(set, random), 120);
+    EXPECT_EQ(show::RandomEffect("", random), 0);
+    EXPECT_EQ(random.calls, 3);  // an empty set draws nothing
+}
+
+}  // namespace
