@@ -223,7 +223,7 @@ void TSSWindow::FormClose() {
     closeHandlerHooked_ = false;
     const ModeFlags& modes = Modes();
     RequestTransitionStop();
-    StopSlideshowTimers();
+    StopSlideshowTimer();
     ::ShowWindow(hwnd(), SW_HIDE);
     SetCursorVisible(true);
     ::DeleteFileW(package::TempFilePath(package::GetTempFolder(), package::DataFileName()).wstring().c_str());
@@ -319,11 +319,15 @@ LRESULT TSSWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             PaintForm();
             return 0;
         case WM_ACTIVATE:
-            if (LOWORD(wp) != WA_INACTIVE && configBoxCreated_) {
-                ::SetFocus(configBox_.control(IDC_PageControl));
-                return 0;
+            if (!configBoxCreated_) break;
+            // The box keeps its focused control across deactivation (About, other programs).
+            if (LOWORD(wp) == WA_INACTIVE) {
+                HWND focus = ::GetFocus();
+                if (focus && ::IsChild(configBox_.hwnd(), focus)) lastFocus_ = focus;
+            } else {
+                ::SetFocus(lastFocus_ && ::IsWindow(lastFocus_) ? lastFocus_ : configBox_.control(IDC_PageControl));
             }
-            break;
+            return 0;
         default:
             break;
     }

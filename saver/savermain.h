@@ -41,8 +41,15 @@ public:
     // configOnly). On failure shows the fixed message, asks the application to end, returns false.
     bool ReadData(bool configOnly);
 
-    void Suspend() { Modes().Suspended = true; }
-    void Resume() { Modes().Suspended = false; }
+    // Around the password check: input ignored and the slideshow held.
+    void Suspend() {
+        Modes().Suspended = true;
+        StopSlideshowTimer();
+    }
+    void Resume() {
+        ResumeSlideshowTimer();
+        Modes().Suspended = false;
+    }
     void SetCursorVisible(bool show);
 
     const settings::Settings& Settings() const { return settings_; }
@@ -75,7 +82,8 @@ private:
     // Seams of the slideshow, transitions, music and exit work; each does nothing until that work
     // fills it.
     void RequestTransitionStop() {}      // transitions: StopRequested := true
-    void StopSlideshowTimers() {}        // slideshow: Timer and GifTimer off
+    void StopSlideshowTimer() {}         // slideshow: Timer off
+    void ResumeSlideshowTimer() {}       // slideshow: Timer on again
     void DeleteCurrentMelodyFile() {}    // music: the current melody's temporary file
     void OpenExitLink() {}               // exit: ExitLink through the shell
     void FreeDisplayBitmaps() {}         // slideshow: background, logo, picture and mask bitmaps
@@ -97,6 +105,7 @@ private:
     POINT mouseOrigin_{};
     bool cursorVisible_ = false;
     bool closeHandlerHooked_ = true;
+    HWND lastFocus_ = nullptr;
 };
 
 }  // namespace saver

@@ -126,6 +126,17 @@ class ConfigBoxTest(WineTestCase):
                 self.assertEqual(control(window, "rbRandom")["checked"], 1)
                 self.close_box(process, window)
 
+    def test_display_properties_is_disabled_while_the_box_is_open(self):
+        saver = make_saver(self.s, Title=TITLE)
+        self.s.start(self.s.bin("saverhost"), ["Display Properties"])
+        self.assertTrue(self.s.inspect(title="Display Properties", timeout=20)["enabled"])
+        for args, disables in ((["/c:1234"], True), (["/C"], True), ([], False)):
+            with self.subTest(args=args):
+                process, window = self.open_box(saver, *args)
+                self.assertEqual(self.s.inspect(title="Display Properties")["enabled"], not disables)
+                self.close_box(process, window)
+                self.assertTrue(self.s.inspect(title="Display Properties")["enabled"])
+
     def test_stored_values_drive_the_box(self):
         saver = make_saver(self.s, Title=TITLE, Effects="5")
         for name, value in [("Stretch", 5), ("Seconds", 90), ("ExitMouseMove", 0), ("ExitMouseButton", 0),
