@@ -327,9 +327,9 @@ void ConfigBox::ApplyPackageContent(const ConfigBoxContent& content) {
     ::ShowWindow(control(IDC_cbDisableDualMonitor), dualShow);
 }
 
-void ConfigBox::ShowBannerStrip(const ConfigBoxContent& content) {
+void ConfigBox::ShowBannerStrip(const ConfigBoxContent& content, const gfx::Bitmap32& picture) {
     bannerLink_ = content.bannerLink;
-    banner_.Assign(content.bannerPicture);
+    banner_.Assign(picture);
     HWND controls = control(IDC_ConfigControlsPanel);
     const int controlsHeight = kCfgBoxHeight - kBannerHeight;
     ::ShowWindow(control(IDC_BannerPlaceHolderPanel), content.hasBanner ? SW_SHOW : SW_HIDE);

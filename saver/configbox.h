@@ -27,7 +27,6 @@ struct ConfigBoxContent {
     std::string website;
     std::string bannerLink;
     bool hasBanner = false;
-    gfx::Bitmap32 bannerPicture;             // empty: the strip shows an empty frame
     std::array<bool, 5> hiddenTabs{};        // General, Position, Effects, Sound, Behavior
     bool allowOwnPlaylist = true;
     int melodyCount = 0;
@@ -68,8 +67,9 @@ public:
     void ShowSettings(const settings::Settings& settings);
     // The Website button, the tabs the package hides and the dual-monitor group.
     void ApplyPackageContent(const ConfigBoxContent& content);
-    // The banner strip, or the box without it (the strip's height shorter).
-    void ShowBannerStrip(const ConfigBoxContent& content);
+    // The banner strip with `picture` centred in it (empty: an empty frame), or the box without
+    // the strip, that much shorter.
+    void ShowBannerStrip(const ConfigBoxContent& content, const gfx::Bitmap32& picture);
     // The playlist group without the user's own playlist, or with nothing built in to play.
     void ApplyPlaylistRules(const ConfigBoxContent& content);
     // The box's height in screen pixels as shown now.

@@ -57,10 +57,12 @@ void TSSWindow::FormCreate() {
     screenSaver_->OnMainSaverActive = [this] { ScreenSaverMainSaverActive(); };
     screenSaver_->OnConfigBoxActive = [this] { ScreenSaverConfigBoxActive(); };
 
-    // 1. Mode: a program named .exe is a stand-alone slideshow; otherwise the command line decides.
+    // 1. Mode: a program named .exe is a stand-alone slideshow; otherwise the command line decides
+    //    (and the mode handlers run inside Activate).
     if (savermode::IsStandaloneProgram(win::WideToAnsi(programPath_.filename().wstring()))) {
         screenSaver_->RunMainSaver();
         modes.StandaloneMode = true;
+        PlacePresentationPanel();
         SetCursorVisible(false);
     } else {
         screenSaver_->Activate();
@@ -69,6 +71,8 @@ void TSSWindow::FormCreate() {
     // 2. No task-bar button.
     HWND app = application_.hwnd();
     ::SetWindowLongPtrW(app, GWL_EXSTYLE, ::GetWindowLongPtrW(app, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+    // 3. The display surface at screen size.
+    SizeDisplaySurface();
 
     if (modes.MainSaverMode) {
         if (modes.PreviewMode) {
@@ -76,6 +80,7 @@ void TSSWindow::FormCreate() {
             LoadPreviewImage();
             return;
         }
+        CreateDisplayBitmaps();
         if (!ReadData(false)) {
             TerminateApplication();
             return;
@@ -86,7 +91,9 @@ void TSSWindow::FormCreate() {
         return;
     }
     // Configuration box (the password mode has already asked to end).
-    if (configBoxCreated_) configBox_.ApplyPlaylistRules(ContentFromPackage());
+    if (!configBoxCreated_) return;
+    PrepareEffectPreview();
+    configBox_.ApplyPlaylistRules(ContentFromPackage());
 }
 
 void TSSWindow::ScreenSaverPreviewActive() {
@@ -120,7 +127,7 @@ void TSSWindow::FitToConfigBox() {
 void TSSWindow::ScreenSaverConfigBoxActive() {
     if (!ReadData(true)) return;
     // Without a banner section the strip stays hidden and the box is that much shorter.
-    configBox_.ShowBannerStrip(ContentFromPackage());
+    configBox_.ShowBannerStrip(ContentFromPackage(), LoadBannerPicture(programPath_, PackageData()));
     FitToConfigBox();
     ::SetFocus(configBox_.control(IDC_PageControl));
 }
@@ -131,7 +138,6 @@ ConfigBoxContent TSSWindow::ContentFromPackage() const {
     c.website = p.Strings.Website;
     c.bannerLink = p.Strings.BannerLink;
     c.hasBanner = p.Trailer.ConfigBannerSize > 0;
-    if (c.hasBanner) c.bannerPicture = LoadBannerPicture(programPath_, p);
     c.hiddenTabs = {p.Trailer.HideGeneralTab != 0, p.Trailer.HidePositionTab != 0, p.Trailer.HideEffectsTab != 0,
                     p.Trailer.HideSoundTab != 0, p.Trailer.HideBehaviorTab != 0};
     c.allowOwnPlaylist = p.Trailer.AllowOwnPlaylist != 0;

@@ -88,7 +88,11 @@ private:
     void OpenExitLink() {}               // exit: ExitLink through the shell
     void FreeDisplayBitmaps() {}         // slideshow: background, logo, picture and mask bitmaps
     void ShowExitBanner() {}             // exit: DisplayExitBanner while no transition runs
-    void StartMainSaver() {}             // slideshow: filter, second monitor, music, first item, timer
+    void PlacePresentationPanel() {}     // slideshow: the stand-alone presentation panel's place
+    void SizeDisplaySurface() {}         // slideshow: the picture surface at screen size
+    void CreateDisplayBitmaps() {}       // slideshow: random seed, background and GIF backdrop bitmaps
+    void StartMainSaver() {}             // slideshow: Flash, filter, second monitor, music, first item, timer
+    void PrepareEffectPreview() {}       // transitions: preview picture of the Effects tab, its timer
     void PrepareDataTables() {}          // slideshow and music: background, logo, own playlist, melodies
 
     Application& application_;
