@@ -2,9 +2,10 @@
 
 #include <shellapi.h>
 
+
 #include "common/language.h"
-#include "common/weblink/weblink.h"
 #include "saver/resource.h"
+#include "saver/weblinks.h"
 #include "win/strings.h"
 #include "win/window.h"
 
@@ -94,10 +95,7 @@ void TAboutWindow::FormShow() {
     ::SetFocus(Item(IDC_AboutClose));
 }
 
-void TAboutWindow::LinkClick() {
-    if (!weblink::IsWebAddress(content_.website)) return;
-    ::ShellExecuteW(hwnd(), nullptr, win::AnsiToWide(content_.website).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
+void TAboutWindow::LinkClick() { OpenWebAddress(content_.website, hwnd(), SW_SHOWNORMAL); }
 
 INT_PTR TAboutWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {

@@ -13,6 +13,7 @@
 #include "saver/resource.h"
 #include "saver/saverabout.h"
 #include "saver/saverpaly.h"
+#include "saver/weblinks.h"
 #include "win/registry_store.h"
 #include "win/strings.h"
 
@@ -286,7 +287,8 @@ void TSSWindow::LinkClicked() {
 }
 
 void TSSWindow::BannerClicked() {
-    // The web-link work opens BannerLink here.
+    const std::string& link = PackageData().Strings.BannerLink;
+    if (!link.empty()) OpenWebAddress(link, nullptr, SW_SHOWDEFAULT);
 }
 
 void TSSWindow::PlaylistEditorClicked() {

@@ -2,6 +2,8 @@
 """The configuration box under Wine: its layout and designed state, the settings it shows and
 writes back, the rules that couple its controls, hidden parts, translation and the About window."""
 
+import time
+
 from harness import WineTestCase, main, wait_for
 from saver_fixture import IDS, bmp_bytes, control, make_saver, settings_key
 
@@ -213,8 +215,10 @@ class ConfigBoxTest(WineTestCase):
     def test_hidden_tabs_banner_and_website(self):
         banner = self.s.state.scratch / "banner.bmp"
         banner.write_bytes(bmp_bytes(100, 40, lambda x, y: (255, 0, 0)))
+        # A banner link that names a program instead of a web address.
+        not_web = self.s.windows_path(self.s.bin("saverhost"))
         saver = make_saver(self.s, Title=TITLE, HideSoundTab=1, HideEffectsTab=1, ConfigBanner=banner,
-                           Website="http://example.com/", Mute=0)
+                           Website="http://example.com/", Mute=0, BannerLink=not_web)
         self.s.reg_write(KEY, "Mute", "REG_DWORD", 1)
         process, window = self.open_box(saver, "/c")
         self.assertEqual(window["client"]["height"], 381)
@@ -225,6 +229,9 @@ class ConfigBoxTest(WineTestCase):
         picture = control(window, "imgBanner")
         centre = self.s.grab(picture["screen"]).crop(184, 10, 284, 50)
         self.assertGreater(centre.fraction((255, 0, 0)), 0.95)
+        self.s.click_control(picture)
+        time.sleep(3)
+        self.assertNotIn("Preview Host", [w["title"] for w in self.s.windows()])  # never started
         self.close_box(process, window)
         self.assertEqual(self.stored()["Mute"][1], 1)  # the hidden tab's value, saved unchanged
 
