@@ -329,7 +329,18 @@ void ConfigBox::ApplyPackageContent(const ConfigBoxContent& content) {
 
 void ConfigBox::ShowBannerStrip(const ConfigBoxContent& content, const gfx::Bitmap32& picture) {
     bannerLink_ = content.bannerLink;
-    banner_.Assign(picture);
+    // Transparent parts of the picture show the strip's own colour.
+    gfx::Bitmap32 opaque = picture;
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    for (int y = 0; y < opaque.height(); ++y) {
+        for (gfx::Pixel* px = opaque.row(y); px != opaque.row(y) + opaque.width(); ++px) {
+            const uint32_t a = gfx::AlphaOf(*px);
+            auto mix = [a](uint32_t fg, uint32_t bg) { return uint8_t((fg * a + bg * (255 - a) + 127) / 255); };
+            *px = gfx::MakePixel(255, mix(gfx::RedOf(*px), GetRValue(face)), mix(gfx::GreenOf(*px), GetGValue(face)),
+                                 mix(gfx::BlueOf(*px), GetBValue(face)));
+        }
+    }
+    banner_.Assign(opaque);
     HWND controls = control(IDC_ConfigControlsPanel);
     const int controlsHeight = kCfgBoxHeight - kBannerHeight;
     ::ShowWindow(control(IDC_BannerPlaceHolderPanel), content.hasBanner ? SW_SHOW : SW_HIDE);

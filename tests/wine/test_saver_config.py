@@ -5,7 +5,7 @@ writes back, the rules that couple its controls, hidden parts, translation and t
 import time
 
 from harness import WineTestCase, main, wait_for
-from saver_fixture import IDS, bmp_bytes, control, make_saver, settings_key
+from saver_fixture import IDS, bmp_bytes, control, make_saver, png_bytes, settings_key
 
 TITLE = "Config Test"
 KEY = settings_key(TITLE)
@@ -234,6 +234,26 @@ class ConfigBoxTest(WineTestCase):
         self.assertNotIn("Preview Host", [w["title"] for w in self.s.windows()])  # never started
         self.close_box(process, window)
         self.assertEqual(self.stored()["Mute"][1], 1)  # the hidden tab's value, saved unchanged
+
+    def test_banner_pictures_by_format(self):
+        cases = {
+            "png": (png_bytes(60, 30, (0, 160, 0, 255)), (0, 160, 0)),
+            "not a picture": (b"plain text, not a picture" * 4, None),
+        }
+        for name, (data, colour) in cases.items():
+            with self.subTest(banner=name):
+                banner = self.s.state.scratch / "banner.bin"
+                banner.write_bytes(data)
+                process, window = self.open_box(make_saver(self.s, Title=TITLE, ConfigBanner=banner), "/c")
+                self.assertEqual(window["client"]["height"], 381)  # a section, picture or not, shows the strip
+                picture = control(window, "imgBanner")["screen"]
+                centre = self.s.grab((picture["left"] + 214, picture["top"] + 20, picture["left"] + 254,
+                                      picture["top"] + 40))
+                if colour:
+                    self.assertGreater(centre.fraction(colour), 0.95)
+                else:
+                    self.assertEqual(len(centre.colours()), 1)  # an empty frame
+                self.close_box(process, window)
 
     def test_translated_captions_keep_their_decorations(self):
         language = self.s.state.scratch / "language.txt"
