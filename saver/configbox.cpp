@@ -100,6 +100,7 @@ void ConfigBox::Create(HWND owner, const std::vector<std::string>& effectNames) 
 
     box_ = std::make_unique<PaneDialog>(*this);
     box_->CreateModeless(IDD_PANE, owner);
+    ::SetWindowLongPtrW(box_->hwnd(), GWLP_ID, IDC_CfgBox);
     win::PlaceWindow(box_->hwnd(), 0, 0, kCfgBoxWidth, kCfgBoxHeight, dpi_);
 
     for (const PaneSpec& spec : ConfigBoxPanes()) {

@@ -9,6 +9,7 @@
 #define IDD_PLAYLIST 103
 
 // Configuration box frame
+#define IDC_CfgBox 999
 #define IDC_BannerPlaceHolderPanel 1000
 #define IDC_PanelWebBanner 1001
 #define IDC_imgBanner 1002

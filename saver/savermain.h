@@ -93,7 +93,7 @@ private:
     void CreateDisplayBitmaps() {}       // slideshow: random seed, background and GIF backdrop bitmaps
     void StartMainSaver() {}             // slideshow: Flash, filter, second monitor, music, first item, timer
     void PrepareEffectPreview() {}       // transitions: preview picture of the Effects tab, its timer
-    void PrepareDataTables() {}          // slideshow and music: background, logo, own playlist, melodies
+    void PrepareDataTables() {}          // slideshow and music: random colours, background, logo, own playlist
 
     Application& application_;
     std::vector<std::string> args_;
