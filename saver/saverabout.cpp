@@ -57,14 +57,7 @@ void TAboutWindow::FormCreate() {
     ::SendMessageW(Item(IDC_Title), WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.get()), FALSE);
     ::SendMessageW(Item(IDC_AboutLink), WM_SETFONT, reinterpret_cast<WPARAM>(linkFont_.get()), FALSE);
 
-    // Client area of the designed size, centred on the screen.
-    RECT frame{0, 0, win::ScalePixels(kClientWidth, dpi_), win::ScalePixels(kClientHeight, dpi_)};
-    ::AdjustWindowRectEx(&frame, DWORD(::GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE,
-                         DWORD(::GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
-    const int w = frame.right - frame.left;
-    const int h = frame.bottom - frame.top;
-    ::SetWindowPos(hwnd(), nullptr, (::GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                   (::GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, SWP_NOZORDER);
+    win::CentreWithClientSize(hwnd(), win::ScalePixels(kClientWidth, dpi_), win::ScalePixels(kClientHeight, dpi_));
 
     ::SetWindowTextW(hwnd(), win::AnsiToWide(common::Translate("About")).c_str());
     ::SetWindowTextW(Item(IDC_AboutClose), win::AnsiToWide(common::Translate("Close")).c_str());

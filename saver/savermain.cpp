@@ -115,14 +115,7 @@ void TSSWindow::FitToConfigBox() {
     application_.SetDialog(configBox_.hwnd());
     color_ = ::GetSysColor(COLOR_BTNFACE);
 
-    // Client area of the box's size, centred on the screen.
-    RECT frame{0, 0, configBox_.designedSize().cx, configBox_.currentHeight()};
-    ::AdjustWindowRectEx(&frame, DWORD(::GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE,
-                         DWORD(::GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
-    const int w = frame.right - frame.left;
-    const int h = frame.bottom - frame.top;
-    ::SetWindowPos(hwnd(), nullptr, (::GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                   (::GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    win::CentreWithClientSize(hwnd(), configBox_.designedSize().cx, configBox_.currentHeight());
 }
 
 void TSSWindow::ScreenSaverConfigBoxActive() {

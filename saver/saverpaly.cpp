@@ -24,13 +24,7 @@ void TPlaylistWindow::ShowModal(HWND owner) { RunModal(IDD_PLAYLIST, owner); }
 void TPlaylistWindow::OnInit() {
     const int dpi = win::ScreenDpi();
     win::CreateControls(hwnd(), kControls, reinterpret_cast<HFONT>(::SendMessageW(hwnd(), WM_GETFONT, 0, 0)), dpi);
-    RECT frame{0, 0, win::ScalePixels(kClientWidth, dpi), win::ScalePixels(kClientHeight, dpi)};
-    ::AdjustWindowRectEx(&frame, DWORD(::GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE,
-                         DWORD(::GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
-    const int w = frame.right - frame.left;
-    const int h = frame.bottom - frame.top;
-    ::SetWindowPos(hwnd(), nullptr, (::GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                   (::GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, SWP_NOZORDER);
+    win::CentreWithClientSize(hwnd(), win::ScalePixels(kClientWidth, dpi), win::ScalePixels(kClientHeight, dpi));
     ::SetWindowTextW(hwnd(), win::AnsiToWide(common::Translate("My Playlist")).c_str());
     ::SetWindowTextW(Item(IDC_PlaylistClose), win::AnsiToWide(common::Translate("Close")).c_str());
 }

@@ -34,4 +34,8 @@ private:
 int ScreenDpi();
 int ScalePixels(int designed, int dpi);
 
+// Gives a window a client area of width x height screen pixels (its frame added by its current
+// styles) and centres it on the primary screen.
+void CentreWithClientSize(HWND hwnd, int width, int height);
+
 }  // namespace win
