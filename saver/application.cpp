@@ -14,6 +14,14 @@ void Application::SetTitle(const std::wstring& title) { ::SetWindowTextW(hwnd(),
 
 std::wstring Application::Title() const { return win::WindowText(hwnd()); }
 
+LRESULT Application::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CLOSE && mainForm_ && ::IsWindow(mainForm_)) {
+        ::PostMessageW(mainForm_, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    return Window::HandleMessage(msg, wp, lp);
+}
+
 int Application::Run() {
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -19,11 +19,17 @@ public:
     // Keyboard navigation (Tab, Enter, Escape, mnemonics) goes to this dialog while it is set.
     void SetDialog(HWND dialog) { dialog_ = dialog; }
 
+    // A close request to the application closes this window instead, so it runs its close handler.
+    void SetMainForm(HWND form) { mainForm_ = form; }
+
     // Runs until the quit request; returns its exit code.
     int Run();
 
 private:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
     HWND dialog_ = nullptr;
+    HWND mainForm_ = nullptr;
 };
 
 }  // namespace saver

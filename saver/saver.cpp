@@ -49,6 +49,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     std::unique_ptr<saver::TSSWindow> form;
     try {
         form = std::make_unique<saver::TSSWindow>(application, CommandLineArguments(), ProgramPath());
+        application.SetMainForm(form->hwnd());
         form->FormCreate();
     } catch (...) {
         // A failure while the main window is created ends nothing by itself; the loop still runs.
