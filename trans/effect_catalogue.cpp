@@ -1,0 +1,37 @@
+#include "trans/effect_catalogue.h"
+
+#include <array>
+
+#include "trans/line_drop_effects.h"
+#include "trans/slide_effects.h"
+#include "trans/unfold_effects.h"
+
+namespace trans {
+namespace {
+
+struct Family {
+    int first, last;
+    std::unique_ptr<Effect> (*make)(int member, const EffectSetup&);
+};
+
+constexpr std::array kFamilies = {
+    Family{1, 22, MakeSlideEffect},
+    Family{23, 64, MakeUnfoldEffect},
+    Family{65, 68, MakeLineDropEffect},
+};
+
+}  // namespace
+
+int ResolveEffectNumber(int number, common::RandomSource& random) {
+    if (number >= 0 && number <= kEffectCount) return number;
+    return 1 + random.Below(kEffectCount);
+}
+
+std::unique_ptr<Effect> MakeEffect(int number, const EffectSetup& setup) {
+    for (const auto& family : kFamilies) {
+        if (number >= family.first && number <= family.last) return family.make(number - family.first + 1, setup);
+    }
+    return nullptr;
+}
+
+}  // namespace trans

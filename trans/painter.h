@@ -1,0 +1,80 @@
+#pragma once
+// What a transition shows: rectangle copies from one of its three pictures onto the target.
+//
+// Effects compute a frame and emit paints; a painter carries them out. The Windows layer hands
+// each paint to the thread that owns the screen and waits for it, BitmapPainter applies them to
+// a bitmap, RecordingPainter keeps them for tests.
+
+#include "gfx/bitmap32.h"
+#include "gfx/rect.h"
+
+namespace trans {
+
+// The transition's pictures, by role.
+enum class Surface { New, Old, Scratch };
+
+struct PaintCall {
+    Surface from = Surface::New;
+    gfx::Rect SourceRect;
+    gfx::Rect DestRect;  // same size as SourceRect except for the line drops' one-pixel stretch
+
+    bool operator==(const PaintCall&) const = default;
+};
+
+class Painter {
+public:
+    virtual ~Painter() = default;
+    // Copies call.SourceRect of `source` onto call.DestRect of the target, stretching when the
+    // two sizes differ. `source` is the picture named by call.from and is not changed while
+    // the paint runs.
+    virtual void Paint(const gfx::Bitmap32& source, const PaintCall& call) = 0;
+    // Frame boundaries as the runner sees them: BeginFrame when a frame starts (before its
+    // geometry is computed), EndFrame after its last paint, before the wait. The final paint
+    // of a transition lies outside any frame.
+    virtual void BeginFrame() {}
+    virtual void EndFrame() {}
+};
+
+// The pictures a transition owns: the one to reveal, a snapshot of what the target showed, and
+// a work surface for effects that compose a frame before showing it. All three are W x H.
+struct TransitionPictures {
+    gfx::Bitmap32 NewPicture;
+    gfx::Bitmap32 OldPicture;
+    gfx::Bitmap32 Scratch;
+
+    const gfx::Bitmap32& of(Surface s) const {
+        switch (s) {
+            case Surface::Old: return OldPicture;
+            case Surface::Scratch: return Scratch;
+            case Surface::New: break;
+        }
+        return NewPicture;
+    }
+    int width() const { return NewPicture.width(); }
+    int height() const { return NewPicture.height(); }
+};
+
+// An effect's view of the frame it paints: the pictures (Scratch may be drawn on between
+// paints) and the three paint procedures.
+class FrameCanvas {
+public:
+    FrameCanvas(TransitionPictures& pictures, Painter& painter) : pictures_(pictures), painter_(painter) {}
+
+    // A paint with an empty rectangle would change nothing and is not passed on; on Windows
+    // every paint is a round trip to the thread that owns the screen.
+    void Paint(Surface from, const gfx::Rect& source, const gfx::Rect& dest) {
+        if (source.empty() || dest.empty()) return;
+        painter_.Paint(pictures_.of(from), PaintCall{from, source, dest});
+    }
+    void PaintFromNew(const gfx::Rect& source, const gfx::Rect& dest) { Paint(Surface::New, source, dest); }
+    void PaintFromOld(const gfx::Rect& source, const gfx::Rect& dest) { Paint(Surface::Old, source, dest); }
+    void PaintFromScratch(const gfx::Rect& source, const gfx::Rect& dest) { Paint(Surface::Scratch, source, dest); }
+
+    TransitionPictures& pictures() { return pictures_; }
+
+private:
+    TransitionPictures& pictures_;
+    Painter& painter_;
+};
+
+}  // namespace trans
