@@ -9,6 +9,7 @@
 
 #include <gif_lib.h>
 
+#include "gfx/codec/byte_source.h"
 #include "gfx/codec/decoders.h"
 #include "gfx/codec/gif_reader.h"
 
@@ -203,6 +204,14 @@ Result<GifAnimation> GifReader::Read(std::span<const uint8_t> bytes, const Decod
 
 Result<GifAnimation> GifAnimation::Open(std::span<const uint8_t> bytes, const DecodeOptions& options) {
     return GifReader::Read(bytes, options, SIZE_MAX);
+}
+
+Result<GifAnimation> GifAnimation::OpenFile(const std::filesystem::path& path, const DecodeOptions& options) {
+    Result<ByteSource> file = ByteSource::ReadFile(path);
+    if (!file) return Result<GifAnimation>::Fail(file.error());
+    Result<GifAnimation> gif = Open(file->bytes(), options);
+    if (!gif) return Result<GifAnimation>::Fail(PathText(path) + ": " + gif.error());
+    return gif;
 }
 
 bool GifAnimation::transparent() const {

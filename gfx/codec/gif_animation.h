@@ -12,6 +12,7 @@
 // frames keeps the frames that arrived (files without the closing trailer are common).
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <vector>
@@ -36,10 +37,13 @@ struct GifFrameInfo {
 class GifAnimation {
 public:
     static Result<GifAnimation> Open(std::span<const uint8_t> bytes, const DecodeOptions& options = {});
+    // Errors start with the path.
+    static Result<GifAnimation> OpenFile(const std::filesystem::path& path, const DecodeOptions& options = {});
 
     int width() const { return width_; }
     int height() const { return height_; }
     int frameCount() const { return int(frames_.size()); }
+    // 0 <= k < frameCount().
     const GifFrameInfo& frame(int k) const { return frames_[size_t(k)].info; }
     // NETSCAPE2.0 looping: nullopt when the file has none (play once), 0 for forever, else the
     // number of repeats the file asks for.

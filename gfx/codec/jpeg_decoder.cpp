@@ -2,6 +2,7 @@
 // optional shrink by 1/2, 1/4 or 1/8 while decoding. Colour pictures decode straight into the
 // bitmap's rows as BGRA, which is Bitmap32's memory layout, so the common case copies nothing.
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +16,10 @@
 
 namespace gfx::codec::detail {
 namespace {
+
+// The library writes B, G, R, A bytes; they read as Bitmap32's 0xAARRGGBB words on little-endian
+// machines only, which both our targets are.
+static_assert(std::endian::native == std::endian::little);
 
 struct ErrorSink {
     jpeg_error_mgr mgr;  // first, so the library's pointer to it is a pointer to the whole sink

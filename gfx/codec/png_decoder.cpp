@@ -1,5 +1,7 @@
 // PNG through libpng: every colour type and bit depth, palette and colour-key transparency,
 // interlacing. Rows decode straight into the bitmap as BGRA with straight alpha.
+#include <bit>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +13,10 @@
 
 namespace gfx::codec::detail {
 namespace {
+
+// The library writes B, G, R, A bytes; they read as Bitmap32's 0xAARRGGBB words on little-endian
+// machines only, which both our targets are.
+static_assert(std::endian::native == std::endian::little);
 
 struct Reader {
     Bytes bytes;

@@ -19,8 +19,7 @@ using gfx::Rect;
 using gfx::codec::GifAnimation;
 
 GifAnimation OpenFixture(const std::string& file) {
-    const std::vector<uint8_t> bytes = codec_test::ReadBytes(codec_test::Fixture(file));
-    auto gif = GifAnimation::Open(bytes);
+    auto gif = GifAnimation::OpenFile(codec_test::Fixture(file));
     EXPECT_TRUE(gif.ok()) << gif.error();
     return std::move(gif).value();
 }
@@ -70,6 +69,13 @@ TEST(GifAnimation, ReportsTimingDisposalAndTransparencyPerFrame) {
     // ImageMagick's "-loop 3" (three plays) is stored as two repeats.
     EXPECT_EQ(gif.loopCount(), std::optional<int>(2));
     EXPECT_TRUE(gif.loops());
+}
+
+TEST(GifAnimation, FileErrorsNameTheFile) {
+    const auto missing = GifAnimation::OpenFile(codec_test::Fixture("absent.gif"));
+    EXPECT_THAT(missing.error(), testing::HasSubstr("absent.gif: cannot read the file"));
+    const auto notGif = GifAnimation::OpenFile(codec_test::Fixture("png_rgb8.png"));
+    EXPECT_THAT(notGif.error(), testing::HasSubstr("png_rgb8.png: GIF: "));
 }
 
 TEST(GifAnimation, WithoutLoopingExtensionPlaysOnce) {

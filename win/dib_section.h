@@ -1,0 +1,33 @@
+#pragma once
+// A gfx::Bitmap32 shown through GDI: a top-down 32-bit DIB section holding a copy of its pixels.
+
+#include <windows.h>
+
+#include "gfx/bitmap32.h"
+#include "win/handles.h"
+
+namespace win {
+
+class DibSection {
+public:
+    DibSection() = default;
+    explicit DibSection(const gfx::Bitmap32& bitmap) { Assign(bitmap); }
+
+    // Copies the pixels; an empty bitmap leaves the section empty.
+    void Assign(const gfx::Bitmap32& bitmap);
+
+    bool empty() const { return !bitmap_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    HBITMAP get() const { return static_cast<HBITMAP>(bitmap_.get()); }
+
+    // The whole picture into `dest` (stretched when the sizes differ; colour-preserving halftone).
+    void Draw(HDC dc, const RECT& dest) const;
+
+private:
+    UniqueGdiObject bitmap_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace win
