@@ -58,9 +58,10 @@ public:
         : effect_(effect), frameDelay_(frameDelay), steps_(steps), newPicture_(Picture(NewPixel)) {
         display_.Assign(Picture(OldPixel));
         RegisterClassOnce(L"SaverTransitionPlay", static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-        Create(0, L"SaverTransitionPlay", kTitle, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0,
-               kWidth, kHeight, nullptr);
+        Create(0, L"SaverTransitionPlay", kTitle, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 0, kWidth, kHeight,
+               nullptr);
         win::CentreWithClientSize(hwnd(), kWidth, kHeight);
+        ::ShowWindow(hwnd(), SW_SHOW);
     }
 
 private:
