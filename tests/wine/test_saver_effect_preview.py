@@ -95,6 +95,10 @@ class EffectPreviewTest(WineTestCase):
         return masks
 
     def test_positions_89_and_90_play_different_effects(self):
+        for number in (89, 90):
+            has = self.s.run(self.s.bin("transplay"), ["--has-effect", number]).stdout.strip()
+            if has != "1":
+                self.skipTest(f"effect {number} is not in this build's catalogue")
         self.click_item(0)
         self.settled()
         self.s.xdotool("key", "--delay", "15", *["Down"] * 88)  # position 89

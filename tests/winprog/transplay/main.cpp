@@ -1,4 +1,5 @@
 // transplay <effect> <frame delay ms> <steps>
+// transplay --has-effect <number>     prints 1 when this build's catalogue has the effect, else 0
 //
 // A 320 x 240 window "Transition Play" shows the old picture. A left click starts the transition
 // to the new picture through TransitionWorker; a right click sets SkipRequested. Closing the
@@ -13,8 +14,10 @@
 #include <cwchar>
 #include <string>
 
+#include "common/random.h"
 #include "gfx/bitmap32.h"
 #include "saver/transition_worker.h"
+#include "trans/effect_catalogue.h"
 #include "win/dib_section.h"
 #include "win/handles.h"
 #include "win/window.h"
@@ -114,6 +117,12 @@ private:
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 3 && std::wcscmp(argv[1], L"--has-effect") == 0) {
+        common::SeededRandom random(1);
+        const trans::EffectSetup setup{kWidth, kHeight, 32, random};
+        Say(trans::MakeEffect(int(std::wcstol(argv[2], nullptr, 10)), setup) ? "1" : "0");
+        return 0;
+    }
     if (argc != 4) {
         std::fputs("usage: transplay <effect> <frame delay ms> <steps>\n", stderr);
         return 2;
