@@ -10,7 +10,7 @@ namespace {
 using show::GifPlayback;
 
 // Ticks until the animation halts or `maxTicks` ran: (frame drawn, wait after it; -1 = halted).
-std::vector<std::pair<int, int>> Run(GifPlayback& playback, int maxTicks) {
+std::vector<std::pair<int, int>> TickUntilHalt(GifPlayback& playback, int maxTicks) {
     std::vector<std::pair<int, int>> out;
     for (int i = 0; i < maxTicks; ++i) {
         const auto step = playback.Tick();
@@ -28,13 +28,13 @@ TEST(GifPlayback, LoopingGifCyclesWithEachFramesOwnDelayBeforeIt) {
     EXPECT_EQ(playback.Start(), 1);
     // Frame 0 again at the 1 ms tick, then frame k after frame k's delay; after the wrap the last
     // frame waits frame 0's delay.
-    EXPECT_EQ(Run(playback, 7), (Ticks{{0, 200}, {1, 300}, {2, 100}, {0, 200}, {1, 300}, {2, 100}, {0, 200}}));
+    EXPECT_EQ(TickUntilHalt(playback, 7), (Ticks{{0, 200}, {1, 300}, {2, 100}, {0, 200}, {1, 300}, {2, 100}, {0, 200}}));
     EXPECT_FALSE(playback.Halted());
 }
 
 TEST(GifPlayback, OnceOnlyGifHaltsOnItsLastFrame) {
     GifPlayback playback({100, 200, 300}, false);
-    EXPECT_EQ(Run(playback, 10), (Ticks{{0, 200}, {1, 300}, {2, -1}}));
+    EXPECT_EQ(TickUntilHalt(playback, 10), (Ticks{{0, 200}, {1, 300}, {2, -1}}));
     EXPECT_TRUE(playback.Halted());
     EXPECT_FALSE(playback.Tick());
     // Animating again after the halt must not run past the last frame.
@@ -43,7 +43,7 @@ TEST(GifPlayback, OnceOnlyGifHaltsOnItsLastFrame) {
 
 TEST(GifPlayback, ZeroDelayEndsTheAnimationBeforeThatFrame) {
     GifPlayback playback({100, 200, 0, 300}, true);
-    EXPECT_EQ(Run(playback, 10), (Ticks{{0, 200}, {1, -1}}));
+    EXPECT_EQ(TickUntilHalt(playback, 10), (Ticks{{0, 200}, {1, -1}}));
     EXPECT_TRUE(playback.Halted());
 }
 
