@@ -4,6 +4,7 @@
 // moves the show on; a show made of this one clip plays it again instead.
 
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <filesystem>
 #include <functional>

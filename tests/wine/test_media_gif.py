@@ -81,7 +81,7 @@ class GifPlayerTest(WineTestCase):
     # The picture covers client (20, 20)-(180, 140): its left half is x 20..100, its right half 100..180.
     def check_frame_on_screen(self, name: str, screen):
         crop = lambda x, y: screen.crop(*self.area(x, y))  # noqa: E731
-        self.assert_colour(crop(5, 5), BACKDROP, "outside the picture")
+        self.assert_colour(crop(10, 10), BACKDROP, "outside the picture")
         left, right = LOOK[name]
         self.assert_colour(crop(60, 80), left, f"left half of the {name} frame")
         self.assert_colour(crop(140, 80), right, f"right half of the {name} frame")
