@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "gfx/pixel_path.h"
@@ -33,21 +34,34 @@ void ReverseCopy(Pixel* dst, const Pixel* src, int n) {
     for (; i < n; ++i) dst[i] = src[n - 1 - i];
 }
 
-// d[j] := (s0[j], s1[j], s2[j], s3[j]) for j < 4: a 4 x 4 tile of pixels turned about its diagonal.
+// A store that bypasses the caches when kStream; `p` must then be 16-byte aligned.
+template <bool kStream>
+inline void Put4(Pixel* p, __m128i v) {
+    if constexpr (kStream) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+    } else {
+        Store4(p, v);
+    }
+}
+
+// d[j] + at := (s0[j], s1[j], s2[j], s3[j]) for j < 4: a 4 x 4 tile of pixels turned about its
+// diagonal.
+template <bool kStream>
 inline void Transpose4(const Pixel* s0, const Pixel* s1, const Pixel* s2, const Pixel* s3, Pixel* const (&d)[4],
                        ptrdiff_t at) {
     const __m128i a = Load4(s0), b = Load4(s1), c = Load4(s2), e = Load4(s3);
     const __m128i ab01 = _mm_unpacklo_epi32(a, b), ab23 = _mm_unpackhi_epi32(a, b);
     const __m128i ce01 = _mm_unpacklo_epi32(c, e), ce23 = _mm_unpackhi_epi32(c, e);
-    Store4(d[0] + at, _mm_unpacklo_epi64(ab01, ce01));
-    Store4(d[1] + at, _mm_unpackhi_epi64(ab01, ce01));
-    Store4(d[2] + at, _mm_unpacklo_epi64(ab23, ce23));
-    Store4(d[3] + at, _mm_unpackhi_epi64(ab23, ce23));
+    Put4<kStream>(d[0] + at, _mm_unpacklo_epi64(ab01, ce01));
+    Put4<kStream>(d[1] + at, _mm_unpackhi_epi64(ab01, ce01));
+    Put4<kStream>(d[2] + at, _mm_unpacklo_epi64(ab23, ce23));
+    Put4<kStream>(d[3] + at, _mm_unpackhi_epi64(ab23, ce23));
 }
 
 // Orientations 5..8 for one band: stored row y becomes upright column y (or sh - 1 - y), stored
 // column x upright row x (or sw - 1 - x). Going across the band in 4-column steps and down it in
 // 4 x 4 tiles, every upright row gets the band's height of neighbouring pixels at once.
+template <bool kStream>
 void TurnBand(int orientation, const Pixel* rows, int count, int y0, int sw, int sh, Pixel* upright) {
     const bool columnsBackwards = orientation == 6 || orientation == 7;
     const bool rowsBackwards = orientation == 7 || orientation == 8;
@@ -59,9 +73,9 @@ void TurnBand(int orientation, const Pixel* rows, int count, int y0, int sw, int
         for (int k = 0; k < tileRows; k += 4) {
             const Pixel* s = rows + ptrdiff_t(k) * sw + x;
             if (columnsBackwards) {
-                Transpose4(s + 3 * sw, s + 2 * sw, s + sw, s, d, uprightColumn(y0 + k + 3));
+                Transpose4<kStream>(s + 3 * sw, s + 2 * sw, s + sw, s, d, uprightColumn(y0 + k + 3));
             } else {
-                Transpose4(s, s + sw, s + 2 * sw, s + 3 * sw, d, uprightColumn(y0 + k));
+                Transpose4<kStream>(s, s + sw, s + 2 * sw, s + 3 * sw, d, uprightColumn(y0 + k));
             }
         }
     }
@@ -115,10 +129,23 @@ void PlaceStoredRows(int orientation, const Pixel* rows, int count, int y0, int 
     orientation = NormaliseOrientation(orientation);
     if (UseDefinition()) return PlaceByDefinition(orientation, rows, count, y0, storedWidth, storedHeight, upright);
     if (orientation >= 5) {
+        // A turned picture bigger than the caches would only push the band out of them on its way
+        // to memory; streaming stores write whole lines without reading them first. They need
+        // every tile's upright rows and columns on 16-byte boundaries.
+        const bool stream = size_t(storedWidth) * size_t(storedHeight) >= kStreamedPlacementPixels && storedHeight % 4 == 0 &&
+                            y0 % 4 == 0 && reinterpret_cast<uintptr_t>(upright) % 16 == 0;
         for (int k = 0; k < count; k += kPlacementBandRows) {
-            TurnBand(orientation, rows + ptrdiff_t(k) * storedWidth, std::min(kPlacementBandRows, count - k), y0 + k,
-                     storedWidth, storedHeight, upright);
+            const Pixel* band = rows + ptrdiff_t(k) * storedWidth;
+            const int bandRows = std::min(kPlacementBandRows, count - k);
+            if (stream) {
+                TurnBand<true>(orientation, band, bandRows, y0 + k, storedWidth, storedHeight, upright);
+            } else {
+                TurnBand<false>(orientation, band, bandRows, y0 + k, storedWidth, storedHeight, upright);
+            }
         }
+        // Streamed stores are weakly ordered: make them visible before the caller hands the
+        // picture to another thread.
+        if (stream) _mm_sfence();
         return;
     }
     for (int k = 0; k < count; ++k) {

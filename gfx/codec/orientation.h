@@ -34,8 +34,11 @@ RowTarget TargetOfStoredRow(int orientation, int storedHeight, int y);
 void MirrorRow(Pixel* row, int width);
 
 // Rows a decoder should gather before handing them to PlaceStoredRows when the orientation swaps
-// axes: each upright row then receives a whole cache line per band.
-constexpr int kPlacementBandRows = 16;
+// axes: each upright row then receives two whole cache lines per band.
+constexpr int kPlacementBandRows = 32;
+
+// Turned pictures of this many pixels and more go to memory through streaming stores.
+constexpr size_t kStreamedPlacementPixels = size_t(1) << 23;
 
 // Moves `count` stored rows, the first being stored row y0, into their places in the upright
 // pixels (`upright` holds the whole upright picture). The rows follow each other in `rows`,

@@ -1,5 +1,6 @@
 // Turning pictures upright: every orientation on every pixel path, at sizes that leave partial
-// tiles on both axes, whole or handed over in bands of any height starting at any row.
+// tiles on both axes, small or big enough to be streamed to memory, whole or handed over in bands
+// of any height starting at any row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,6 +66,14 @@ TEST(Reorient, PutsEveryPixelWhereTheOrientationSays) {
             }
         }
     }
+}
+
+// Big pictures take the streaming stores; an odd stored width leaves a column outside the tiles.
+TEST(Reorient, BigPicturesTurnLikeSmallOnes) {
+    constexpr int kHeight = 2048;
+    constexpr int kWidth = int(gfx::codec::detail::kStreamedPlacementPixels / kHeight) + 1;
+    const Bitmap32 stored = SeededBitmap(5, kWidth, kHeight);
+    for (int o = 5; o <= 8; ++o) EXPECT_TRUE(Reorient(stored, o) == Expected(stored, o)) << "orientation " << o;
 }
 
 TEST(Reorient, UnknownOrientationsKeepThePicture) {
