@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "gfx/codec/decode.h"
@@ -252,6 +253,20 @@ protected:
         return " --from " + Quote(dir_.path() / "from.png") + " --to " + Quote(dir_.path() / "to.png");
     }
 
+    // How far the new picture has come in: the columns at the left that match its right edge.
+    int IncomingWidth(const gfx::Bitmap32& screen) const {
+        for (int d = 95; d > 0; --d) {
+            if (Crop(screen, {0, 0, d, 64}) == Crop(to_, {96 - d, 0, 96, 64})) return d;
+        }
+        return 0;
+    }
+    // That width when the rest of the screen is still the old picture in place.
+    std::optional<int> SlidInFromLeft(const gfx::Bitmap32& screen) const {
+        const int d = IncomingWidth(screen);
+        if (d == 0 || Crop(screen, {d, 0, 96, 64}) != Crop(from_, {d, 0, 96, 64})) return std::nullopt;
+        return d;
+    }
+
     fixtures::TempDir dir_;
     gfx::Bitmap32 from_, to_;
 };
@@ -275,9 +290,9 @@ TEST_F(RenderEffect, StripEndsOnTheRevealedPictureAfterFramesInBetween) {
         EXPECT_NE(first, from_) << c.options;
         EXPECT_NE(first, to_) << c.options;
         EXPECT_EQ(Crop(sheet, layout.TileRect(c.pictures - 1)), to_) << c.options;
-        // Slide from left: the new picture's right edge comes in first at the screen's left.
-        EXPECT_EQ(first.at(0, 10), to_.at(95, 10)) << c.options;
-        EXPECT_EQ(first.at(95, 10), from_.at(95, 10)) << c.options;
+        // Slide from left: the new picture's right part has come in at the screen's left, over
+        // the old picture.
+        EXPECT_EQ(SlidInFromLeft(first), std::optional<int>(IncomingWidth(first))) << c.options;
     }
 }
 
