@@ -17,6 +17,7 @@
 #include "gfx/text/text_renderer.h"
 #include "tests/package/fixtures.h"
 #include "tests/scrpack/run_scrpack.h"
+#include "tools/scrpack/gif_encoder.h"
 #include "tools/scrpack/png_encoder.h"
 #include "tools/scrpack/strip.h"
 
@@ -56,6 +57,14 @@ gfx::Bitmap32 LogoPicture() {
     return Painted(60, 30, [](int x, int y) { return x < 5 || y < 5 || x >= 55 || y >= 25 ? 0xFF000000u : 0xFFF0C020u; });
 }
 
+// Red, then blue: palette colours, so no dithering.
+std::vector<uint8_t> TwoFrameGif() {
+    scrpack::GifEncoder gif(50, 40);
+    gif.AddFrame(gfx::Bitmap32(50, 40, 0xFFFF0000u), 10);
+    gif.AddFrame(gfx::Bitmap32(50, 40, 0xFF0000FFu), 10);
+    return gif.Finish();
+}
+
 gfx::Bitmap32 Decode(const std::vector<uint8_t>& bytes, const char* ext) {
     auto decoded = gfx::codec::DecodePicture(bytes, ext);
     EXPECT_TRUE(decoded.ok()) << decoded.error();
@@ -85,7 +94,8 @@ protected:
                   {"mask.png", scrpack::EncodePng(MaskPicture())},
                   {"logo.png", scrpack::EncodePng(LogoPicture())},
                   {"clip.avi", fixtures::Text(3000, 1)},
-                  {"broken.jpg", fixtures::Noise(3000, 2)}};
+                  {"broken.jpg", fixtures::Noise(3000, 2)},
+                  {"anim.gif", TwoFrameGif()}};
         for (const auto& [name, bytes] : media_) Spill(dir_.path() / name, bytes);
         Spill(dir_.path() / "saver.exe", fixtures::Noise(2000, 3));
         const std::string manifest = R"([saver]
@@ -121,6 +131,9 @@ shadow = true
 file = "clip.avi"
 [[item]]
 file = "broken.jpg"
+[[item]]
+file = "anim.gif"
+size_mode = "own-size"
 )";
         Spill(dir_.path() / "show.toml", std::vector<uint8_t>(manifest.begin(), manifest.end()));
         scr_ = dir_.path() / "show.scr";
@@ -220,12 +233,25 @@ TEST_F(RenderItem, RandomBackgroundFollowsTheSeed) {
     EXPECT_NE(render("2", "c.png"), first);
 }
 
+TEST_F(RenderItem, GifItemShowsItsFirstFrame) {
+    const auto out = dir_.path() / "gif.png";
+    const Ran r = Scrpack("render " + Quote(scr_) + " --item 3 --size 640x400 -o " + Quote(out));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const gfx::Bitmap32 frame = DecodeFile(out);
+    const gfx::Bitmap32 background = Background();
+    // Own size, centred: (295, 180, 345, 220).
+    EXPECT_EQ(frame.at(295, 180), 0xFFFF0000u);
+    EXPECT_EQ(frame.at(344, 219), 0xFFFF0000u);
+    EXPECT_EQ(frame.at(294, 180), background.at(294, 180) | 0xFF000000u);
+    EXPECT_EQ(frame.at(345, 219), background.at(345, 219) | 0xFF000000u);
+}
+
 TEST_F(RenderItem, RefusesWhatItCannotRenderAndWritesNothing) {
     const auto out = dir_.path() / "none.png";
     const std::pair<std::string, std::string> rows[] = {
         {"--item 1", "item 1 is a video; nothing to render"},
         {"--item 2", "item 2 (.jpg) does not decode"},
-        {"--item 3", "there is no item 3: the package has 3 items"},
+        {"--item 4", "there is no item 4: the package has 4 items"},
         {"--item 0 --size 640", "--size 640 is not WIDTHxHEIGHT"},
         {"--item 0 --size 0x10", "--size 0x10 is not WIDTHxHEIGHT"},
         {"--item 0 --effect 5", "give either --item"},

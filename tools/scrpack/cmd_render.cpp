@@ -168,9 +168,9 @@ void RenderEffect(const RenderOptions& o, const std::optional<Size>& size, Outco
         bytes = EncodePng(strip.sheet());
     }
     WriteOutput(o.output, bytes);
-    std::printf("effect %d \"%s\" at %dx%d, speed %d (%d steps): %d frames, %zu pictures: %s\n", *effect,
+    std::printf("effect %d \"%s\" at %dx%d, speed %d (%d steps), seed %llu: %d frames, %zu pictures: %s\n", *effect,
                 std::string(effects::EffectName(*effect)).c_str(), from.width(), from.height(), o.speed, play.steps,
-                total, pictures, o.output.c_str());
+                static_cast<unsigned long long>(play.seed), total, pictures, o.output.c_str());
 }
 
 void RunRender(const RenderOptions& o, Outcome& outcome) {
