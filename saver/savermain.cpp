@@ -9,6 +9,7 @@
 #include "common/savermode/savermode.h"
 #include "saver/application.h"
 #include "saver/banner.h"
+#include "saver/effect_preview.h"
 #include "saver/globals.h"
 #include "saver/resource.h"
 #include "saver/saverabout.h"
@@ -290,7 +291,20 @@ void TSSWindow::PlaylistEditorClicked() {
 }
 
 void TSSWindow::EffectClicked(int) {
-    // The effect preview asks for a preview of the clicked effect here.
+    if (effectPreview_) effectPreview_->EffectClicked();
+}
+
+void TSSWindow::PrepareEffectPreview() {
+    try {
+        effectPreview_ = std::make_unique<EffectPreview>(configBox_);
+    } catch (...) {
+        // Without its timer window the box works on; only the preview stays still.
+    }
+}
+
+void TSSWindow::RequestTransitionStop() {
+    // The preview paints on the configuration box, which goes with this window: wait for it.
+    if (effectPreview_) effectPreview_->Stop();
 }
 
 void TSSWindow::CloseRequested() { ::PostMessageW(hwnd(), WM_CLOSE, 0, 0); }

@@ -20,6 +20,7 @@
 namespace saver {
 
 class Application;
+class EffectPreview;
 class TAboutWindow;
 class TPlaylistWindow;
 
@@ -81,7 +82,7 @@ private:
 
     // Seams of the slideshow, transitions, music and exit work; each does nothing until that work
     // fills it.
-    void RequestTransitionStop() {}      // transitions: StopRequested := true
+    void RequestTransitionStop();        // transitions: StopRequested := true
     void StopSlideshowTimer() {}         // slideshow: Timer off
     void ResumeSlideshowTimer() {}       // slideshow: Timer on again
     void DeleteCurrentMelodyFile() {}    // music: the current melody's temporary file
@@ -92,7 +93,7 @@ private:
     void SizeDisplaySurface() {}         // slideshow: the picture surface at screen size
     void CreateDisplayBitmaps() {}       // slideshow: random seed, background and GIF backdrop bitmaps
     void StartMainSaver() {}             // slideshow: Flash, filter, second monitor, music, first item, timer
-    void PrepareEffectPreview() {}       // transitions: preview picture of the Effects tab, its timer
+    void PrepareEffectPreview();         // transitions: preview picture of the Effects tab, its timer
     void PrepareDataTables() {}          // slideshow and music: random colours, background, logo, own playlist
 
     Application& application_;
@@ -100,6 +101,7 @@ private:
     std::filesystem::path programPath_;
     std::unique_ptr<TScreenSaver> screenSaver_;
     ConfigBox configBox_;
+    std::unique_ptr<EffectPreview> effectPreview_;  // paints on configBox_, so it goes first
     bool configBoxCreated_ = false;
     TAboutWindow* about_ = nullptr;
     TPlaylistWindow* playlist_ = nullptr;
