@@ -19,6 +19,7 @@ using AddCommandFn = void (*)(CLI::App& app, Outcome& outcome);
 void AddBuildCommand(CLI::App& app, Outcome& outcome);
 void AddInspectCommand(CLI::App& app, Outcome& outcome);
 void AddExtractCommand(CLI::App& app, Outcome& outcome);
+void AddRenderCommand(CLI::App& app, Outcome& outcome);
 
 // Prints "scrpack: error: <message>" to stderr and marks the outcome failed.
 void ReportError(Outcome& outcome, const std::string& message);

@@ -1,4 +1,5 @@
-// scrpack: builds screen savers from a manifest, inspects them and extracts their entries.
+// scrpack: builds screen savers from a manifest, inspects them, extracts their entries and renders
+// their frames and effects.
 
 #include <cstdio>
 #include <exception>
@@ -16,7 +17,7 @@ void ReportError(Outcome& outcome, const std::string& message) {
 
 namespace {
 
-constexpr AddCommandFn kCommands[] = {AddBuildCommand, AddInspectCommand, AddExtractCommand};
+constexpr AddCommandFn kCommands[] = {AddBuildCommand, AddInspectCommand, AddExtractCommand, AddRenderCommand};
 
 }  // namespace
 
@@ -24,7 +25,7 @@ constexpr AddCommandFn kCommands[] = {AddBuildCommand, AddInspectCommand, AddExt
 
 int main(int argc, char** argv) {
     using namespace scrpack;
-    CLI::App app{"scrpack: builds screen savers from a manifest, inspects them and extracts their entries"};
+    CLI::App app{"scrpack: builds screen savers from a manifest, inspects them, extracts their entries and renders their frames"};
     app.require_subcommand(1);
     Outcome outcome;
     for (AddCommandFn add : kCommands) add(app, outcome);
