@@ -5,6 +5,12 @@
 
 namespace gfx {
 
+struct Point {
+    int x = 0;
+    int y = 0;
+    constexpr bool operator==(const Point&) const = default;
+};
+
 struct Rect {
     int left = 0;
     int top = 0;

@@ -1,1 +1,0 @@
-#include "gfx/bitmap32.h"

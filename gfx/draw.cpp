@@ -1,0 +1,98 @@
+#include "gfx/draw.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gfx/kernels.h"
+
+namespace gfx {
+namespace {
+
+// The part of a draw of srcRect at (x, y) that lies inside both bitmaps: its destination
+// rectangle and the source pixel of its top-left corner. 64-bit sums so that far-away positions
+// cannot overflow.
+struct Blit {
+    Rect dst;
+    int srcX = 0;
+    int srcY = 0;
+};
+
+bool ClipBlit(const Bitmap32& dst, int x, int y, const Bitmap32& src, const Rect& srcRect, Blit& out) {
+    const Rect s = Intersect(srcRect, src.bounds());
+    if (s.empty()) return false;
+    const int64_t dx = int64_t(x) + (s.left - int64_t(srcRect.left));
+    const int64_t dy = int64_t(y) + (s.top - int64_t(srcRect.top));
+    const int64_t left = std::max<int64_t>(dx, 0), top = std::max<int64_t>(dy, 0);
+    const int64_t right = std::min<int64_t>(dx + s.width(), dst.width());
+    const int64_t bottom = std::min<int64_t>(dy + s.height(), dst.height());
+    if (right <= left || bottom <= top) return false;
+    out.dst = {int(left), int(top), int(right), int(bottom)};
+    out.srcX = int(s.left + (left - dx));
+    out.srcY = int(s.top + (top - dy));
+    return true;
+}
+
+}  // namespace
+
+void Fill(Bitmap32& dst, Pixel colour) { std::fill(dst.data(), dst.data() + size_t(dst.width()) * dst.height(), colour); }
+
+void FillRect(Bitmap32& dst, const Rect& rect, Pixel colour) {
+    const Rect r = Intersect(rect, dst.bounds());
+    for (int y = r.top; y < r.bottom; ++y) std::fill(dst.row(y) + r.left, dst.row(y) + r.right, colour);
+}
+
+// A draw of a bitmap onto itself reads from a copy of the part it needs, so overlapping
+// rectangles give the same result as two distinct bitmaps.
+static Bitmap32 SourcePart(const Bitmap32& src, Blit& b) {
+    Bitmap32 part(b.dst.width(), b.dst.height());
+    Copy(part, 0, 0, src, Rect::FromSize(b.srcX, b.srcY, b.dst.width(), b.dst.height()));
+    b.srcX = b.srcY = 0;
+    return part;
+}
+
+void Copy(Bitmap32& dst, int x, int y, const Bitmap32& src, const Rect& srcRect) {
+    Blit b;
+    if (!ClipBlit(dst, x, y, src, srcRect, b)) return;
+    if (&dst == &src) {
+        const Bitmap32 part = SourcePart(src, b);
+        Copy(dst, b.dst.left, b.dst.top, part);
+        return;
+    }
+    const size_t bytes = size_t(b.dst.width()) * sizeof(Pixel);
+    for (int row = 0; row < b.dst.height(); ++row) {
+        std::memcpy(dst.row(b.dst.top + row) + b.dst.left, src.row(b.srcY + row) + b.srcX, bytes);
+    }
+}
+
+void Blend(Bitmap32& dst, int x, int y, const Bitmap32& src, const Rect& srcRect, uint8_t masterAlpha) {
+    if (masterAlpha == 0) return;
+    Blit b;
+    if (!ClipBlit(dst, x, y, src, srcRect, b)) return;
+    if (&dst == &src) {
+        const Bitmap32 part = SourcePart(src, b);
+        Blend(dst, b.dst.left, b.dst.top, part, masterAlpha);
+        return;
+    }
+    const detail::Kernels& k = detail::ActiveKernels();
+    for (int row = 0; row < b.dst.height(); ++row) {
+        k.blend(dst.row(b.dst.top + row) + b.dst.left, src.row(b.srcY + row) + b.srcX, size_t(b.dst.width()), masterAlpha);
+    }
+}
+
+Pixel BlendPixel(Pixel dst, Pixel src, uint8_t masterAlpha) {
+    detail::kReferenceKernels.blend(&dst, &src, 1, masterAlpha);
+    return dst;
+}
+
+void SetAlpha(Bitmap32& bmp, uint8_t alpha) { SetAlpha(bmp, bmp.bounds(), alpha); }
+
+void SetAlpha(Bitmap32& bmp, const Rect& rect, uint8_t alpha) {
+    const Rect r = Intersect(rect, bmp.bounds());
+    const Pixel a = Pixel(alpha) << 24;
+    for (int y = r.top; y < r.bottom; ++y) {
+        Pixel* p = bmp.row(y);
+        for (int x = r.left; x < r.right; ++x) p[x] = (p[x] & 0x00FFFFFFu) | a;
+    }
+}
+
+}  // namespace gfx

@@ -1,0 +1,47 @@
+#pragma once
+// Fills, copies and blended draws of 32-bit pictures.
+//
+// Every operation clips to both bitmaps: parts of a rectangle outside the source or the
+// destination are skipped, nothing outside either bitmap is read or written.
+//
+// Blending rule (source-over with master alpha), per pixel, all in 8-bit integer arithmetic with
+// div255(x) = x / 255 rounded to nearest:
+//     a   = div255(source alpha * master alpha)
+//     c'  = div255(source c * a + destination c * (255 - a))      for c in blue, green, red
+//     A'  = div255(255 * a + destination alpha * (255 - a))       = a + div255(dst alpha * (255 - a))
+// So colours mix as source * a + destination * (1 - a) whatever the destination's alpha, and the
+// destination's alpha becomes the union of both coverages: an opaque destination stays opaque, a
+// transparent one takes the source's effective alpha. a = 0 leaves the destination untouched and
+// a = 255 copies the source pixel.
+
+#include <cstdint>
+
+#include "gfx/bitmap32.h"
+#include "gfx/rect.h"
+
+namespace gfx {
+
+// Every pixel := colour.
+void Fill(Bitmap32& dst, Pixel colour);
+
+// Pixels of rect (clipped to the bitmap) := colour.
+void FillRect(Bitmap32& dst, const Rect& rect, Pixel colour);
+
+// Opaque draw: copies srcRect of src, alpha included, to dst with its top-left corner at (x, y).
+void Copy(Bitmap32& dst, int x, int y, const Bitmap32& src, const Rect& srcRect);
+inline void Copy(Bitmap32& dst, int x, int y, const Bitmap32& src) { Copy(dst, x, y, src, src.bounds()); }
+
+// Blended draw of srcRect of src onto dst at (x, y) by pixel alpha x master alpha (rule above).
+void Blend(Bitmap32& dst, int x, int y, const Bitmap32& src, const Rect& srcRect, uint8_t masterAlpha = 255);
+inline void Blend(Bitmap32& dst, int x, int y, const Bitmap32& src, uint8_t masterAlpha = 255) {
+    Blend(dst, x, y, src, src.bounds(), masterAlpha);
+}
+
+// The blend rule for one pixel, as the bitmap operations apply it.
+Pixel BlendPixel(Pixel dst, Pixel src, uint8_t masterAlpha = 255);
+
+// Sets the alpha byte of every pixel (of rect) to alpha; colours are kept.
+void SetAlpha(Bitmap32& bmp, uint8_t alpha);
+void SetAlpha(Bitmap32& bmp, const Rect& rect, uint8_t alpha);
+
+}  // namespace gfx

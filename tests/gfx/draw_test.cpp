@@ -1,0 +1,148 @@
+#include "gfx/draw.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "pixel_test_util.h"
+
+namespace gfx {
+namespace {
+
+struct BlendCase {
+    const char* what;
+    Pixel dst;
+    Pixel src;
+    uint8_t master;
+    Pixel expected;
+};
+
+// Hand-computed with a = div255(pixel alpha x master), c' = div255(s a + d (255 - a)).
+const BlendCase kBlendCases[] = {
+    {"transparent source leaves the destination", 0xFF102030, 0x00FFFFFF, 255, 0xFF102030},
+    {"opaque source at full master replaces it, alpha too", 0x80102030, 0xFFABCDEF, 255, 0xFFABCDEF},
+    {"master 128 of white over opaque black", 0xFF000000, 0xFFFFFFFF, 128, 0xFF808080},
+    // a = div255(128 x 128) = 64 (64.25); 255 x 64 / 255 = 64.
+    {"pixel alpha and master alpha multiply", 0xFF000000, 0x80FFFFFF, 128, 0xFF404040},
+    // 100 x 254 / 255 = 99.6: rounded, not truncated.
+    {"mix rounds to nearest", 0xFF000064, 0x01000000, 255, 0xFF000064},
+    // 200 x 128 / 255 + 0 = 100.4 -> 100; 200 x 127 / 255 = 99.6 -> 100 (red from the source).
+    {"channels mix independently", 0xFF0000C8, 0x80C80000, 255, 0xFF640064},
+    // Alpha: div255(255 x 128 + 0) = 128; the colour is darkened by the transparent destination.
+    {"onto a transparent destination alpha becomes the source's", 0x00000000, 0x80FF0000, 255, 0x80800000},
+    // Alpha: div255(255 x 128 + 128 x 127) = 191.75 -> 192.
+    {"alphas unite like coverage", 0x80000000, 0x80000000, 255, 0xC0000000},
+    {"master 0 draws nothing", 0xFF123456, 0xFFFFFFFF, 0, 0xFF123456},
+    // a = div255(1 x 255) = 1.
+    {"smallest weight still mixes", 0xFF000000, 0xFFFFFFFF, 1, 0xFF010101},
+};
+
+TEST(BlendRule, HandComputedPixels) {
+    for (const BlendCase& c : kBlendCases) {
+        EXPECT_EQ(BlendPixel(c.dst, c.src, c.master), c.expected) << c.what;
+    }
+}
+
+// The integer rule against its real-number meaning, for every pixel alpha and master alpha.
+TEST(BlendRule, MatchesRoundedRealArithmetic) {
+    const int samples[][2] = {{0, 255}, {255, 0}, {17, 240}, {128, 127}, {254, 1}, {90, 90}};
+    for (int pa = 0; pa < 256; ++pa) {
+        for (int m = 0; m < 256; ++m) {
+            const int a = int(std::lround(pa * m / 255.0));
+            for (const auto& sd : samples) {
+                const Pixel src = MakePixel(uint8_t(pa), uint8_t(sd[0]), 0, 0);
+                const Pixel dst = MakePixel(77, uint8_t(sd[1]), 0, 0);
+                const Pixel got = BlendPixel(dst, src, uint8_t(m));
+                if (a == 0) {
+                    ASSERT_EQ(got, dst);
+                    continue;
+                }
+                const int red = int(std::lround((sd[0] * a + sd[1] * (255 - a)) / 255.0));
+                const int alpha = int(std::lround((255 * a + 77 * (255 - a)) / 255.0));
+                ASSERT_EQ(RedOf(got), red) << "pa " << pa << " m " << m;
+                ASSERT_EQ(AlphaOf(got), alpha) << "pa " << pa << " m " << m;
+            }
+        }
+    }
+}
+
+// Draws at awkward positions against a per-pixel model of the same draw.
+struct PlaceCase {
+    int x, y;
+    Rect srcRect;
+};
+
+const PlaceCase kPlaceCases[] = {
+    {0, 0, {0, 0, 9, 7}},        {3, 2, {0, 0, 9, 7}},    {-4, -3, {0, 0, 9, 7}},    {8, 5, {0, 0, 9, 7}},
+    {2, 1, {2, 1, 6, 5}},        {-1, 0, {-3, -2, 4, 3}}, {0, 0, {5, 4, 20, 30}},    {100, 0, {0, 0, 9, 7}},
+    {0, 0, {3, 3, 3, 9}},        {-2147483647, 3, {0, 0, 9, 7}}, {2147483600, 0, {0, 0, 9, 7}},
+};
+
+TEST(Draws, ClipToBothBitmapsLikeAPerPixelModel) {
+    const Bitmap32 src = test::SeededBitmap(1, 9, 7, test::AlphaMix::Mixed);
+    const Bitmap32 base = test::SeededBitmap(2, 11, 8, test::AlphaMix::Random);
+    for (const PlaceCase& c : kPlaceCases) {
+        for (bool blend : {false, true}) {
+            Bitmap32 got = base;
+            if (blend) {
+                Blend(got, c.x, c.y, src, c.srcRect, 200);
+            } else {
+                Copy(got, c.x, c.y, src, c.srcRect);
+            }
+            for (int y = 0; y < base.height(); ++y) {
+                for (int x = 0; x < base.width(); ++x) {
+                    const int64_t sx = int64_t(x) - c.x + c.srcRect.left;
+                    const int64_t sy = int64_t(y) - c.y + c.srcRect.top;
+                    Pixel expected = base.at(x, y);
+                    const bool inRange = sx == int(sx) && sy == int(sy);
+                    if (inRange && c.srcRect.contains(int(sx), int(sy)) && src.bounds().contains(int(sx), int(sy))) {
+                        const Pixel s = src.at(int(sx), int(sy));
+                        expected = blend ? BlendPixel(expected, s, 200) : s;
+                    }
+                    ASSERT_EQ(got.at(x, y), expected) << "draw at " << c.x << "," << c.y << " pixel " << x << "," << y
+                                                      << (blend ? " blend" : " copy");
+                }
+            }
+        }
+    }
+}
+
+TEST(Draws, OverlappingDrawOfABitmapOntoItselfReadsTheOriginal) {
+    const Bitmap32 original = test::SeededBitmap(3, 16, 12, test::AlphaMix::Random);
+    for (bool blend : {false, true}) {
+        for (const Point at : {Point{2, 3}, Point{-2, -1}, Point{1, 0}}) {
+            Bitmap32 self = original;
+            Bitmap32 fromCopy = original;
+            const Rect part{1, 1, 14, 10};
+            if (blend) {
+                Blend(self, at.x, at.y, self, part, 150);
+                Blend(fromCopy, at.x, at.y, original, part, 150);
+            } else {
+                Copy(self, at.x, at.y, self, part);
+                Copy(fromCopy, at.x, at.y, original, part);
+            }
+            EXPECT_EQ(self, fromCopy) << at.x << "," << at.y << (blend ? " blend" : " copy");
+        }
+    }
+}
+
+TEST(Draws, FillAndAlphaChangeOnlyTheirRectangle) {
+    Bitmap32 b(6, 5, 0x11223344);
+    FillRect(b, {-3, 3, 2, 99}, 0xFF0000FF);
+    SetAlpha(b, {4, -1, 10, 2}, 0x80);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            Pixel expected = 0x11223344;
+            if (x < 2 && y >= 3) expected = 0xFF0000FF;
+            if (x >= 4 && y < 2) expected = 0x80223344;
+            EXPECT_EQ(b.at(x, y), expected) << x << "," << y;
+        }
+    }
+    Fill(b, 0);
+    EXPECT_EQ(b, Bitmap32(6, 5, 0));
+    SetAlpha(b, 255);
+    EXPECT_EQ(b, Bitmap32(6, 5, 0xFF000000));
+}
+
+}  // namespace
+}  // namespace gfx
