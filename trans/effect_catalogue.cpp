@@ -2,9 +2,16 @@
 
 #include <array>
 
+#include "trans/box_effects.h"
+#include "trans/ellipse_effects.h"
+#include "trans/fade_effects.h"
 #include "trans/line_drop_effects.h"
+#include "trans/scatter_effects.h"
+#include "trans/shape_effects.h"
 #include "trans/slide_effects.h"
+#include "trans/spiral_effects.h"
 #include "trans/unfold_effects.h"
+#include "trans/zoom_effects.h"
 
 namespace trans {
 namespace {
@@ -18,6 +25,14 @@ constexpr std::array kFamilies = {
     Family{1, 22, MakeSlideEffect},
     Family{23, 64, MakeUnfoldEffect},
     Family{65, 68, MakeLineDropEffect},
+    Family{69, 70, MakeBoxEffect},  // Box Out and Box In have no member numbers of their own
+    Family{71, 76, MakeEllipseEffect},
+    Family{77, 95, MakeShapeEffect},
+    Family{96, 100, MakeScatterEffect},
+    Family{101, 102, MakeSpiralEffect},
+    Family{103, 114, MakeZoomEffect},
+    Family{115, 116, MakeFadeEffect},
+    Family{117, 120, MakeFadeUnfoldEffect},
 };
 
 }  // namespace

@@ -7,10 +7,12 @@
 
 #include "common/random.h"
 #include "gfx/bitmap32.h"
+#include "gfx/region.h"
 #include "trans/clock.h"
 #include "trans/flags.h"
 #include "trans/painter.h"
 #include "trans/recording_painter.h"
+#include "trans/render.h"
 #include "trans/runner.h"
 
 namespace trans_test {
@@ -53,6 +55,8 @@ private:
 inline trans::RecordingPainter Record(int effect, int w, int h, int steps) {
     trans::TransitionPictures pictures;
     pictures.NewPicture.SetSize(w, h);
+    pictures.OldPicture.SetSize(w, h);
+    pictures.Scratch.SetSize(w, h);
     trans::TransitionFlags flags;
     trans::InstantFrameClock clock;
     ScriptedRandom random;
@@ -82,6 +86,26 @@ inline std::vector<int> Coverage(const trans::RecordingPainter& r, int w, int h)
         }
     }
     return count;
+}
+
+// The screens of a run whose frames reveal the new picture through regions: frame k (from 1)
+// must show the new picture exactly where the regions of frames 1..k cover the picture, and the
+// old picture elsewhere. Returns the number of the first wrong frame, or 0 when all are right.
+template <class RegionOfFrame>
+size_t FirstFrameNotRevealing(const trans::RenderedEffect& run, const gfx::Bitmap32& oldPicture,
+                              const gfx::Bitmap32& newPicture, RegionOfFrame regionOfFrame) {
+    gfx::Region covered;
+    for (size_t k = 1; k <= run.frames.size(); ++k) {
+        covered = gfx::Unite(covered, regionOfFrame(k));
+        const auto& screen = run.frames[k - 1];
+        for (int y = 0; y < screen.height(); ++y) {
+            for (int x = 0; x < screen.width(); ++x) {
+                const auto want = covered.contains(x, y) ? newPicture.at(x, y) : oldPicture.at(x, y);
+                if (screen.at(x, y) != want) return k;
+            }
+        }
+    }
+    return 0;
 }
 
 }  // namespace trans_test

@@ -1,0 +1,174 @@
+#include "trans/fade_effects.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "gfx/draw.h"
+#include "trans/rounding.h"
+
+namespace trans {
+namespace {
+
+using gfx::Rect;
+
+// Crossfade (the new picture over the old one at weight V) and Fade To Black (the old picture
+// darkening to black, then the new one brightening), for V = d, 2d, ... below 255.
+//
+// Each frame is composed row by row: the row is first laid down (old picture, or black) and
+// then blended while it is still in the cache, which costs about one read of each picture and
+// one write of Scratch, and gives exactly the pixels of composing the whole frame in two passes.
+class FadeEffect final : public Effect {
+public:
+    FadeEffect(bool toBlack, const EffectSetup& setup)
+        : toBlack_(toBlack), W(setup.width), H(setup.height), d(std::max(1, 765 / setup.steps)) {}
+
+    RequestCheck requestCheck() const override { return RequestCheck::BeforeFrame; }
+
+    void Begin(TransitionPictures& pictures) override {
+        pictures_ = &pictures;
+        gfx::SetAlpha(pictures.NewPicture, 255);
+        if (toBlack_) gfx::SetAlpha(pictures.OldPicture, 255);
+    }
+
+    bool Step() override {
+        V_ += d;
+        return V_ < 255;
+    }
+
+    void Paint(FrameCanvas& canvas) override {
+        const gfx::Bitmap32* over = &pictures_->NewPicture;
+        int weight = V_;
+        if (toBlack_) {
+            const bool newHalf = V_ > 126;
+            over = newHalf ? &pictures_->NewPicture : &pictures_->OldPicture;
+            weight = newHalf ? std::min(255, 2 * V_ - 254) : 255 - 2 * V_;
+        }
+        gfx::Bitmap32& scratch = pictures_->Scratch;
+        for (int y = 0; y < H; ++y) {
+            const Rect row{0, y, W, y + 1};
+            if (toBlack_) {
+                gfx::FillRect(scratch, row, 0);
+            } else {
+                gfx::Copy(scratch, 0, y, pictures_->OldPicture, row);
+            }
+            gfx::Blend(scratch, 0, y, *over, row, uint8_t(weight));  // weight 0 draws nothing
+        }
+        const Rect whole{0, 0, W, H};
+        canvas.PaintFromScratch(whole, whole);
+    }
+
+private:
+    bool toBlack_;
+    int W, H;
+    int d;  // 765 div s, at least 1
+    int V_ = 0;
+    TransitionPictures* pictures_ = nullptr;
+};
+
+// A wipe (a TFold) and, one strip position ahead of it, a band a tenth of the picture long in
+// which the new picture fades into the old one.
+class FadeUnfoldEffect final : public Effect {
+public:
+    FadeUnfoldEffect(TFold fold, TFoldFade band) : fold_(fold), band_(std::move(band)) {}
+
+    void Begin(TransitionPictures& pictures) override { pictures_ = &pictures; }
+
+    // Only the wipe decides when the run ends.
+    bool Step() override {
+        const bool more = fold_.Step();
+        band_.Step(pictures_->NewPicture);
+        return more;
+    }
+
+    void Paint(FrameCanvas& canvas) override {
+        canvas.PaintFromNew(fold_.revealedRect(), fold_.destRect());
+        const Rect& r = band_.rect();
+        if (r.empty()) return;
+        gfx::Bitmap32& scratch = pictures_->Scratch;
+        gfx::Copy(scratch, r.left, r.top, pictures_->OldPicture, r);
+        // The strip holds the band's pixels from its top-left corner. Where rounding makes the
+        // band a pixel longer than the strip, that pixel keeps the old picture.
+        const gfx::Bitmap32& strip = band_.strip();
+        const Rect part{0, 0, std::min(strip.width(), r.width()), std::min(strip.height(), r.height())};
+        gfx::Blend(scratch, r.left, r.top, strip, part);
+        canvas.PaintFromScratch(r, r);
+    }
+
+private:
+    TFold fold_;
+    TFoldFade band_;
+    TransitionPictures* pictures_ = nullptr;
+};
+
+}  // namespace
+
+std::vector<uint8_t> RampAlphas(Ramp ramp, int length) {
+    std::vector<uint8_t> alphas(size_t(std::max(0, length)), 255);
+    // A one-pixel band has no slope to spread: it is simply opaque (its formula would divide by 0).
+    if (length < 2) return alphas;
+    const int last = length - 1;
+    const bool opaqueFirst = ramp == Ramp::OpaqueLeft || ramp == Ramp::OpaqueTop;
+    for (int k = 0; k < length; ++k) {
+        const int weight = opaqueFirst ? last - k : k;
+        alphas[size_t(k)] = uint8_t((weight * 255 + last - 1) / last);  // ceil(weight 255 / last)
+    }
+    return alphas;
+}
+
+TFoldFade::TFoldFade(int x, int y, int width, int height, int steps, double stepX, double stepY, int pictureWidth,
+                     int pictureHeight, Ramp ramp)
+    : fold_(x, y, width, height, steps, stepX, stepY, pictureWidth, pictureHeight),
+      ramp_(ramp),
+      alphas_(RampAlphas(ramp, ramp == Ramp::OpaqueLeft || ramp == Ramp::OpaqueRight ? std::abs(width) : std::abs(height))),
+      strip_(std::abs(width), std::abs(height), 0) {}
+
+bool TFoldFade::Step(const gfx::Bitmap32& newPicture) {
+    const bool more = fold_.Step();
+    if (!fold_.moved()) return more;
+    const Rect& r = fold_.destRect();
+    const int w = std::min(r.width(), strip_.width()), h = std::min(r.height(), strip_.height());
+    if (r.empty() || w <= 0 || h <= 0) return more;
+    const bool alongRows = ramp_ == Ramp::OpaqueLeft || ramp_ == Ramp::OpaqueRight;
+    for (int j = 0; j < h; ++j) {
+        const gfx::Pixel* from = newPicture.row(r.top + j) + r.left;
+        gfx::Pixel* to = strip_.row(j);
+        if (alongRows) {
+            for (int i = 0; i < w; ++i) to[i] = (from[i] & 0x00FFFFFFu) | (gfx::Pixel(alphas_[size_t(i)]) << 24);
+        } else {
+            const gfx::Pixel a = gfx::Pixel(alphas_[size_t(j)]) << 24;
+            for (int i = 0; i < w; ++i) to[i] = (from[i] & 0x00FFFFFFu) | a;
+        }
+    }
+    return more;
+}
+
+std::unique_ptr<Effect> MakeFadeEffect(int member, const EffectSetup& setup) {
+    if (member < 1 || member > kFadeMembers) return nullptr;
+    return std::make_unique<FadeEffect>(member == 2, setup);
+}
+
+std::unique_ptr<Effect> MakeFadeUnfoldEffect(int member, const EffectSetup& setup) {
+    const int W = setup.width, H = setup.height, s = setup.steps;
+    const int cW = Ceil(double(W) / s), cH = Ceil(double(H) / s);
+    const int bandW = (W + 9) / 10, bandH = (H + 9) / 10;  // ceil(0.1 W), ceil(0.1 H)
+    const double sx = double(W) / s, sy = double(H) / s;
+    switch (member) {
+        case 1:  // Fade Unfold From Left
+            return std::make_unique<FadeUnfoldEffect>(TFold(0, 0, cW, H, s, sx, 0, W, H),
+                                                      TFoldFade(cW, 0, bandW, H, s, sx, 0, W, H, Ramp::OpaqueLeft));
+        case 2:  // Fade Unfold From Right
+            return std::make_unique<FadeUnfoldEffect>(
+                TFold(W, 0, -cW, H, s + 1, -sx, 0, W, H),
+                TFoldFade(W - cW - bandW, 0, bandW, H, s, -sx, 0, W, H, Ramp::OpaqueRight));
+        case 3:  // Fade Unfold From Up
+            return std::make_unique<FadeUnfoldEffect>(TFold(0, 0, W, cH, s, 0, sy, W, H),
+                                                      TFoldFade(0, cH, W, bandH, s, 0, sy, W, H, Ramp::OpaqueTop));
+        case 4:  // Fade Unfold From Bottom
+            return std::make_unique<FadeUnfoldEffect>(
+                TFold(0, H, W, -cH, s + 1, 0, -sy, W, H),
+                TFoldFade(0, H - cH - bandH, W, bandH, s, 0, -sy, W, H, Ramp::OpaqueBottom));
+        default: return nullptr;
+    }
+}
+
+}  // namespace trans

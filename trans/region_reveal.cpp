@@ -1,0 +1,53 @@
+#include "trans/region_reveal.h"
+
+#include <algorithm>
+
+#include "gfx/draw.h"
+
+namespace trans {
+
+gfx::Rect Enclose(const gfx::Rect& a, const gfx::Rect& b) {
+    if (a.empty()) return b.empty() ? gfx::Rect{} : b;
+    if (b.empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+void RegionReveal::Begin(TransitionPictures& pictures) {
+    pictures_ = &pictures;
+    gfx::Copy(pictures.Scratch, 0, 0, pictures.OldPicture);
+    revealed_ = {};
+    changed_ = {};
+}
+
+void RegionReveal::Reveal(const gfx::Region& region) {
+    if (!pictures_ || region.empty()) return;
+    gfx::Region fresh = gfx::Intersect(region, pictures_->NewPicture.bounds());
+    if (skipRevealed_) {
+        gfx::Region added = gfx::Subtract(fresh, revealed_);
+        revealed_ = gfx::Unite(revealed_, fresh);
+        fresh = std::move(added);
+    }
+    if (fresh.empty()) return;
+    gfx::CopyRegion(pictures_->Scratch, pictures_->NewPicture, fresh);
+    changed_ = Enclose(changed_, fresh.bounds());
+}
+
+bool RegionSequenceEffect::Step() {
+    if (ended_) return false;
+    region_ = regionOf_(member_, i_, W, H, s);
+    ended_ = endsAfter_(member_, i_, s);
+    ++i_;
+    return true;
+}
+
+void RegionSequenceEffect::Paint(FrameCanvas& canvas) {
+    reveal_.Reveal(region_);
+    reveal_.Paint(canvas);
+}
+
+void RegionReveal::Paint(FrameCanvas& canvas) {
+    canvas.PaintFromScratch(changed_, changed_);
+    changed_ = {};
+}
+
+}  // namespace trans

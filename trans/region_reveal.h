@@ -1,0 +1,67 @@
+#pragma once
+// The common work of the shape families: Scratch starts as the old picture, every frame copies
+// the new picture into it through one region (or a few), and Scratch keeps what earlier frames
+// copied. The screen shows the old picture when a transition starts, so painting the bounds of
+// what changed in Scratch keeps the screen equal to Scratch after every frame, at the cost of
+// the changed area rather than the whole picture.
+
+#include "gfx/rect.h"
+#include "gfx/region.h"
+#include "trans/effect.h"
+#include "trans/painter.h"
+
+namespace trans {
+
+class RegionReveal {
+public:
+    // With skipRevealed set, the parts of a region that earlier frames already copied are not
+    // copied again: the growing shapes then cost what they add, not their whole area. Worth it
+    // only where regions overlap much and stay simple.
+    explicit RegionReveal(bool skipRevealed) : skipRevealed_(skipRevealed) {}
+
+    // Scratch := the old picture.
+    void Begin(TransitionPictures& pictures);
+
+    // Copies the new picture into Scratch through the region, limited to the picture.
+    void Reveal(const gfx::Region& region);
+
+    // Paints the bounds of everything Reveal changed since the last call, from Scratch.
+    void Paint(FrameCanvas& canvas);
+
+private:
+    TransitionPictures* pictures_ = nullptr;
+    bool skipRevealed_;
+    gfx::Region revealed_;  // the union of all regions so far, when skipRevealed_
+    gfx::Rect changed_;
+};
+
+// Frames i = 0, 1, 2, ... that each reveal the region a family's table gives for frame i, until
+// the frame after which the table says the run ends. Requests are tested before each frame.
+class RegionSequenceEffect final : public Effect {
+public:
+    using RegionOfFrame = gfx::Region (*)(int member, int i, int W, int H, int s);
+    using EndsAfter = bool (*)(int member, int i, int s);
+
+    RegionSequenceEffect(int member, const EffectSetup& setup, RegionOfFrame region, EndsAfter endsAfter)
+        : member_(member), W(setup.width), H(setup.height), s(setup.steps), regionOf_(region), endsAfter_(endsAfter) {}
+
+    RequestCheck requestCheck() const override { return RequestCheck::BeforeFrame; }
+    void Begin(TransitionPictures& pictures) override { reveal_.Begin(pictures); }
+    bool Step() override;
+    void Paint(FrameCanvas& canvas) override;
+
+private:
+    int member_;
+    int W, H, s;
+    RegionOfFrame regionOf_;
+    EndsAfter endsAfter_;
+    RegionReveal reveal_{true};  // the shapes grow over what earlier frames showed
+    gfx::Region region_;
+    int i_ = 0;
+    bool ended_ = false;
+};
+
+// The smallest rectangle holding both; an empty rectangle adds nothing.
+gfx::Rect Enclose(const gfx::Rect& a, const gfx::Rect& b);
+
+}  // namespace trans
