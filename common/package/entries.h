@@ -23,7 +23,8 @@ EntryLocation SoundEntry(const Package& p, size_t index);
 EntryLocation MelodyEntry(const Package& p, size_t index);  // offsets count from the melody section
 
 // The single-entry sections: exit banner, logo and background are always one zlib stream; the
-// preview picture, the configuration banner and the Flash control are raw.
+// preview picture, the configuration banner and the Flash control are raw. Check the section's
+// size first: an empty raw section gives size 0, which the extractor takes as the whole file.
 EntryLocation SectionEntry(const Package& p, Section section);
 
 }  // namespace package

@@ -30,7 +30,7 @@ private:
 
 class Deflater {
 public:
-    Deflater() { ok_ = deflateInit(&z_, Z_BEST_COMPRESSION) == Z_OK; }
+    Deflater() { ok_ = deflateInit(&z_, Z_DEFAULT_COMPRESSION) == Z_OK; }
     ~Deflater() {
         if (ok_) deflateEnd(&z_);
     }

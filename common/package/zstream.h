@@ -23,7 +23,7 @@ InflateResult InflateRange(const ByteSource& source, uint64_t offset, uint64_t s
 // Called now and then with the number of source bytes consumed so far.
 using ProgressFn = std::function<void(uint64_t done)>;
 
-// Deflates the whole source into one zlib stream at the best compression. False when the source
+// Deflates the whole source into one zlib stream at zlib's default level. False when the source
 // could not be read or the sink refused a write.
 bool DeflateAll(const ByteSource& source, ByteSink& sink, const ProgressFn& progress = {});
 
