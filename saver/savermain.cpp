@@ -214,8 +214,42 @@ void TSSWindow::SetCursorVisible(bool show) {
 
 void TSSWindow::FormShow() { ::GetCursorPos(&mouseOrigin_); }
 
-void TSSWindow::FormHide() {
-    // The exit work removes its application-wide input filter here.
+void TSSWindow::FormHide() { application_.SetMessageFilter(nullptr); }
+
+void TSSWindow::CreateDisplayBitmaps() {
+    slideshow_ = std::make_unique<Slideshow>(hwnd(), programPath_, [this](bool close) { FinishScreenSaver(close); });
+}
+
+void TSSWindow::PrepareDataTables() {
+    if (slideshow_) color_ = slideshow_->PrepareDataTables();
+}
+
+void TSSWindow::StartMainSaver() {
+    if (!slideshow_) return;
+    // Flash items would create their control here.
+    application_.SetMessageFilter([this](const MSG& msg) { DeactivateScrSaver(msg); });
+    StartMusic();
+    slideshow_->Start(PackageData().Trailer.DisableTwoMonitors == 0);
+}
+
+void TSSWindow::PlacePresentationPanel() {
+    presPanel_ = std::make_unique<PresentationPanel>(hwnd(), [this](PresentationAction a) { PresentationActionRun(a); });
+}
+
+void TSSWindow::RequestTransitionStop() {
+    if (slideshow_) slideshow_->Flags().StopRequested = true;
+}
+
+void TSSWindow::StopSlideshowTimer() {
+    if (slideshow_) slideshow_->StopTimer();
+}
+
+void TSSWindow::ResumeSlideshowTimer() {
+    if (slideshow_) slideshow_->ResumeTimer();
+}
+
+void TSSWindow::FreeDisplayBitmaps() {
+    if (slideshow_) slideshow_->Free();
 }
 
 void TSSWindow::FormClose() {
@@ -238,7 +272,8 @@ void TSSWindow::FormClose() {
             FreeDisplayBitmaps();
         } catch (...) {
         }
-        if (!modes.PreviewMode && PackageData().Trailer.ExitBannerStoredSize > 0) ShowExitBanner();
+        const bool transitionRunning = slideshow_ && slideshow_->TransitionRunning();
+        if (!modes.PreviewMode && PackageData().Trailer.ExitBannerStoredSize > 0 && !transitionRunning) ShowExitBanner();
     }
 }
 
@@ -254,6 +289,7 @@ void TSSWindow::PaintForm() {
     win::PaintScope paint(hwnd());
     RECT client{};
     ::GetClientRect(hwnd(), &client);
+    if (slideshow_ && slideshow_->Paint(paint.dc(), client)) return;
     if (!previewImage_) return;
     BITMAP info{};
     ::GetObjectW(previewImage_.get(), sizeof info, &info);
@@ -319,6 +355,13 @@ LRESULT TSSWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_PAINT:
             PaintForm();
             return 0;
+        case WM_TIMER:
+            if (slideshow_ && slideshow_->OnTimer(wp)) return 0;
+            if (wp == kPresPanelHideTimer) {
+                PresPanelHideTimerTimer();
+                return 0;
+            }
+            break;
         case WM_ACTIVATE:
             if (!configBoxCreated_) break;
             // The box keeps its focused control across deactivation (About, other programs).
