@@ -9,7 +9,8 @@ namespace {
 constexpr wchar_t kClassName[] = L"TSecondMonitorForm";
 
 BOOL CALLBACK CollectSecondMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-    MONITORINFO info{sizeof info};
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
     if (!::GetMonitorInfoW(monitor, &info) || (info.dwFlags & MONITORINFOF_PRIMARY)) return TRUE;
     *reinterpret_cast<RECT*>(data) = info.rcMonitor;
     return FALSE;  // the first one found

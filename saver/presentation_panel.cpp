@@ -161,7 +161,10 @@ LRESULT PresentationPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             const int hot = ButtonAt({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
             if (hot != hot_) {
                 hot_ = hot;
-                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd(), 0};
+                TRACKMOUSEEVENT track{};
+                track.cbSize = sizeof track;
+                track.dwFlags = TME_LEAVE;
+                track.hwndTrack = hwnd();
                 ::TrackMouseEvent(&track);
                 ::InvalidateRect(hwnd(), nullptr, FALSE);
             }

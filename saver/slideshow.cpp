@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "gfx/compose/windows_sources.h"
+#include "gfx/slide/package_media.h"
 #include "gfx/text/text_renderer.h"
 #include "saver/globals.h"
 #include "saver/monitor_window.h"

@@ -27,6 +27,7 @@ class SlideshowTest(WineTestCase):
     def test_items_in_order_with_their_intervals(self):
         title = "Slides In Order"
         items = self.pictures(5)
+        items[0]["duration"] = 10  # time to compare the first screen
         items[2]["duration"] = 5  # the others use seconds = 2
         saver = build_saver(self.s, title, items, defaults={"seconds": 2, "order": "sequential"})
         process, window = self.start_show(saver, title)
@@ -43,7 +44,7 @@ class SlideshowTest(WineTestCase):
         self.assertLess(mean, 1.0)
         self.assertLess(off, 0.002)
 
-        changes = watch_items(self.s, point, 16)
+        changes = watch_items(self.s, point, 24)
         self.assertTrue(process.running)
         order = shown_order(changes)
         self.assertEqual(order[:6], [0, 1, 2, 3, 4, 0], changes)
