@@ -5,7 +5,7 @@
 
 Uses the Wine test harness's session (a private Xvfb at 1920x1080 and a fresh prefix under
 OUT/wine). With DISPLAY set, the saver runs on that display instead and the screenshots come from
-it. Writes OUT/shots/*.png and OUT/contact-sheet.png."""
+it. Writes OUT/shots/*.ppm and OUT/contact-sheet.png."""
 
 from __future__ import annotations
 
@@ -41,10 +41,12 @@ def main() -> int:
     shutil.rmtree(shots, ignore_errors=True)
     shots.mkdir(parents=True)
 
-    if wine_session.setup(state_file) != 0:
-        print("demo: the Wine session did not start", file=sys.stderr)
-        return 1
+    os.environ["SAVER_WINE_BIN"] = str(args.bin.resolve())
+    os.environ["SAVER_WINE_SESSION"] = str(state_file)
     try:
+        if wine_session.setup(state_file) != 0:
+            print("demo: the Wine session did not start", file=sys.stderr)
+            return 1
         session = WineSession(SessionState.load(state_file), args.bin)
         if user_display:
             session.env["DISPLAY"] = user_display
@@ -57,7 +59,8 @@ def main() -> int:
         count = 0
         time.sleep(2.0)
         while time.monotonic() - started < args.seconds:
-            session.screenshot(shots / f"shot-{count:02d}.png")
+            # Uncompressed: a PNG of the whole screen takes seconds to write on a busy machine.
+            session._x_tool(["import", "-window", "root", "-depth", "8", f"ppm:{shots / f'shot-{count:02d}.ppm'}"])
             count += 1
             time.sleep(max(0.0, 2.2 - (time.monotonic() - started) % 2.2))
         alive = process.running
@@ -69,10 +72,11 @@ def main() -> int:
             code = None
         print(f"demo: {count} screenshots; saver was running until the mouse moved: {alive}; exit code {code}")
     finally:
-        wine_session.cleanup(state_file)
+        if state_file.exists():
+            wine_session.cleanup(state_file)
 
     sheet = args.out / "contact-sheet.png"
-    subprocess.run(["montage", *sorted(map(str, shots.glob("shot-*.png"))), "-geometry", "480x270+6+6",
+    subprocess.run(["montage", *sorted(map(str, shots.glob("shot-*.ppm"))), "-geometry", "480x270+6+6",
                     "-tile", "3x", "-background", "#202020", str(sheet)], check=True, timeout=300)
     return 0 if alive and code == 0 else 1
 

@@ -39,9 +39,10 @@ for i in 0 1 2 3 4 5 6 7; do
                -fill '#DC322F' -draw "circle 160,$y 160,$((y + 26))" \) )
 done
 convert -delay 12 -loop 0 "${frames[@]}" "$media/bounce.gif"
-# The logo: a rounded badge.
-convert -size 220x64 xc:none -fill '#FFFFFFD0' -draw 'roundrectangle 0,0 219,63 18,18' \
-  -font "$font" -fill '#1A1A2E' -pointsize 26 -gravity center -annotate 0 'DEMO' "$media/logo.png"
+# The logo: a rounded badge on magenta, the colour the manifest keys out.
+# Hard edges on the key colour, so no pink fringe is left after keying.
+convert -size 220x64 xc:'#FF00FF' +antialias -fill '#F5F5F5' -draw 'roundrectangle 0,0 219,63 18,18' \
+  -antialias -font "$font" -fill '#1A1A2E' -pointsize 26 -gravity center -annotate 0 'DEMO' "$media/logo.png"
 # A short melody: a rising arpeggio.
 sox -n -r 22050 -c 1 "$media/melody.wav" synth 0.3 sine 523 : synth 0.3 sine 659 : synth 0.3 sine 784 \
   : synth 0.6 sine 1047 fade 0 0.6 0.3
