@@ -31,13 +31,31 @@ void ExtractPackageData(const std::filesystem::path& source, const std::filesyst
                         const EntryLocation& entry) {
     const std::optional<InputFile> in = InputFile::Open(source);
     if (!in) return;
-    // A compressed entry is read before the destination is touched, so an entry that is not there
-    // leaves the previous file of that name as it was.
-    if (entry.compressed && !StoredBytesPresent(*in, entry)) return;
-    std::optional<OutputFile> out = OutputFile::Create(destination);
-    if (!out) return;
-    ExtractEntry(*in, entry, *out);
-    out->Close();
+    if (!entry.compressed) {
+        std::optional<OutputFile> out = OutputFile::Create(destination);
+        if (!out) return;
+        ExtractEntry(*in, entry, *out);
+        out->Close();
+        return;
+    }
+    // A compressed entry replaces the destination only once its stream has inflated without
+    // error, so a missing or damaged entry leaves the previous file of that name as it was. It
+    // streams through a file beside the destination to keep memory bounded.
+    if (!StoredBytesPresent(*in, entry)) return;
+    std::filesystem::path partial = destination;
+    partial += ".part";
+    bool complete = false;
+    {
+        std::optional<OutputFile> out = OutputFile::Create(partial);
+        if (!out) return;
+        // A stream that ends early is complete too: the file holds what it delivered.
+        complete = InflateRange(*in, uint64_t(entry.offset), uint64_t(entry.storedSize), uint64_t(entry.size), *out)
+                       .complete;
+        complete = out->Close() && complete;
+    }
+    std::error_code ec;
+    if (complete) std::filesystem::rename(partial, destination, ec);
+    if (!complete || ec) std::filesystem::remove(partial, ec);
 }
 
 void ExtractPackageData(const std::filesystem::path& source, const std::filesystem::path& destination,

@@ -166,6 +166,35 @@ TEST(ExtractPackageData, MissingCompressedDataLeavesThePreviousFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
 }
 
+TEST(ExtractPackageData, DamagedStreamLeavesThePreviousFileAndAShortOneWritesWhatItDelivered) {
+    TempDir dir;
+    const std::vector<uint8_t> text = Text(200000, 5);
+    std::vector<uint8_t> stream = Deflated(text);
+    std::vector<uint8_t> damaged = stream;
+    for (size_t i = damaged.size() / 2; i < damaged.size() / 2 + 64; ++i) damaged[i] ^= 0x5A;
+    Spill(dir.path() / "good.scr", stream);
+    Spill(dir.path() / "bad.scr", damaged);
+    const auto dest = dir.path() / "SSIMG.jpg";
+
+    Spill(dest, {7, 7, 7});
+    ExtractPackageData(dir.path() / "bad.scr", dest, true, 0, int32_t(damaged.size()), int32_t(text.size()));
+    EXPECT_EQ(Slurp(dest), (std::vector<uint8_t>{7, 7, 7}));
+    // Cut short: the stored bytes end before the stream does.
+    ExtractPackageData(dir.path() / "good.scr", dest, true, 0, int32_t(stream.size() / 2), int32_t(text.size()));
+    EXPECT_EQ(Slurp(dest), (std::vector<uint8_t>{7, 7, 7}));
+
+    // A whole stream that inflates to less than the recorded size: the file holds what it gave.
+    ExtractPackageData(dir.path() / "good.scr", dest, true, 0, int32_t(stream.size()), int32_t(text.size() + 999));
+    EXPECT_EQ(Slurp(dest), text);
+    // And one recorded shorter than it inflates: cut at the recorded size.
+    ExtractPackageData(dir.path() / "good.scr", dest, true, 0, int32_t(stream.size()), 1000);
+    EXPECT_EQ(Slurp(dest), std::vector<uint8_t>(text.begin(), text.begin() + 1000));
+    // No file of the work in progress stays behind.
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 3u);
+}
+
 TEST(SanitizeExt, KeepsADotAndTheLettersAndDigitsAfterIt) {
     const std::pair<std::string_view, std::string_view> rows[] = {
         {".jpg", ".jpg"},     {".JPEG", ".JPEG"},   {".mp3", ".mp3"},  {".m4v2", ".m4v2"},
