@@ -383,6 +383,10 @@ void ConfigBox::SetPreviewPicture(const gfx::Bitmap32& picture) {
     ::InvalidateRect(control(IDC_ImgPreviewTrans), nullptr, FALSE);
 }
 
+int ConfigBox::CurrentEffectIndex() const {
+    return int(ListView_GetNextItem(control(IDC_lbEffects), -1, LVNI_SELECTED));
+}
+
 void ConfigBox::SelectTab(int tabIndex) {
     HWND tabs = control(IDC_PageControl);
     ::SendMessageW(tabs, TCM_SETCURSEL, tabIndex, 0);
@@ -477,10 +481,18 @@ void ConfigBox::OnNotify(const NMHDR& nm) {
         SelectTab(int(::SendMessageW(nm.hwndFrom, TCM_GETCURSEL, 0, 0)));
         return;
     }
-    if (nm.idFrom == IDC_lbEffects && nm.code == LVN_ITEMCHANGED) {
+    if (nm.idFrom != IDC_lbEffects) return;
+    // A click on an item, selected or not, and a selection moved by the keyboard each ask for a
+    // preview. A selection made by the mouse waits for its click, so one click is one request.
+    if (nm.code == NM_CLICK) {
+        const int item = reinterpret_cast<const NMITEMACTIVATE&>(nm).iItem;
+        if (item >= 0) actions_.EffectClicked(item);
+        return;
+    }
+    if (nm.code == LVN_ITEMCHANGED) {
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(nm);
-        if ((change.uNewState & LVIS_SELECTED) && !(change.uOldState & LVIS_SELECTED))
-            actions_.EffectClicked(change.iItem);
+        const bool selected = (change.uNewState & LVIS_SELECTED) && !(change.uOldState & LVIS_SELECTED);
+        if (selected && !(::GetKeyState(VK_LBUTTON) & 0x8000)) actions_.EffectClicked(change.iItem);
     }
 }
 

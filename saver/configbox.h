@@ -80,6 +80,10 @@ public:
 
     // The effect preview picture (drawn in ImgPreviewTrans); empty shows a black frame.
     void SetPreviewPicture(const gfx::Bitmap32& picture);
+    // The bitmap ImgPreviewTrans shows, for the transitions that paint on it.
+    win::DibSection& previewSurface() { return preview_; }
+    // The effect list's current item, -1 when none is.
+    int CurrentEffectIndex() const;
 
 private:
     class PaneDialog;

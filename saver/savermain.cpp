@@ -9,6 +9,7 @@
 #include "common/savermode/savermode.h"
 #include "saver/application.h"
 #include "saver/banner.h"
+#include "saver/effect_preview.h"
 #include "saver/globals.h"
 #include "saver/resource.h"
 #include "saver/saverabout.h"
@@ -236,10 +237,6 @@ void TSSWindow::PlacePresentationPanel() {
     presPanel_ = std::make_unique<PresentationPanel>(hwnd(), [this](PresentationAction a) { PresentationActionRun(a); });
 }
 
-void TSSWindow::RequestTransitionStop() {
-    if (slideshow_) slideshow_->Flags().StopRequested = true;
-}
-
 void TSSWindow::StopSlideshowTimer() {
     if (slideshow_) slideshow_->StopTimer();
 }
@@ -326,7 +323,22 @@ void TSSWindow::PlaylistEditorClicked() {
 }
 
 void TSSWindow::EffectClicked(int) {
-    // The effect preview asks for a preview of the clicked effect here.
+    if (effectPreview_) effectPreview_->EffectClicked();
+}
+
+void TSSWindow::PrepareEffectPreview() {
+    try {
+        effectPreview_ = std::make_unique<EffectPreview>(configBox_);
+    } catch (...) {
+        // Without its timer window the box works on; only the preview stays still.
+    }
+}
+
+void TSSWindow::RequestTransitionStop() {
+    // A running slide transition stops at its next frame; the close frees the display after it.
+    if (slideshow_) slideshow_->Flags().StopRequested = true;
+    // The preview paints on the configuration box, which goes with this window: wait for it.
+    if (effectPreview_) effectPreview_->Stop();
 }
 
 void TSSWindow::CloseRequested() { ::PostMessageW(hwnd(), WM_CLOSE, 0, 0); }

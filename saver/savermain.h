@@ -22,6 +22,7 @@
 namespace saver {
 
 class Application;
+class EffectPreview;
 class TAboutWindow;
 class TPlaylistWindow;
 
@@ -106,7 +107,7 @@ private:
     void SizeDisplaySurface() {}         // slideshow: the window is the screen's size already (DPI aware)
     void CreateDisplayBitmaps();         // slideshow: random seed, background and GIF backdrop bitmaps
     void StartMainSaver();               // slideshow: Flash, filter, second monitor, music, first item, timer
-    void PrepareEffectPreview() {}       // transitions: preview picture of the Effects tab, its timer
+    void PrepareEffectPreview();         // transitions: preview picture of the Effects tab, its timer
     void PrepareDataTables();            // slideshow and music: random colours, background, logo, own playlist
     void StartMusic() {}                 // music: the playlist unless Mute
     void StopMedia() {}                  // media: GIF, video, melody and enter sound players stopped, files removed
@@ -117,6 +118,7 @@ private:
     std::filesystem::path programPath_;
     std::unique_ptr<TScreenSaver> screenSaver_;
     ConfigBox configBox_;
+    std::unique_ptr<EffectPreview> effectPreview_;  // paints on configBox_, so it goes first
     bool configBoxCreated_ = false;
     TAboutWindow* about_ = nullptr;
     TPlaylistWindow* playlist_ = nullptr;

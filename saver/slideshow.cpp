@@ -3,6 +3,9 @@
 #include <chrono>
 #include <thread>
 
+#include "common/package/entries.h"
+#include "common/package/temp_folder.h"
+#include "common/package/temp_names.h"
 #include "gfx/compose/windows_sources.h"
 #include "gfx/slide/package_media.h"
 #include "gfx/text/text_renderer.h"
@@ -102,7 +105,7 @@ bool Slideshow::OnTimer(UINT_PTR id) {
 }
 
 void Slideshow::TimerTimer() {
-    if (flags_.StopRequested) {
+    if (Flags().StopRequested) {
         finish_(true);
         return;
     }
@@ -129,7 +132,7 @@ void Slideshow::TimerTimer() {
 
 void Slideshow::RestartTimer() {
     if (!(Modes().StandaloneMode && !Modes().Playing)) ArmTimer(intervalMs_, true);
-    if (flags_.StopRequested) {
+    if (Flags().StopRequested) {
         // The close waited for the transition: the password check and the close happen now.
         finish_(true);
         return;
@@ -159,7 +162,10 @@ void Slideshow::LoadImage(int index, bool overDesktop) {
         std::optional<slide::ItemFrame> frame = composer_->ComposeItem(index);
         if (!frame) return;  // an item that does not decode is skipped; the screen keeps its picture
         placementRect_ = frame->composed.placement;
-        if (frame->isGif) gifBackdrop_ = std::move(frame->gifBackdrop);
+        if (frame->isGif) {
+            gifBackdrop_ = std::move(frame->gifBackdrop);
+            gifPending_ = LoadGif(index);
+        }
         currentPicture_ = index;
         lastItem_ = index;
         ShowFrame(frame->composed.frame, showDirect_, item);
@@ -173,6 +179,10 @@ void Slideshow::ShowFrame(const gfx::Bitmap32& frame, bool direct, const package
     showOnPrimary_ = second_ ? !showOnPrimary_ : true;
     HWND target = showOnPrimary_ ? window_ : second_->hwnd();
     win::DibSection& display = showOnPrimary_ ? display_ : second_->display();
+    if (gifPending_) {
+        gif_.SetScene(std::move(gifBackdrop_), placementRect_, target, display, composer_->windowColour());
+        gifPending_ = false;
+    }
     // Enter sounds of items start here.
     if (direct) {
         display_.Assign(frame);
@@ -197,15 +207,20 @@ void Slideshow::ShowFrame(const gfx::Bitmap32& frame, bool direct, const package
 
 void Slideshow::StartTransition(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect,
                                 int steps) {
-    // The transition worker takes over here (effect, kFrameDelayMs, steps) and calls RestartTimer
-    // on the main thread when it ends. Until it is part of the program every picture arrives at
-    // once, as effect 0 does, and the show goes on as after a finished transition.
-    (void)effect;
-    (void)steps;
-    (void)kFrameDelayMs;
-    display.Assign(frame);
-    ::InvalidateRect(target, nullptr, FALSE);
-    AnimateGif();
+    if (worker_.Start(target, display, frame, effect, kFrameDelayMs, steps, [this] { RestartTimer(); })) return;
+    AnimateGif();  // shown at once (effect 0): no transition will call back
+}
+
+bool Slideshow::LoadGif(int index) {
+    // The player decodes every frame from a file; the file is not needed once it has.
+    const package::Package& p = PackageData();
+    const std::filesystem::path path = package::TempFilePath(
+        package::GetTempFolder(), package::ItemFileName(package::SanitizeExt(p.ItemInfos[size_t(index)].Ext)));
+    package::ExtractPackageData(programPath_, path, package::ItemEntry(p, size_t(index)));
+    const bool loaded = gif_.Load(path);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return loaded;
 }
 
 bool Slideshow::Paint(HDC dc, const RECT& client) const {
@@ -246,7 +261,7 @@ bool Slideshow::Playing() const { return Modes().Playing; }
 void Slideshow::Next() {
     if (!order_) return;
     if (TransitionRunning()) {
-        flags_.SkipRequested = true;
+        Flags().SkipRequested = true;
         std::this_thread::sleep_for(kSkipWait);
     }
     ArmTimer(1, true);
@@ -255,7 +270,7 @@ void Slideshow::Next() {
 void Slideshow::Back() {
     if (!order_) return;
     if (TransitionRunning()) {
-        flags_.SkipRequested = true;
+        Flags().SkipRequested = true;
         std::this_thread::sleep_for(kSkipWait);
     }
     if (order_->Back()) effectList_.clear();
@@ -270,11 +285,13 @@ void Slideshow::Play() {
 void Slideshow::Pause() {
     Modes().Playing = false;
     StopTimer();
-    flags_.SkipRequested = true;
+    Flags().SkipRequested = true;
 }
 
 void Slideshow::Free() {
     StopTimer();
+    worker_.StopAndWait();
+    gif_.Stop();
     second_.reset();
     composer_.reset();
     display_ = win::DibSection();

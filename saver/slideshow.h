@@ -15,8 +15,9 @@
 #include "common/random.h"
 #include "gfx/bitmap32.h"
 #include "gfx/slide/slide_composer.h"
+#include "saver/gif_player.h"
+#include "saver/transition_worker.h"
 #include "show/item_order.h"
-#include "trans/flags.h"
 #include "win/dib_section.h"
 
 namespace text {
@@ -60,8 +61,9 @@ public:
     void Pause();
     bool Playing() const;
 
-    trans::TransitionFlags& Flags() { return flags_; }
-    bool TransitionRunning() const { return flags_.TransitionRunning.load(); }
+    trans::TransitionFlags& Flags() { return worker_.Flags(); }
+    // From the start of a transition until its end notification (RestartTimer) runs.
+    bool TransitionRunning() const { return worker_.Running(); }
     bool DualMonitor() const { return second_ != nullptr; }
 
     // Bitmaps of the display, the second window; at close.
@@ -76,8 +78,9 @@ private:
     void StartTransition(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect, int steps);
     void ArmTimer(int intervalMs, bool enable);
     void ApplyTimer();
-    void AnimateGif() {}  // GIF items: the animation starts here once the picture is on screen
-    void StopGif() {}     // GIF items: every item change stops the animation
+    void AnimateGif() { gif_.Animate(); }  // once the GIF item's first frame is on screen
+    void StopGif() { gif_.Stop(); }        // every item change stops the animation
+    bool LoadGif(int index);
 
     HWND window_;
     std::filesystem::path programPath_;
@@ -102,11 +105,14 @@ private:
     bool videoPlaying_ = false;
     gfx::Rect placementRect_;
     gfx::Bitmap32 gifBackdrop_;
+    bool gifPending_ = false;  // the GIF of the item being shown waits for its target
 
     int intervalMs_ = 5000;
     bool timerEnabled_ = false;
     bool timerArmed_ = false;
-    trans::TransitionFlags flags_;
+    // After the display surfaces: both paint into them until they are stopped.
+    TransitionWorker worker_;
+    GifPlayer gif_;
 };
 
 }  // namespace saver

@@ -24,6 +24,30 @@ void DibSection::Assign(const gfx::Bitmap32& bitmap) {
     height_ = bitmap.height();
 }
 
+gfx::Pixel* DibSection::bits() const {
+    DIBSECTION section{};
+    if (!bitmap_ || ::GetObjectW(bitmap_.get(), sizeof section, &section) != sizeof section) return nullptr;
+    return static_cast<gfx::Pixel*>(section.dsBm.bmBits);
+}
+
+gfx::Bitmap32 DibSection::Pixels() const {
+    gfx::Bitmap32 out;
+    const gfx::Pixel* from = bits();
+    if (!from) return out;
+    ::GdiFlush();
+    out.SetSize(width_, height_);
+    std::memcpy(out.data(), from, out.byteSize());
+    return out;
+}
+
+void DibSection::Blit(HDC dc, const RECT& area) const {
+    if (!bitmap_ || area.right <= area.left || area.bottom <= area.top) return;
+    UniqueMemoryDc memory(::CreateCompatibleDC(dc));
+    SelectedObject selected(memory.get(), bitmap_.get());
+    ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory.get(), area.left,
+             area.top, SRCCOPY);
+}
+
 void DibSection::Draw(HDC dc, const RECT& dest) const {
     if (!bitmap_) return;
     UniqueMemoryDc memory(::CreateCompatibleDC(dc));

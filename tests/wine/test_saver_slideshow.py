@@ -114,6 +114,23 @@ class SlideshowTest(WineTestCase):
         self.s.key("b")
         self.assertEqual(process.wait(timeout=10), 0)
 
+    def test_key_during_a_transition_ends_the_show_once(self):
+        title = "Slides Transition Key"
+        # Speed 1 on a 1024-pixel screen: 1024 steps of at least 9 ms, so the transition to the
+        # second item runs for seconds.
+        saver = build_saver(self.s, title, self.pictures(2), saver={"effects": [1]},
+                            defaults={"seconds": 1, "effect_speed": 1})
+        process, window = self.start_show(saver, title)
+        point = self.sample_point(window)
+        wait_for(lambda: closest_item(self.s.grab().pixel(*point)) == 0, timeout=20, what="the first item")
+        time.sleep(2.5)
+        self.assertTrue(process.running)
+        pressed = time.monotonic()
+        self.s.key("k")
+        self.assertEqual(process.wait(timeout=5), 0)
+        self.assertLess(time.monotonic() - pressed, 3.0)
+        self.assertTrue(self.s.window_gone(title=title, timeout=5))
+
     def test_stand_alone_program_with_its_media_bar(self):
         title = "Slides Standalone"
         saver = build_saver(self.s, title, self.pictures(3), saver={"allow_standalone": True},
