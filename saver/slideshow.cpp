@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "common/package/entries.h"
+#include "common/package/extract.h"
 #include "common/package/temp_folder.h"
 #include "common/package/temp_names.h"
 #include "gfx/compose/windows_sources.h"
