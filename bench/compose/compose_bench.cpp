@@ -1,6 +1,8 @@
 // compose_bench: the cost of turning a 24-megapixel JPEG into a 3840 x 2160 frame (decode with
 // orientation, placement, bilinear stretch, logo, anti-aliased caption), next to libjpeg-turbo
 // decoding the same file alone. Prints both and their ratio; the aim is a ratio of 1.3 or less.
+// Our decoder alone is timed too, upright, turned half round and turned a quarter, so the cost of
+// the orientation shows apart from the composing.
 // Also the background repaint of every gradient style at that size.
 //
 // The test photo is made here (smooth colour fields with grain, quality 90), so the figures do not
@@ -113,6 +115,16 @@ void DecodeOnly(benchmark::State& state) {
     }
 }
 
+// Our decoder alone, the orientation applied.
+void Load(benchmark::State& state) {
+    const auto& bytes = Photo(int(state.range(0)));
+    for (auto _ : state) {
+        auto decoded = gfx::codec::DecodePicture(bytes, ".jpg");
+        if (!decoded) throw std::runtime_error(decoded.error());
+        benchmark::DoNotOptimize(decoded.value().bitmap.data());
+    }
+}
+
 // What the saver does per picture item: the background and logo exist already.
 class Composer {
 public:
@@ -186,6 +198,7 @@ void Gradient(benchmark::State& state) {
 
 BENCHMARK(Gradient)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(Load)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LoadAndCompose)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LoadAndCompose)->Arg(6)->Unit(benchmark::kMillisecond)->MinTime(2.0);  // EXIF: turn 90 degrees
 

@@ -2,8 +2,8 @@
 // optional shrink by 1/2, 1/4 or 1/8 while decoding. Colour pictures decode straight into the
 // bitmap's rows as BGRA, which is Bitmap32's memory layout, so the common case copies nothing.
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <algorithm>
 #include <bit>
-#include <cstring>
 #include <vector>
 
 #include <jerror.h>
@@ -106,13 +106,14 @@ int ChooseDenominator(int uprightWidth, int uprightHeight, const ShrinkHint& hin
 
 // One CMYK row to BGRA. CMYK JPEGs come from Adobe software or follow it, storing the inks inverted
 // (255 = no ink); like the common decoders we read them so whether or not the Adobe marker says it.
-void CmykToBgra(const uint8_t* cmyk, uint8_t* bgra, int count) {
-    for (int i = 0; i < count; ++i, cmyk += 4, bgra += 4) {
-        const unsigned k = cmyk[3];
-        bgra[0] = uint8_t((cmyk[2] * k + 127) / 255);
-        bgra[1] = uint8_t((cmyk[1] * k + 127) / 255);
-        bgra[2] = uint8_t((cmyk[0] * k + 127) / 255);
-        bgra[3] = 255;
+// Converts in place.
+void CmykToBgra(uint8_t* pixels, int count) {
+    for (int i = 0; i < count; ++i, pixels += 4) {
+        const unsigned c = pixels[0], m = pixels[1], y = pixels[2], k = pixels[3];
+        pixels[0] = uint8_t((y * k + 127) / 255);
+        pixels[1] = uint8_t((m * k + 127) / 255);
+        pixels[2] = uint8_t((c * k + 127) / 255);
+        pixels[3] = 255;
     }
 }
 
@@ -152,31 +153,37 @@ DecodeResult DecodeJpeg(Bytes bytes, const DecodeOptions& options) {
     picture.fullWidth = fullWidth;
     picture.fullHeight = fullHeight;
     picture.bitmap.SetSize(swap ? height : width, swap ? width : height, 0);  // every pixel is written
-    const bool direct = !cmyk && orientation == 1;
-    std::vector<uint8_t> rowBuffer(direct ? 0 : size_t(width) * 8);  // CMYK row, then its BGRA row
 
+    // Rows that stay rows decode straight into their place (CMYK rows are as wide as BGRA ones, so
+    // they convert there too) and are mirrored there when need be. Turned pictures gather a band
+    // of rows first: placing them one by one would write each pixel to another upright row.
+    std::vector<Pixel> band(swap ? size_t(width) * kPlacementBandRows : 0);
+    int banded = 0;  // stored rows waiting in the band
     Pixel* const out = picture.bitmap.data();
     const bool decoded = d.Run([&](jpeg_decompress_struct& i) {
         jpeg_start_decompress(&i);
         while (i.output_scanline < i.output_height) {
             const int y = int(i.output_scanline);
-            if (direct) {
-                JSAMPROW rows[4];
-                const int n = height - y < 4 ? height - y : 4;
-                for (int k = 0; k < n; ++k) rows[k] = reinterpret_cast<JSAMPROW>(picture.bitmap.row(y + k));
-                jpeg_read_scanlines(&i, rows, JDIMENSION(n));
-                continue;
+            const int wanted = std::min(height - y, kPlacementBandRows - banded);
+            JSAMPROW rows[kPlacementBandRows];
+            for (int k = 0; k < wanted; ++k) {
+                Pixel* row = swap ? band.data() + size_t(banded + k) * size_t(width)
+                                  : picture.bitmap.row(TargetOfStoredRow(orientation, height, y + k).row);
+                rows[k] = reinterpret_cast<JSAMPROW>(row);
             }
-            JSAMPROW row = rowBuffer.data();
-            if (jpeg_read_scanlines(&i, &row, 1) != 1) continue;
-            const uint8_t* bgra = row;
-            if (cmyk) {
-                CmykToBgra(row, row + size_t(width) * 4, width);
-                bgra = row + size_t(width) * 4;
+            const int got = int(jpeg_read_scanlines(&i, rows, JDIMENSION(wanted)));
+            for (int k = 0; k < got; ++k) {
+                if (cmyk) CmykToBgra(rows[k], width);
+                if (!swap && TargetOfStoredRow(orientation, height, y + k).mirrored) {
+                    MirrorRow(reinterpret_cast<Pixel*>(rows[k]), width);
+                }
             }
-            const RowPlacement place = PlaceStoredRow(orientation, width, height, y);
-            ptrdiff_t at = place.start;
-            for (int x = 0; x < width; ++x, at += place.step) std::memcpy(&out[at], bgra + 4 * x, 4);
+            if (!swap) continue;
+            banded += got;
+            if (banded == kPlacementBandRows || y + got == height) {
+                PlaceStoredRows(orientation, band.data(), banded, y + got - banded, width, height, out);
+                banded = 0;
+            }
         }
     });
     if (!decoded) return Fail(PictureFormat::kJpeg, d.message());
