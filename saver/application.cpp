@@ -25,6 +25,11 @@ LRESULT Application::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 int Application::Run() {
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (filter_) {
+            // A copy: the filter may remove itself while it runs.
+            const std::function<void(const MSG&)> filter = filter_;
+            filter(msg);
+        }
         if (dialog_ && ::IsWindow(dialog_) && ::IsDialogMessageW(dialog_, &msg)) continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "win/window.h"
@@ -22,6 +23,10 @@ public:
     // A close request to the application closes this window instead, so it runs its close handler.
     void SetMainForm(HWND form) { mainForm_ = form; }
 
+    // Sees every message taken from the queue before it is dispatched (it never swallows one);
+    // an empty filter removes it.
+    void SetMessageFilter(std::function<void(const MSG&)> filter) { filter_ = std::move(filter); }
+
     // Runs until the quit request; returns its exit code.
     int Run();
 
@@ -30,6 +35,7 @@ private:
 
     HWND dialog_ = nullptr;
     HWND mainForm_ = nullptr;
+    std::function<void(const MSG&)> filter_;
 };
 
 }  // namespace saver

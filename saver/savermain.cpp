@@ -215,8 +215,38 @@ void TSSWindow::SetCursorVisible(bool show) {
 
 void TSSWindow::FormShow() { ::GetCursorPos(&mouseOrigin_); }
 
-void TSSWindow::FormHide() {
-    // The exit work removes its application-wide input filter here.
+void TSSWindow::FormHide() { application_.SetMessageFilter(nullptr); }
+
+void TSSWindow::CreateDisplayBitmaps() {
+    slideshow_ = std::make_unique<Slideshow>(hwnd(), programPath_, [this](bool close) { FinishScreenSaver(close); });
+}
+
+void TSSWindow::PrepareDataTables() {
+    if (slideshow_) color_ = slideshow_->PrepareDataTables();
+}
+
+void TSSWindow::StartMainSaver() {
+    if (!slideshow_) return;
+    // Flash items would create their control here.
+    application_.SetMessageFilter([this](const MSG& msg) { DeactivateScrSaver(msg); });
+    StartMusic();
+    slideshow_->Start(PackageData().Trailer.DisableTwoMonitors == 0);
+}
+
+void TSSWindow::PlacePresentationPanel() {
+    presPanel_ = std::make_unique<PresentationPanel>(hwnd(), [this](PresentationAction a) { PresentationActionRun(a); });
+}
+
+void TSSWindow::StopSlideshowTimer() {
+    if (slideshow_) slideshow_->StopTimer();
+}
+
+void TSSWindow::ResumeSlideshowTimer() {
+    if (slideshow_) slideshow_->ResumeTimer();
+}
+
+void TSSWindow::FreeDisplayBitmaps() {
+    if (slideshow_) slideshow_->Free();
 }
 
 void TSSWindow::FormClose() {
@@ -239,7 +269,8 @@ void TSSWindow::FormClose() {
             FreeDisplayBitmaps();
         } catch (...) {
         }
-        if (!modes.PreviewMode && PackageData().Trailer.ExitBannerStoredSize > 0) ShowExitBanner();
+        const bool transitionRunning = slideshow_ && slideshow_->TransitionRunning();
+        if (!modes.PreviewMode && PackageData().Trailer.ExitBannerStoredSize > 0 && !transitionRunning) ShowExitBanner();
     }
 }
 
@@ -255,6 +286,7 @@ void TSSWindow::PaintForm() {
     win::PaintScope paint(hwnd());
     RECT client{};
     ::GetClientRect(hwnd(), &client);
+    if (slideshow_ && slideshow_->Paint(paint.dc(), client)) return;
     if (!previewImage_) return;
     BITMAP info{};
     ::GetObjectW(previewImage_.get(), sizeof info, &info);
@@ -303,6 +335,8 @@ void TSSWindow::PrepareEffectPreview() {
 }
 
 void TSSWindow::RequestTransitionStop() {
+    // A running slide transition stops at its next frame; the close frees the display after it.
+    if (slideshow_) slideshow_->Flags().StopRequested = true;
     // The preview paints on the configuration box, which goes with this window: wait for it.
     if (effectPreview_) effectPreview_->Stop();
 }
@@ -333,6 +367,13 @@ LRESULT TSSWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_PAINT:
             PaintForm();
             return 0;
+        case WM_TIMER:
+            if (slideshow_ && slideshow_->OnTimer(wp)) return 0;
+            if (wp == kPresPanelHideTimer) {
+                PresPanelHideTimerTimer();
+                return 0;
+            }
+            break;
         case WM_ACTIVATE:
             if (!configBoxCreated_) break;
             // The box keeps its focused control across deactivation (About, other programs).

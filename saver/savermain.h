@@ -14,6 +14,8 @@
 #include "saver/ScreenSaver.h"
 #include "saver/configbox.h"
 #include "saver/globals.h"
+#include "saver/presentation_panel.h"
+#include "saver/slideshow.h"
 #include "win/handles.h"
 #include "win/window.h"
 
@@ -55,6 +57,10 @@ public:
 
     const settings::Settings& Settings() const { return settings_; }
 
+    // Ends the run when `close` (after the password check), or once the running transition has
+    // stopped.
+    void FinishScreenSaver(bool close);
+
 private:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -80,21 +86,32 @@ private:
     void EffectClicked(int index) override;
     void CloseRequested() override;
 
-    // Seams of the slideshow, transitions, music and exit work; each does nothing until that work
-    // fills it.
+    static constexpr UINT_PTR kPresPanelHideTimer = 2;  // the slide timer is 1
+    static constexpr UINT kPresPanelShowMs = 5000;
+
+    // The input filter of the running show (exit_filter.cpp).
+    void DeactivateScrSaver(const MSG& msg);
+    void PresentationActionRun(PresentationAction action);
+    void PresPanelHideTimerTimer();
+
+    // Seams of the slideshow, transitions, music and exit work; the empty ones do nothing until
+    // that work fills them.
     void RequestTransitionStop();        // transitions: StopRequested := true
-    void StopSlideshowTimer() {}         // slideshow: Timer off
-    void ResumeSlideshowTimer() {}       // slideshow: Timer on again
+    void StopSlideshowTimer();           // slideshow: Timer off
+    void ResumeSlideshowTimer();         // slideshow: Timer on again
     void DeleteCurrentMelodyFile() {}    // music: the current melody's temporary file
     void OpenExitLink() {}               // exit: ExitLink through the shell
-    void FreeDisplayBitmaps() {}         // slideshow: background, logo, picture and mask bitmaps
+    void FreeDisplayBitmaps();           // slideshow: background, logo, picture and mask bitmaps
     void ShowExitBanner() {}             // exit: DisplayExitBanner while no transition runs
-    void PlacePresentationPanel() {}     // slideshow: the stand-alone presentation panel's place
-    void SizeDisplaySurface() {}         // slideshow: the picture surface at screen size
-    void CreateDisplayBitmaps() {}       // slideshow: random seed, background and GIF backdrop bitmaps
-    void StartMainSaver() {}             // slideshow: Flash, filter, second monitor, music, first item, timer
+    void PlacePresentationPanel();       // slideshow: the stand-alone presentation panel's place
+    void SizeDisplaySurface() {}         // slideshow: the window is the screen's size already (DPI aware)
+    void CreateDisplayBitmaps();         // slideshow: random seed, background and GIF backdrop bitmaps
+    void StartMainSaver();               // slideshow: Flash, filter, second monitor, music, first item, timer
     void PrepareEffectPreview();         // transitions: preview picture of the Effects tab, its timer
-    void PrepareDataTables() {}          // slideshow and music: random colours, background, logo, own playlist
+    void PrepareDataTables();            // slideshow and music: random colours, background, logo, own playlist
+    void StartMusic() {}                 // music: the playlist unless Mute
+    void StopMedia() {}                  // media: GIF, video, melody and enter sound players stopped, files removed
+    bool F2SetsWallpaper(const MSG&) { return false; }  // exit: F2 with F2Wallpaper sets the wallpaper instead
 
     Application& application_;
     std::vector<std::string> args_;
@@ -111,6 +128,9 @@ private:
     POINT mouseOrigin_{};
     bool cursorVisible_ = false;
     bool closeHandlerHooked_ = true;
+    bool finished_ = false;  // the form is closing: later input changes nothing
+    std::unique_ptr<Slideshow> slideshow_;
+    std::unique_ptr<PresentationPanel> presPanel_;
     HWND lastFocus_ = nullptr;
 };
 

@@ -1,0 +1,98 @@
+// The input filter of a running show and the way out of it: which messages end the saver, the
+// password check, and the close that waits for a running transition. The stand-alone show's media
+// bar is driven from here too, as it appears on the same mouse moves.
+
+#include <windowsx.h>
+
+#include "saver/savermain.h"
+#include "show/exit_rules.h"
+
+namespace saver {
+
+namespace {
+
+show::ExitSettings ExitSettingsOf(const package::TSCFixedSizeInfo& t) {
+    return {t.ExitMouseMove != 0, t.ExitMouseButton != 0, t.ExitKeyboard != 0, t.ExitESC != 0};
+}
+
+}  // namespace
+
+void TSSWindow::DeactivateScrSaver(const MSG& msg) {
+    ModeFlags& modes = Modes();
+    if (modes.Suspended || finished_) return;
+    const show::InputClass kind = show::ClassOfMessage(msg.message);
+    bool moved = false;
+    if (kind == show::InputClass::kMouseMove) {
+        // The cursor, not the message: a message may carry stale coordinates.
+        POINT p{};
+        ::GetCursorPos(&p);
+        moved = show::MovedFromOrigin(mouseOrigin_.x, mouseOrigin_.y, p.x, p.y);
+        if (modes.StandaloneMode && moved && presPanel_) {
+            mouseOrigin_ = p;
+            presPanel_->Show();
+            ::SetTimer(hwnd(), kPresPanelHideTimer, kPresPanelShowMs, nullptr);
+            SetCursorVisible(true);
+        }
+    } else if (modes.StandaloneMode && msg.message == WM_LBUTTONDOWN) {
+        POINT p{};
+        ::GetCursorPos(&p);
+        if (!(presPanel_ && presPanel_->Visible() && presPanel_->Contains(p)))
+            PresentationActionRun(PresentationAction::Next);
+    }
+    show::ExitDecision decision = show::DecideExit(msg.message, msg.wParam, moved, ExitSettingsOf(PackageData().Trailer));
+    if (decision.showCursor) SetCursorVisible(true);
+    if (decision.exit && F2SetsWallpaper(msg)) decision.exit = false;
+    FinishScreenSaver(decision.exit);
+}
+
+void TSSWindow::FinishScreenSaver(bool close) {
+    if (finished_) return;
+    const bool transitionRunning = slideshow_ && slideshow_->TransitionRunning();
+    if (close && !transitionRunning) {
+        Suspend();
+        if (screenSaver_ && !screenSaver_->VerifyPassword()) close = false;
+        Resume();
+    }
+    if (!close) return;
+    try {
+        StopMedia();
+        if (!transitionRunning) {
+            finished_ = true;
+            // Posted, so the message that ended the show is dispatched before the window goes.
+            ::PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+            return;
+        }
+    } catch (...) {
+        return;  // the next qualifying message tries again
+    }
+    // The transition stops at its next frame without its final picture; its end calls back here.
+    slideshow_->Flags().StopRequested = true;
+    slideshow_->Flags().SuppressFinalPaint = true;
+}
+
+void TSSWindow::PresentationActionRun(PresentationAction action) {
+    if (!slideshow_) return;
+    switch (action) {
+        case PresentationAction::Play: slideshow_->Play(); break;
+        case PresentationAction::Pause: slideshow_->Pause(); break;
+        case PresentationAction::Back: slideshow_->Back(); break;
+        case PresentationAction::Next: slideshow_->Next(); break;
+        case PresentationAction::Close:
+            finished_ = true;
+            ::PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+            break;
+    }
+    if (presPanel_) presPanel_->SetPlaying(Modes().Playing);
+}
+
+void TSSWindow::PresPanelHideTimerTimer() {
+    ::KillTimer(hwnd(), kPresPanelHideTimer);
+    if (!presPanel_) return;
+    POINT p{};
+    ::GetCursorPos(&p);
+    if (presPanel_->Contains(p)) return;  // the next mouse move shows it for another while
+    presPanel_->Hide();
+    SetCursorVisible(false);
+}
+
+}  // namespace saver

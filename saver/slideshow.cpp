@@ -1,0 +1,302 @@
+#include "saver/slideshow.h"
+
+#include <chrono>
+#include <thread>
+
+#include "common/package/entries.h"
+#include "common/package/extract.h"
+#include "common/package/temp_folder.h"
+#include "common/package/temp_names.h"
+#include "gfx/compose/windows_sources.h"
+#include "gfx/slide/package_media.h"
+#include "gfx/text/text_renderer.h"
+#include "saver/globals.h"
+#include "saver/monitor_window.h"
+#include "show/timer_rules.h"
+#include "trans/step_count.h"
+#include "win/window.h"
+
+namespace saver {
+
+namespace {
+
+constexpr UINT_PTR kSlideTimer = 1;
+constexpr int kFrameDelayMs = 9;
+// A presentation action waits this long after asking a running transition to skip to its end.
+constexpr auto kSkipWait = std::chrono::milliseconds(50);
+
+COLORREF ToColorRefPixel(compose::ColorRef c) {
+    const gfx::Pixel p = compose::ToArgb(c, compose::WindowsSystemColour);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+uint64_t RunSeed() {
+    return uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ ::GetCurrentProcessId();
+}
+
+}  // namespace
+
+Slideshow::Slideshow(HWND window, std::filesystem::path programPath, std::function<void(bool)> finish)
+    : window_(window), programPath_(std::move(programPath)), finish_(std::move(finish)), random_(RunSeed()) {
+    RECT client{};
+    ::GetClientRect(window_, &client);
+    width_ = client.right > 0 ? client.right : ::GetSystemMetrics(SM_CXSCREEN);
+    height_ = client.bottom > 0 ? client.bottom : ::GetSystemMetrics(SM_CYSCREEN);
+}
+
+Slideshow::~Slideshow() {
+    if (timerArmed_) ::KillTimer(window_, kSlideTimer);
+}
+
+COLORREF Slideshow::PrepareDataTables() {
+    const package::Package& p = PackageData();
+    file_ = package::InputFile::Open(programPath_);
+    if (!file_) throw package::PackageError("the program file cannot be opened");
+    try {
+        textRenderer_ = text::CreateSystemTextRenderer();
+    } catch (const std::exception&) {
+        textRenderer_.reset();  // the show goes on without captions
+    }
+    if (p.Trailer.DesktopBackground) desktop_ = compose::CopyDesktop(width_, height_);
+    slide::Platform platform{desktop_ ? &*desktop_ : nullptr, compose::WindowsSystemColour, textRenderer_.get(),
+                             win::ScreenDpi()};
+    composer_ = std::make_unique<slide::SlideComposer>(p, *file_, width_, height_, std::move(platform), random_);
+    effectList_ = p.Strings.EffectList;
+    return ToColorRefPixel(composer_->windowColour());
+}
+
+void Slideshow::Start(bool allowTwoMonitors) {
+    const package::Package& p = PackageData();
+    RECT area{};
+    if (allowTwoMonitors && SecondMonitorArea(area))
+        second_ = std::make_unique<MonitorWindow>(window_, area, ToColorRefPixel(composer_->windowColour()));
+
+    const int count = int(p.ItemInfos.size());
+    order_ = std::make_unique<show::ItemOrder>(count, p.Trailer.DisplayOrder, p.Trailer.IntroItem != 0, random_);
+    if (order_->Start()) effectList_.clear();
+    const bool desktopStart = p.Trailer.DesktopStart != 0;
+    showDirect_ = true;
+    LoadImage(order_->itemCounter(), desktopStart);
+    if (!desktopStart) ChooseNextCounter();
+
+    // The first picture of a desktop start arrives through a transition at once.
+    const bool singleFlash = count == 1 && show::IsFlashExtension(p.ItemInfos[0].Ext);
+    if (count <= 0 || videoPlaying_) {
+        ArmTimer(intervalMs_, false);
+        return;
+    }
+    int interval = p.Trailer.Seconds * 1000;
+    if (desktopStart) interval = 1;
+    else if (lastItem_ >= 0 && lastItem_ < count && p.ItemInfos[size_t(lastItem_)].Duration > 0)
+        interval = p.ItemInfos[size_t(lastItem_)].Duration * 1000;
+    bool enable = true;
+    if (count == 1 && !singleFlash) enable = false;
+    if (Modes().StandaloneMode && !Modes().Playing) enable = false;
+    ArmTimer(interval, enable);
+}
+
+void Slideshow::ChooseNextCounter() {
+    if (order_->ChooseNext()) effectList_.clear();
+}
+
+bool Slideshow::OnTimer(UINT_PTR id) {
+    if (id != kSlideTimer) return false;
+    TimerTimer();
+    return true;
+}
+
+void Slideshow::TimerTimer() {
+    if (Flags().StopRequested) {
+        finish_(true);
+        return;
+    }
+    ArmTimer(intervalMs_, false);
+    StopGif();
+    LoadImage(order_->itemCounter(), false);
+    ChooseNextCounter();
+
+    const package::Package& p = PackageData();
+    show::TimerInputs in;
+    in.seconds = p.Trailer.Seconds;
+    in.lastItemValid = lastItem_ >= 0 && size_t(lastItem_) < p.ItemInfos.size();
+    in.lastItemDuration = in.lastItemValid ? p.ItemInfos[size_t(lastItem_)].Duration : 0;
+    in.itemCount = int(p.ItemInfos.size());
+    in.previewMode = Modes().PreviewMode;
+    in.videoPlaying = videoPlaying_;
+    in.transitionRunning = TransitionRunning();
+    in.standalone = Modes().StandaloneMode;
+    in.playing = Modes().Playing;
+    in.singleFlashItem = in.itemCount == 1 && show::IsFlashExtension(p.ItemInfos[0].Ext);
+    const show::TimerDecision d = show::NextTimer(in);
+    ArmTimer(d.intervalMs, d.enable);
+}
+
+void Slideshow::RestartTimer() {
+    if (!(Modes().StandaloneMode && !Modes().Playing)) ArmTimer(intervalMs_, true);
+    if (Flags().StopRequested) {
+        // The close waited for the transition: the password check and the close happen now.
+        finish_(true);
+        return;
+    }
+    AnimateGif();
+}
+
+void Slideshow::LoadImage(int index, bool overDesktop) {
+    const package::Package& p = PackageData();
+    const package::TSCItemInfo* item =
+        index >= 0 && size_t(index) < p.ItemInfos.size() ? &p.ItemInfos[size_t(index)] : nullptr;
+    try {
+        if (overDesktop) {
+            // The desktop as it was is the first frame; the item itself follows through a transition.
+            ShowFrame(compose::CopyDesktop(width_, height_), true, item);
+            showDirect_ = false;
+            return;
+        }
+        if (!item) return;
+        StopGif();
+        if (slide::KindOfExtension(item->Ext) == slide::ItemKind::kVideo) {
+            // Video items: the player takes the item here and advances the show at its end.
+            lastItem_ = index;
+            showDirect_ = false;
+            return;
+        }
+        std::optional<slide::ItemFrame> frame = composer_->ComposeItem(index);
+        if (!frame) return;  // an item that does not decode is skipped; the screen keeps its picture
+        placementRect_ = frame->composed.placement;
+        if (frame->isGif) {
+            gifBackdrop_ = std::move(frame->gifBackdrop);
+            gifPending_ = LoadGif(index);
+        }
+        currentPicture_ = index;
+        lastItem_ = index;
+        ShowFrame(frame->composed.frame, showDirect_, item);
+        showDirect_ = false;
+    } catch (const std::exception&) {
+        // As an undecodable picture: nothing changes on screen and the show goes on.
+    }
+}
+
+void Slideshow::ShowFrame(const gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item) {
+    showOnPrimary_ = second_ ? !showOnPrimary_ : true;
+    HWND target = showOnPrimary_ ? window_ : second_->hwnd();
+    win::DibSection& display = showOnPrimary_ ? display_ : second_->display();
+    if (gifPending_) {
+        gif_.SetScene(std::move(gifBackdrop_), placementRect_, target, display, composer_->windowColour());
+        gifPending_ = false;
+    }
+    // Enter sounds of items start here.
+    if (direct) {
+        display_.Assign(frame);
+        ::InvalidateRect(window_, nullptr, FALSE);
+        if (second_) {
+            second_->display().Assign(frame);
+            ::InvalidateRect(second_->hwnd(), nullptr, FALSE);
+        }
+        AnimateGif();
+        return;
+    }
+    const package::Package& p = PackageData();
+    std::string_view set = effectList_;
+    int speed = p.Trailer.EffectSpeed;
+    if (item && item->ItemEffectSpeed != -1) {
+        set = item->ItemEffects;
+        speed = item->ItemEffectSpeed;
+    }
+    const int effect = show::RandomEffect(set, random_);
+    StartTransition(target, display, frame, effect, trans::StepCountFor(width_, speed));
+}
+
+void Slideshow::StartTransition(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect,
+                                int steps) {
+    if (worker_.Start(target, display, frame, effect, kFrameDelayMs, steps, [this] { RestartTimer(); })) return;
+    AnimateGif();  // shown at once (effect 0): no transition will call back
+}
+
+bool Slideshow::LoadGif(int index) {
+    // The player decodes every frame from a file; the file is not needed once it has.
+    const package::Package& p = PackageData();
+    const std::filesystem::path path = package::TempFilePath(
+        package::GetTempFolder(), package::ItemFileName(package::SanitizeExt(p.ItemInfos[size_t(index)].Ext)));
+    package::ExtractPackageData(programPath_, path, package::ItemEntry(p, size_t(index)));
+    const bool loaded = gif_.Load(path);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return loaded;
+}
+
+bool Slideshow::Paint(HDC dc, const RECT& client) const {
+    if (display_.empty()) return false;
+    display_.Draw(dc, client);
+    return true;
+}
+
+void Slideshow::ArmTimer(int intervalMs, bool enable) {
+    intervalMs_ = intervalMs;
+    timerEnabled_ = enable;
+    ApplyTimer();
+}
+
+void Slideshow::ApplyTimer() {
+    // A timer of 0 ms never fires: a stored Seconds of 0 stops the show after the first item.
+    if (timerEnabled_ && intervalMs_ > 0) {
+        ::SetTimer(window_, kSlideTimer, UINT(intervalMs_), nullptr);
+        timerArmed_ = true;
+    } else if (timerArmed_) {
+        ::KillTimer(window_, kSlideTimer);
+        timerArmed_ = false;
+    }
+}
+
+void Slideshow::StopTimer() {
+    timerEnabled_ = false;
+    ApplyTimer();
+}
+
+void Slideshow::ResumeTimer() {
+    timerEnabled_ = true;
+    ApplyTimer();
+}
+
+bool Slideshow::Playing() const { return Modes().Playing; }
+
+void Slideshow::Next() {
+    if (!order_) return;
+    if (TransitionRunning()) {
+        Flags().SkipRequested = true;
+        std::this_thread::sleep_for(kSkipWait);
+    }
+    ArmTimer(1, true);
+}
+
+void Slideshow::Back() {
+    if (!order_) return;
+    if (TransitionRunning()) {
+        Flags().SkipRequested = true;
+        std::this_thread::sleep_for(kSkipWait);
+    }
+    if (order_->Back()) effectList_.clear();
+    ArmTimer(1, true);
+}
+
+void Slideshow::Play() {
+    Modes().Playing = true;
+    if (!TransitionRunning()) ArmTimer(1, true);
+}
+
+void Slideshow::Pause() {
+    Modes().Playing = false;
+    StopTimer();
+    Flags().SkipRequested = true;
+}
+
+void Slideshow::Free() {
+    StopTimer();
+    worker_.StopAndWait();
+    gif_.Stop();
+    second_.reset();
+    composer_.reset();
+    display_ = win::DibSection();
+    gifBackdrop_ = gfx::Bitmap32();
+}
+
+}  // namespace saver

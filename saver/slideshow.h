@@ -1,0 +1,118 @@
+#pragma once
+// The running slideshow of the full-screen saver: the display surfaces (the main window and, with
+// two monitors, a second window), the frames composed from the package, the slide timer with the
+// order rules, and the hand-over of every new frame to a transition or straight to the screen.
+
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/package/file_io.h"
+#include "common/random.h"
+#include "gfx/bitmap32.h"
+#include "gfx/slide/slide_composer.h"
+#include "saver/gif_player.h"
+#include "saver/transition_worker.h"
+#include "show/item_order.h"
+#include "win/dib_section.h"
+
+namespace text {
+class TextRenderer;
+}
+
+namespace saver {
+
+class MonitorWindow;
+
+class Slideshow {
+public:
+    // `window` is the main window; its client area is the frame size. `finish` is the exit
+    // path (FinishScreenSaver with the password check) for a close that waited on a transition.
+    Slideshow(HWND window, std::filesystem::path programPath, std::function<void(bool)> finish);
+    ~Slideshow();
+    Slideshow(const Slideshow&) = delete;
+    Slideshow& operator=(const Slideshow&) = delete;
+
+    // Reads the background, its picture and the logo from the package (already read into the
+    // process-wide records) and paints the first background. Returns the window colour. Throws
+    // when the package cannot be used.
+    COLORREF PrepareDataTables();
+
+    // Second monitor, first item (over the desktop when DesktopStart) and the timer.
+    void Start(bool allowTwoMonitors);
+
+    // WM_TIMER of the main window; false when the id is not the slide timer's.
+    bool OnTimer(UINT_PTR id);
+
+    // The main window's picture; false while there is none yet.
+    bool Paint(HDC dc, const RECT& client) const;
+
+    void StopTimer();    // Timer off (password check, close)
+    void ResumeTimer();  // Timer on again with the interval it had
+
+    // Presentation actions of the stand-alone show.
+    void Next();
+    void Back();
+    void Play();
+    void Pause();
+    bool Playing() const;
+
+    trans::TransitionFlags& Flags() { return worker_.Flags(); }
+    // From the start of a transition until its end notification (RestartTimer) runs.
+    bool TransitionRunning() const { return worker_.Running(); }
+    bool DualMonitor() const { return second_ != nullptr; }
+
+    // Bitmaps of the display, the second window; at close.
+    void Free();
+
+private:
+    void TimerTimer();
+    void RestartTimer();
+    void ChooseNextCounter();
+    void LoadImage(int index, bool overDesktop);
+    void ShowFrame(const gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item);
+    void StartTransition(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect, int steps);
+    void ArmTimer(int intervalMs, bool enable);
+    void ApplyTimer();
+    void AnimateGif() { gif_.Animate(); }  // once the GIF item's first frame is on screen
+    void StopGif() { gif_.Stop(); }        // every item change stops the animation
+    bool LoadGif(int index);
+
+    HWND window_;
+    std::filesystem::path programPath_;
+    std::function<void(bool)> finish_;
+    int width_ = 0;
+    int height_ = 0;
+
+    common::SeededRandom random_;
+    std::unique_ptr<text::TextRenderer> textRenderer_;
+    std::optional<package::InputFile> file_;
+    std::optional<gfx::Bitmap32> desktop_;
+    std::unique_ptr<slide::SlideComposer> composer_;
+    std::unique_ptr<show::ItemOrder> order_;
+    std::string effectList_;
+
+    win::DibSection display_;               // what the main window shows
+    std::unique_ptr<MonitorWindow> second_;  // the second monitor, when two are used
+    bool showOnPrimary_ = false;
+    bool showDirect_ = true;
+    int lastItem_ = -1;
+    int currentPicture_ = 0;
+    bool videoPlaying_ = false;
+    gfx::Rect placementRect_;
+    gfx::Bitmap32 gifBackdrop_;
+    bool gifPending_ = false;  // the GIF of the item being shown waits for its target
+
+    int intervalMs_ = 5000;
+    bool timerEnabled_ = false;
+    bool timerArmed_ = false;
+    // After the display surfaces: both paint into them until they are stopped.
+    TransitionWorker worker_;
+    GifPlayer gif_;
+};
+
+}  // namespace saver
