@@ -5,8 +5,10 @@ NATIVE := build/native
 ASAN := build/asan
 WIN64 := build/win64
 WIN_DEPS_FILE := build/win-deps-prefix
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 600
 
-.PHONY: all deps native asan win64 test test-native test-asan test-wine demo clean
+.PHONY: all deps native asan win64 fuzz-build fuzz fuzz-smoke test test-native test-asan test-wine demo clean
 
 all: native win64
 
@@ -29,6 +31,23 @@ win64: deps
 	  -DSAVER_WIN_DEPS_PREFIX="$$(cat $(WIN_DEPS_FILE))" -DSAVER_WERROR=ON
 	cmake --build $(WIN64) -j$(JOBS)
 
+# The package reader under libFuzzer (clang, ASan, UBSan). `make fuzz` runs FUZZ_SECONDS (600) and
+# keeps its corpus in build/fuzz/corpus; `make fuzz-smoke` is a short fixed-seed run from the seeds.
+fuzz-build:
+	bash scripts/install-deps.sh
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DSAVER_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ) -j$(JOBS) --target package_reader_fuzz package_fuzz_seeds
+
+fuzz: fuzz-build
+	$(FUZZ)/bin/package_fuzz_seeds $(FUZZ)/corpus
+	$(FUZZ)/bin/package_reader_fuzz -max_total_time=$(FUZZ_SECONDS) -dict=fuzz/package.dict \
+	  -artifact_prefix=$(FUZZ)/ $(FUZZ)/corpus
+
+fuzz-smoke: fuzz-build
+	rm -rf $(FUZZ)/smoke && $(FUZZ)/bin/package_fuzz_seeds $(FUZZ)/smoke
+	$(FUZZ)/bin/package_reader_fuzz -seed=1 -runs=40000 -dict=fuzz/package.dict \
+	  -artifact_prefix=$(FUZZ)/ $(FUZZ)/smoke
+
 test-native: native
 	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
 
@@ -42,6 +61,7 @@ test-wine: win64 native
 test: native asan win64
 	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j$(JOBS) -L unit
+	$(MAKE) fuzz-smoke
 	cd $(WIN64) && ctest --output-on-failure
 
 demo: native win64

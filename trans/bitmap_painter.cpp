@@ -9,7 +9,7 @@ namespace {
 
 using gfx::Rect;
 
-void Copy(const gfx::Bitmap32& source, Rect src, gfx::Bitmap32& target, Rect dst) {
+void Copy(const gfx::Bitmap32& source, Rect src, PixelRows target, Rect dst) {
     // Trim each side by whatever sticks out of either bitmap.
     const int cutLeft = std::max({0, -src.left, -dst.left});
     const int cutTop = std::max({0, -src.top, -dst.top});
@@ -30,7 +30,7 @@ int SourceIndex(int d, int dstSize, int srcSize) {
     return int((2 * int64_t(d) + 1) * srcSize / (2 * int64_t(dstSize)));
 }
 
-void Stretch(const gfx::Bitmap32& source, Rect src, gfx::Bitmap32& target, Rect dst) {
+void Stretch(const gfx::Bitmap32& source, Rect src, PixelRows target, Rect dst) {
     const Rect visible = gfx::Intersect(dst, target.bounds());
     if (visible.empty()) return;
     std::vector<int> columns;
@@ -66,14 +66,14 @@ void Stretch(const gfx::Bitmap32& source, Rect src, gfx::Bitmap32& target, Rect 
 
 }  // namespace
 
-void BitmapPainter::Paint(const gfx::Bitmap32& source, const PaintCall& call) {
+void PaintInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call) {
     const Rect& src = call.SourceRect;
     const Rect& dst = call.DestRect;
     if (src.empty() || dst.empty()) return;
     if (src.width() == dst.width() && src.height() == dst.height()) {
-        Copy(source, src, target_, dst);
+        Copy(source, src, target, dst);
     } else {
-        Stretch(source, src, target_, dst);
+        Stretch(source, src, target, dst);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "trans_test_support.h"
 
 namespace {
@@ -87,6 +90,33 @@ TEST(BitmapPainter, EmptyRectanglesChangeNothing) {
     painter.Paint(source, {Surface::New, {0, 0, 4, 4}, {3, 3, 3, 7}});
     painter.Paint(source, {Surface::New, {20, 0, 24, 4}, {0, 0, 4, 4}});  // wholly outside the source
     EXPECT_EQ(screen, before);
+}
+
+// Rows that live in someone else's memory (a DIB section's) are painted exactly like a bitmap,
+// and nothing outside them is touched, even by rectangles that stick out or stretch.
+TEST(BitmapPainter, PaintsRowsOwnedElsewhereWithinTheirBounds) {
+    const auto source = trans_test::Pattern(20, 10, 1);
+    const auto before = trans_test::Pattern(12, 6, 2);
+    const PaintCall calls[] = {
+        {Surface::New, {3, 2, 13, 8}, {-2, 1, 8, 7}},
+        {Surface::Old, {0, 0, 1, 10}, {4, -3, 16, 9}},
+        {Surface::Scratch, {0, 4, 20, 5}, {0, 2, 12, 6}},
+    };
+    constexpr gfx::Pixel kGuard = 0x5A5A5A5Au;
+    constexpr size_t kGuardWords = 64;
+    for (const PaintCall& call : calls) {
+        gfx::Bitmap32 screen = before;
+        BitmapPainter(screen).Paint(source, call);
+
+        std::vector<gfx::Pixel> memory(kGuardWords + before.byteSize() / sizeof(gfx::Pixel) + kGuardWords, kGuard);
+        std::copy(before.data(), before.data() + before.width() * before.height(), memory.begin() + kGuardWords);
+        trans::PaintInto({memory.data() + kGuardWords, before.width(), before.height()}, source, call);
+
+        EXPECT_TRUE(std::equal(screen.data(), screen.data() + screen.width() * screen.height(),
+                               memory.begin() + kGuardWords));
+        EXPECT_TRUE(std::all_of(memory.begin(), memory.begin() + kGuardWords, [](auto p) { return p == kGuard; }));
+        EXPECT_TRUE(std::all_of(memory.end() - kGuardWords, memory.end(), [](auto p) { return p == kGuard; }));
+    }
 }
 
 }  // namespace

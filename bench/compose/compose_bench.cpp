@@ -1,0 +1,236 @@
+// compose_bench: the cost of turning a 24-megapixel JPEG into a 3840 x 2160 frame (decode with
+// orientation, placement, bilinear stretch, logo, anti-aliased caption), next to libjpeg-turbo
+// decoding the same file alone. Prints both and their ratio; the aim is a ratio of 1.3 or less.
+// Our decoder alone is timed too, upright, turned half round and turned a quarter, so the cost of
+// the orientation shows apart from the composing.
+// Also the background repaint of every gradient style at that size.
+//
+// The test photo is made here (smooth colour fields with grain, quality 90), so the figures do not
+// depend on a file on disk.
+
+#include <benchmark/benchmark.h>
+#include <jpeglib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/random.h"
+#include "gfx/codec/decode.h"
+#include "gfx/compose/background.h"
+#include "gfx/compose/frame.h"
+#include "gfx/compose/gradient.h"
+#include "gfx/compose/loaders.h"
+#include "gfx/compose/logo.h"
+#include "gfx/pixel_path.h"
+
+namespace {
+
+constexpr int kPhotoWidth = 6000;
+constexpr int kPhotoHeight = 4000;
+constexpr int kScreenWidth = 3840;
+constexpr int kScreenHeight = 2160;
+
+// An EXIF block holding only the orientation tag (little-endian TIFF structure).
+std::vector<uint8_t> ExifOrientation(int orientation) {
+    return {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,  // header, IFD0 at 8
+            1, 0,                                                    // one entry
+            0x12, 0x01, 3, 0, 1, 0, 0, 0, uint8_t(orientation), 0, 0, 0,  // Orientation, SHORT
+            0, 0, 0, 0};                                            // no next IFD
+}
+
+std::vector<uint8_t> MakePhoto(int orientation) {
+    std::vector<uint8_t> rgb(size_t(kPhotoWidth) * kPhotoHeight * 3);
+    std::mt19937 grain(7);
+    for (int y = 0; y < kPhotoHeight; ++y) {
+        uint8_t* p = rgb.data() + size_t(y) * kPhotoWidth * 3;
+        for (int x = 0; x < kPhotoWidth; ++x, p += 3) {
+            const double fx = double(x) / kPhotoWidth, fy = double(y) / kPhotoHeight;
+            const int n = int(grain() % 17) - 8;
+            p[0] = uint8_t(std::clamp(int(120 + 100 * std::sin(6 * fx + 2 * fy)) + n, 0, 255));
+            p[1] = uint8_t(std::clamp(int(110 + 90 * std::cos(5 * fy - 3 * fx)) + n, 0, 255));
+            p[2] = uint8_t(std::clamp(int(100 + 80 * std::sin(9 * fx * fy + 1)) + n, 0, 255));
+        }
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = kPhotoWidth;
+    info.image_height = kPhotoHeight;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    if (orientation != 1) {
+        const auto exif = ExifOrientation(orientation);
+        jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), unsigned(exif.size()));
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = rgb.data() + size_t(info.next_scanline) * kPhotoWidth * 3;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> bytes(out, out + outSize);
+    std::free(out);
+    return bytes;
+}
+
+const std::vector<uint8_t>& Photo(int orientation) {
+    static std::map<int, std::vector<uint8_t>> photos;
+    auto it = photos.find(orientation);
+    if (it == photos.end()) it = photos.emplace(orientation, MakePhoto(orientation)).first;
+    return it->second;
+}
+
+// libjpeg-turbo alone: the same file into a 32-bit buffer of its size.
+void DecodeOnly(benchmark::State& state) {
+    const auto& bytes = Photo(1);
+    for (auto _ : state) {
+        jpeg_decompress_struct info{};
+        jpeg_error_mgr err{};
+        info.err = jpeg_std_error(&err);
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        jpeg_read_header(&info, TRUE);
+        info.out_color_space = JCS_EXT_BGRA;
+        jpeg_start_decompress(&info);
+        std::vector<uint8_t> pixels(size_t(info.output_width) * info.output_height * 4);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = pixels.data() + size_t(info.output_scanline) * info.output_width * 4;
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+// Our decoder alone, the orientation applied.
+void Load(benchmark::State& state) {
+    const auto& bytes = Photo(int(state.range(0)));
+    for (auto _ : state) {
+        auto decoded = gfx::codec::DecodePicture(bytes, ".jpg");
+        if (!decoded) throw std::runtime_error(decoded.error());
+        benchmark::DoNotOptimize(decoded.value().bitmap.data());
+    }
+}
+
+// What the saver does per picture item: the background and logo exist already.
+class Composer {
+public:
+    Composer() : renderer_(text::CreateSystemTextRenderer()) {
+        background_.SetSize(kScreenWidth, kScreenHeight);
+        compose::BackgroundSettings settings;
+        settings.colour1 = compose::MakeColorRef(20, 30, 80);
+        settings.colour2 = compose::MakeColorRef(120, 170, 230);
+        settings.gradientStyle = 8;
+        common::SeededRandom random(1);
+        compose::PaintInitialBackground(background_, settings, {}, random);
+
+        gfx::Bitmap32 logoFile(300, 90, gfx::kOpaqueBlack);
+        gfx::Bitmap32 mark(260, 70, 0xFFF0C020u);
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 260; ++x) logoFile.at(20 + x, 10 + y) = mark.at(x, y);
+        logo_ = {compose::PrepareLogo(logoFile, 0), {compose::kBottomRight, 30, 30}};
+
+        caption_.text = "Harbour at dusk\r\nThe old lighthouse, seen from the pier";
+        caption_.colour = 0x00FFFFFF;
+        caption_.boxColour = 0x00202020;
+        caption_.points = 28;
+        caption_.place = {compose::kBottomCentre, 0, 60};
+        caption_.antialias = true;
+        caption_.shadow = true;
+
+        request_.width = kScreenWidth;
+        request_.height = kScreenHeight;
+        request_.background = &background_;
+        request_.logo = &logo_;
+        request_.text = {renderer_.get(), {}, 96};
+        request_.sizeMode = compose::kSizeFit;
+        request_.caption = &caption_;
+    }
+
+    gfx::Bitmap32 Frame(const std::vector<uint8_t>& jpeg) {
+        auto decoded = gfx::codec::DecodePicture(jpeg, ".jpg");
+        if (!decoded) throw std::runtime_error(decoded.error());
+        gfx::Bitmap32 picture = compose::PreparePicture(std::move(decoded.value()), 0);
+        common::SeededRandom random(2);
+        return compose::ComposeFrame(request_, picture, random).frame;
+    }
+
+private:
+    std::unique_ptr<text::TextRenderer> renderer_;
+    gfx::Bitmap32 background_;
+    compose::Logo logo_;
+    compose::OverlayText caption_;
+    compose::FrameRequest request_;
+};
+
+void LoadAndCompose(benchmark::State& state) {
+    const auto& bytes = Photo(int(state.range(0)));
+    Composer composer;
+    composer.Frame(bytes);  // fonts and caches warm, as after the first item
+    for (auto _ : state) {
+        gfx::Bitmap32 frame = composer.Frame(bytes);
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+
+// A background repaint, which a package that renews its background pays before every item.
+void Gradient(benchmark::State& state) {
+    gfx::Bitmap32 canvas(kScreenWidth, kScreenHeight);
+    const int kind = compose::GradientKindForStyle(int(state.range(0)));
+    for (auto _ : state) {
+        compose::PaintGradient(canvas, kind, 0xFF102060u, canvas.bounds(), 0xFFF0C040u);
+        benchmark::DoNotOptimize(canvas.data());
+    }
+}
+
+BENCHMARK(Gradient)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(Load)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LoadAndCompose)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LoadAndCompose)->Arg(6)->Unit(benchmark::kMillisecond)->MinTime(2.0);  // EXIF: turn 90 degrees
+
+// Keeps each benchmark's time per iteration so the ratio can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            // Processor time: the figures stay comparable on a machine busy with other work.
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                seconds[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+                    run.cpu_accumulated_time / double(run.iterations);
+        }
+    }
+    std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::printf("photo %dx%d, %zu bytes; screen %dx%d; pixel path %s\n", kPhotoWidth, kPhotoHeight, Photo(1).size(),
+                kScreenWidth, kScreenHeight, gfx::PixelPathName(gfx::ActivePixelPath()));
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto decode = reporter.seconds.find("DecodeOnly");
+    for (const char* name : {"LoadAndCompose/1", "LoadAndCompose/6"}) {
+        const auto compose = reporter.seconds.find(name);
+        if (decode == reporter.seconds.end() || compose == reporter.seconds.end()) continue;
+        std::printf("%s / DecodeOnly = %.2f in processor time (goal <= 1.30)\n", name, compose->second / decode->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,66 @@
+#include "extract.h"
+
+#include "common/package/file_io.h"
+#include "common/package/zstream.h"
+
+namespace package {
+
+namespace {
+
+bool StoredBytesPresent(const ByteSource& source, const EntryLocation& e) {
+    return e.offset >= 0 && e.storedSize > 0 && uint64_t(e.offset) <= source.Size() &&
+           uint64_t(e.storedSize) <= source.Size() - uint64_t(e.offset);
+}
+
+}  // namespace
+
+ExtractResult ExtractEntry(const ByteSource& source, const EntryLocation& e, ByteSink& sink) {
+    if (e.offset < 0 || e.size < 0 || e.storedSize < 0) return {};
+    if (e.compressed) {
+        const InflateResult r = InflateRange(source, uint64_t(e.offset), uint64_t(e.storedSize), uint64_t(e.size), sink);
+        return {r.delivered, r.complete && r.delivered == uint64_t(e.size)};
+    }
+    // Size 0 stands for the whole source, from its start.
+    const uint64_t from = e.size == 0 ? 0 : uint64_t(e.offset);
+    const uint64_t length = e.size == 0 ? source.Size() : uint64_t(e.size);
+    const uint64_t copied = CopyRange(source, from, length, sink, kRawCopyChunk);
+    return {copied, copied == length};
+}
+
+void ExtractPackageData(const std::filesystem::path& source, const std::filesystem::path& destination,
+                        const EntryLocation& entry) {
+    const std::optional<InputFile> in = InputFile::Open(source);
+    if (!in) return;
+    if (!entry.compressed) {
+        std::optional<OutputFile> out = OutputFile::Create(destination);
+        if (!out) return;
+        ExtractEntry(*in, entry, *out);
+        out->Close();
+        return;
+    }
+    // A compressed entry replaces the destination only once its stream has inflated without
+    // error, so a missing or damaged entry leaves the previous file of that name as it was. It
+    // streams through a file beside the destination to keep memory bounded.
+    if (!StoredBytesPresent(*in, entry)) return;
+    std::filesystem::path partial = destination;
+    partial += ".part";
+    bool complete = false;
+    {
+        std::optional<OutputFile> out = OutputFile::Create(partial);
+        if (!out) return;
+        // A stream that ends early is complete too: the file holds what it delivered.
+        complete = InflateRange(*in, uint64_t(entry.offset), uint64_t(entry.storedSize), uint64_t(entry.size), *out)
+                       .complete;
+        complete = out->Close() && complete;
+    }
+    std::error_code ec;
+    if (complete) std::filesystem::rename(partial, destination, ec);
+    if (!complete || ec) std::filesystem::remove(partial, ec);
+}
+
+void ExtractPackageData(const std::filesystem::path& source, const std::filesystem::path& destination,
+                        bool compressed, int64_t offset, int32_t storedSize, int32_t size) {
+    ExtractPackageData(source, destination, EntryLocation{offset, storedSize, size, compressed});
+}
+
+}  // namespace package

@@ -1,0 +1,60 @@
+#pragma once
+// Files as byte sources and sinks. Paths are std::filesystem::path, so on Windows they open by
+// their wide name and any folder or file name works.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "common/package/byte_source.h"
+
+namespace package {
+
+// A file opened for reading; others may read it meanwhile but not write it.
+class InputFile final : public ByteSource {
+public:
+    // nullopt when the file cannot be opened.
+    static std::optional<InputFile> Open(const std::filesystem::path& path);
+
+    InputFile(InputFile&& other) noexcept : handle_(other.handle_), size_(other.size_) { other.handle_ = kNone; }
+    InputFile& operator=(InputFile&& other) noexcept;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile() override;
+
+    uint64_t Size() const override { return size_; }
+    size_t ReadAt(uint64_t offset, std::span<uint8_t> out) const override;
+
+private:
+    static constexpr intptr_t kNone = -1;  // an invalid descriptor and INVALID_HANDLE_VALUE alike
+    InputFile(intptr_t handle, uint64_t size) : handle_(handle), size_(size) {}
+
+    intptr_t handle_ = kNone;
+    uint64_t size_ = 0;
+};
+
+// A file created (or truncated) for writing.
+class OutputFile final : public ByteSink {
+public:
+    // nullopt when the file cannot be created.
+    static std::optional<OutputFile> Create(const std::filesystem::path& path);
+
+    OutputFile(OutputFile&& other) noexcept : handle_(other.handle_) { other.handle_ = kNone; }
+    OutputFile& operator=(OutputFile&& other) noexcept;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile() override;
+
+    bool Write(std::span<const uint8_t> bytes) override;
+
+    // Closes the file; false when the system reports that the data may not all have reached it.
+    bool Close();
+
+private:
+    static constexpr intptr_t kNone = -1;
+    explicit OutputFile(intptr_t handle) : handle_(handle) {}
+
+    intptr_t handle_ = kNone;
+};
+
+}  // namespace package

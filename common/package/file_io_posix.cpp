@@ -1,0 +1,81 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "file_io.h"
+
+namespace package {
+
+namespace {
+
+bool CloseFd(intptr_t fd) { return fd < 0 || ::close(int(fd)) == 0; }
+
+}  // namespace
+
+std::optional<InputFile> InputFile::Open(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return InputFile(fd, uint64_t(st.st_size));
+}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+    if (this != &other) {
+        CloseFd(handle_);
+        handle_ = std::exchange(other.handle_, kNone);
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+InputFile::~InputFile() { CloseFd(handle_); }
+
+size_t InputFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const {
+    size_t done = 0;
+    while (done < out.size() && offset + done < size_) {
+        const ssize_t n = ::pread(int(handle_), out.data() + done, out.size() - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    return done;
+}
+
+std::optional<OutputFile> OutputFile::Create(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return std::nullopt;
+    return OutputFile(fd);
+}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+    if (this != &other) {
+        CloseFd(handle_);
+        handle_ = std::exchange(other.handle_, kNone);
+    }
+    return *this;
+}
+
+OutputFile::~OutputFile() { CloseFd(handle_); }
+
+bool OutputFile::Write(std::span<const uint8_t> bytes) {
+    if (handle_ == kNone) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(int(handle_), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool OutputFile::Close() { return CloseFd(std::exchange(handle_, kNone)); }
+
+}  // namespace package

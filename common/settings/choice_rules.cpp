@@ -1,0 +1,42 @@
+#include "common/settings/choice_rules.h"
+
+#include <algorithm>
+
+namespace settings {
+
+StretchButtons ButtonsForStretch(int32_t code) {
+    static constexpr StretchButtons kByCode[] = {
+        {SizeChoice::Resize, std::nullopt},
+        {SizeChoice::Stretch, std::nullopt},
+        {SizeChoice::None, PositionChoice::Center},
+        {SizeChoice::None, PositionChoice::Random},
+        {SizeChoice::ResizeBig, PositionChoice::Center},
+        {SizeChoice::ResizeBig, PositionChoice::Random},
+    };
+    if (code < 0 || code >= int32_t(std::size(kByCode))) return {};
+    return kByCode[code];
+}
+
+bool PositionGroupEnabled(SizeChoice size) { return size == SizeChoice::None || size == SizeChoice::ResizeBig; }
+
+int32_t StretchCode(SizeChoice size, PositionChoice position) {
+    return int32_t(size) + (PositionGroupEnabled(size) ? int32_t(position) : 0);
+}
+
+OrderChoice OrderForDisplayOrder(int32_t displayOrder) {
+    switch (displayOrder) {
+        case 1: return OrderChoice::Random;
+        case 2: return OrderChoice::Shuffle;
+        default: return OrderChoice::Sequential;
+    }
+}
+
+int32_t ClampSeconds(int32_t seconds) { return std::clamp(seconds, kSecondsMin, kSecondsMax); }
+
+ExitConditions KeepOneExitCondition(ExitConditions states, size_t changed) {
+    if (changed < states.size() && std::none_of(states.begin(), states.end(), [](bool b) { return b; }))
+        states[changed] = true;
+    return states;
+}
+
+}  // namespace settings

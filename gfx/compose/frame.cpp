@@ -1,0 +1,65 @@
+#include "gfx/compose/frame.h"
+
+#include "gfx/compose/picture_layer.h"
+#include "gfx/compose/placement.h"
+#include "gfx/compose/transparent_colour.h"
+#include "gfx/draw.h"
+#include "gfx/image_effects.h"
+
+namespace compose {
+namespace {
+
+gfx::Bitmap32 BackgroundCopy(const FrameRequest& request) {
+    const gfx::Bitmap32* bg = request.background;
+    if (bg && bg->width() == request.width && bg->height() == request.height) return *bg;  // the usual case
+    gfx::Bitmap32 frame(request.width, request.height, gfx::kOpaqueBlack);
+    if (bg) gfx::Copy(frame, 0, 0, *bg);
+    return frame;
+}
+
+void DrawOverlays(gfx::Bitmap32& target, const FrameRequest& request) {
+    if (request.logo) StampLogo(target, *request.logo);
+    if (request.caption) DrawItemCaption(target, *request.caption, request.text);
+}
+
+}  // namespace
+
+gfx::Bitmap32 PreparePicture(gfx::Bitmap32 picture, unsigned imageFlags) {
+    // Blending a straight-alpha pixel over transparent black scales its colour by its alpha; the
+    // picture is then opaque.
+    gfx::Pixel* p = picture.data();
+    for (size_t i = 0, n = picture.byteSize() / sizeof(gfx::Pixel); i < n; ++i) {
+        const uint8_t alpha = gfx::AlphaOf(p[i]);
+        if (alpha == 255) continue;  // photos: every pixel
+        p[i] = (alpha == 0 ? 0 : gfx::BlendPixel(0, p[i])) | 0xFF000000u;
+    }
+    gfx::ApplyImageEffects(picture, imageFlags);
+    return picture;
+}
+
+gfx::Bitmap32 PrepareGifPicture(gfx::Bitmap32 picture, bool transparent, ColorRef backgroundColour,
+                                unsigned imageFlags, const SystemColorLookup& systemColours) {
+    if (transparent) {
+        ClearTransparentPixels(picture, backgroundColour, systemColours);
+    } else {
+        gfx::SetAlpha(picture, 255);
+    }
+    gfx::ApplyImageEffects(picture, imageFlags);
+    return picture;
+}
+
+ComposedFrame ComposeFrame(const FrameRequest& request, const gfx::Bitmap32& picture, common::RandomSource& random) {
+    ComposedFrame out{BackgroundCopy(request), {}};
+    out.placement = PlacePicture(request.sizeMode, request.width, request.height, picture.width(), picture.height(), random);
+    DrawPictureLayer(picture, out.frame, out.placement, !request.isGif, request.mask);
+    DrawOverlays(out.frame, request);
+    return out;
+}
+
+gfx::Bitmap32 ComposeBackdrop(const FrameRequest& request) {
+    gfx::Bitmap32 backdrop = BackgroundCopy(request);
+    DrawOverlays(backdrop, request);
+    return backdrop;
+}
+
+}  // namespace compose

@@ -1,0 +1,16 @@
+#pragma once
+// What the background and colours take from a running Windows session. Windows build only.
+
+#include "gfx/bitmap32.h"
+#include "gfx/compose/colorref.h"
+
+namespace compose {
+
+// One block copy of (0, 0, width, height) of the desktop window's device context, opaque; the
+// device context is released again. Black where the screen gives nothing (a locked session).
+gfx::Bitmap32 CopyDesktop(int width, int height);
+
+// The system colour of an index (GetSysColor), for SystemColorLookup.
+ColorRef WindowsSystemColour(int index);
+
+}  // namespace compose

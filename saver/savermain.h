@@ -1,0 +1,117 @@
+#pragma once
+// TSSWindow: the saver's main window. Its creation decides the run mode, reads the package and the
+// settings and prepares the full-screen saver, the preview picture or the configuration box; its
+// close handler ends every run in one order.
+
+#include <windows.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/settings/settings.h"
+#include "saver/ScreenSaver.h"
+#include "saver/configbox.h"
+#include "saver/globals.h"
+#include "win/handles.h"
+#include "win/window.h"
+
+namespace saver {
+
+class Application;
+class EffectPreview;
+class TAboutWindow;
+class TPlaylistWindow;
+
+class TSSWindow final : public win::Window, private ConfigBoxActions {
+public:
+    TSSWindow(Application& application, std::vector<std::string> args, std::filesystem::path programPath);
+    ~TSSWindow() override;
+
+    // The creation handler: runs once, right after the window exists.
+    void FormCreate();
+
+    // The windows the program creates after this one when it does not run the slideshow.
+    void SetDialogs(TAboutWindow* about, TPlaylistWindow* playlist) {
+        about_ = about;
+        playlist_ = playlist;
+    }
+
+    // Reads the package, the language table and the settings (the data tables too unless
+    // configOnly). On failure shows the fixed message, asks the application to end, returns false.
+    bool ReadData(bool configOnly);
+
+    // Around the password check: input ignored and the slideshow held.
+    void Suspend() {
+        Modes().Suspended = true;
+        StopSlideshowTimer();
+    }
+    void Resume() {
+        ResumeSlideshowTimer();
+        Modes().Suspended = false;
+    }
+    void SetCursorVisible(bool show);
+
+    const settings::Settings& Settings() const { return settings_; }
+
+private:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+    void ScreenSaverPreviewActive();
+    void ScreenSaverMainSaverActive();
+    void ScreenSaverConfigBoxActive();
+    void FitToConfigBox();
+    void FormShow();
+    void FormHide();
+    void FormClose();
+    void FormDestroy();
+    void LoadPreviewImage();
+    void WriteSettings();
+    void PaintForm();
+    ConfigBoxContent ContentFromPackage() const;
+
+    // ConfigBoxActions
+    void AboutClicked() override;
+    void WebsiteClicked() override;
+    void LinkClicked() override;
+    void BannerClicked() override;
+    void PlaylistEditorClicked() override;
+    void EffectClicked(int index) override;
+    void CloseRequested() override;
+
+    // Seams of the slideshow, transitions, music and exit work; each does nothing until that work
+    // fills it.
+    void RequestTransitionStop();        // transitions: StopRequested := true
+    void StopSlideshowTimer() {}         // slideshow: Timer off
+    void ResumeSlideshowTimer() {}       // slideshow: Timer on again
+    void DeleteCurrentMelodyFile() {}    // music: the current melody's temporary file
+    void OpenExitLink() {}               // exit: ExitLink through the shell
+    void FreeDisplayBitmaps() {}         // slideshow: background, logo, picture and mask bitmaps
+    void ShowExitBanner() {}             // exit: DisplayExitBanner while no transition runs
+    void PlacePresentationPanel() {}     // slideshow: the stand-alone presentation panel's place
+    void SizeDisplaySurface() {}         // slideshow: the picture surface at screen size
+    void CreateDisplayBitmaps() {}       // slideshow: random seed, background and GIF backdrop bitmaps
+    void StartMainSaver() {}             // slideshow: Flash, filter, second monitor, music, first item, timer
+    void PrepareEffectPreview();         // transitions: preview picture of the Effects tab, its timer
+    void PrepareDataTables() {}          // slideshow and music: random colours, background, logo, own playlist
+
+    Application& application_;
+    std::vector<std::string> args_;
+    std::filesystem::path programPath_;
+    std::unique_ptr<TScreenSaver> screenSaver_;
+    ConfigBox configBox_;
+    std::unique_ptr<EffectPreview> effectPreview_;  // paints on configBox_, so it goes first
+    bool configBoxCreated_ = false;
+    TAboutWindow* about_ = nullptr;
+    TPlaylistWindow* playlist_ = nullptr;
+    settings::Settings settings_;
+    COLORREF color_ = RGB(0, 0, 0);
+    win::UniqueGdiObject previewImage_;
+    POINT mouseOrigin_{};
+    bool cursorVisible_ = false;
+    bool closeHandlerHooked_ = true;
+    HWND lastFocus_ = nullptr;
+};
+
+}  // namespace saver

@@ -1,0 +1,222 @@
+#include "saver/transition_worker.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include "common/random.h"
+#include "saver/frame_timing.h"
+#include "trans/bitmap_painter.h"
+#include "trans/runner.h"
+#include "win/handles.h"
+#include "win/window.h"
+
+namespace saver {
+
+namespace {
+
+constexpr wchar_t kPortClass[] = L"SaverTransitionPort";
+constexpr UINT kPaintMessage = WM_APP + 1;  // wParam: the run's serial; lParam: PaintRequest*
+constexpr UINT kEndedMessage = WM_APP + 2;  // wParam: the run's serial
+// The close path wakes up at least this often, in case a wake-up for a paint call was missed.
+constexpr DWORD kWaitSliceMs = 50;
+
+struct PaintRequest {
+    const gfx::Bitmap32* source;
+    const trans::PaintCall* call;
+};
+
+// Hands each paint to the window's thread and waits until it has been carried out there.
+class CrossThreadPainter final : public trans::Painter {
+public:
+    CrossThreadPainter(HWND port, uint64_t serial) : port_(port), serial_(serial) {}
+
+    void Paint(const gfx::Bitmap32& source, const trans::PaintCall& call) override {
+        PaintRequest request{&source, &call};
+        ::SendMessageW(port_, kPaintMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&request));
+    }
+
+private:
+    HWND port_;
+    uint64_t serial_;
+};
+
+// What the display shows in (0, 0, width, height); black where it is smaller.
+gfx::Bitmap32 Snapshot(const win::DibSection& display, int width, int height) {
+    gfx::Bitmap32 picture(width, height);
+    const gfx::Pixel* bits = display.bits();
+    if (!bits) return picture;
+    ::GdiFlush();
+    const int rows = std::min(height, display.height());
+    const size_t rowBytes = size_t(std::min(width, display.width())) * sizeof(gfx::Pixel);
+    for (int y = 0; y < rows; ++y) std::memcpy(picture.row(y), bits + size_t(y) * size_t(display.width()), rowBytes);
+    return picture;
+}
+
+void Apply(win::DibSection& display, const gfx::Bitmap32& source, const trans::PaintCall& call) {
+    gfx::Pixel* bits = display.bits();
+    if (!bits) return;
+    ::GdiFlush();  // anything GDI still has to draw into the section lands before our pixels
+    trans::PaintInto(trans::PixelRows{bits, display.width(), display.height()}, source, call);
+}
+
+// The changed part of the display onto the target's client area; the whole display, stretched,
+// when the target is not the display's size (a preview frame scaled for the screen's DPI).
+void ShowOnTarget(HWND target, const win::DibSection& display, const gfx::Rect& changed) {
+    if (!::IsWindow(target)) return;
+    RECT client{};
+    ::GetClientRect(target, &client);
+    win::WindowDc dc(target);
+    if (!dc.get()) return;
+    if (client.right != display.width() || client.bottom != display.height()) {
+        display.Draw(dc.get(), client);
+        return;
+    }
+    const gfx::Rect r = gfx::Intersect(changed, {0, 0, display.width(), display.height()});
+    display.Blit(dc.get(), RECT{r.left, r.top, r.right, r.bottom});
+}
+
+uint64_t FreshSeed(uint64_t serial) {
+    return uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ (serial << 32);
+}
+
+}  // namespace
+
+// A message-only window owned by the worker object: the worker's paint calls and its end arrive
+// here, on the thread that made it, whatever window the transition paints on.
+class TransitionWorker::PaintPort final : public win::Window {
+public:
+    explicit PaintPort(TransitionWorker& owner) : owner_(owner) {
+        RegisterClassOnce(kPortClass, nullptr, nullptr, 0);
+        if (!Create(0, kPortClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE))
+            throw std::runtime_error("the transition worker's message window cannot be created");
+    }
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        switch (msg) {
+            case kPaintMessage:
+                owner_.Paint(uint64_t(wp), reinterpret_cast<const void*>(lp));
+                return 0;
+            case kEndedMessage:
+                owner_.Ended(uint64_t(wp));
+                return 0;
+            default:
+                return Window::HandleMessage(msg, wp, lp);
+        }
+    }
+
+private:
+    TransitionWorker& owner_;
+};
+
+struct TransitionWorker::Run {
+    uint64_t serial = 0;
+    HWND target = nullptr;
+    win::DibSection* display = nullptr;
+    trans::TransitionParams params;
+    trans::TransitionPictures pictures;
+    std::function<void()> onFinished;
+    win::UniqueHandle ended;  // manual reset; set by the worker once it no longer touches shared state
+    std::thread thread;
+};
+
+namespace {
+
+void WorkerMain(trans::TransitionParams params, trans::TransitionPictures& pictures, trans::TransitionFlags& flags,
+                HWND port, uint64_t serial, HANDLE ended) {
+    {
+        FineTimerResolution resolution;
+        SystemFrameClock clock;
+        common::SeededRandom random(FreshSeed(serial));
+        CrossThreadPainter painter(port, serial);
+        trans::ExecuteTransition(params, pictures, trans::TransitionServices{flags, clock, painter, random});
+    }
+    ::SetEvent(ended);
+    ::PostMessageW(port, kEndedMessage, WPARAM(serial), 0);
+}
+
+}  // namespace
+
+TransitionWorker::TransitionWorker() : port_(std::make_unique<PaintPort>(*this)) {}
+
+TransitionWorker::~TransitionWorker() { StopAndWait(); }
+
+bool TransitionWorker::Start(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect,
+                             int frameDelayMs, int steps, std::function<void()> onFinished) {
+    if (run_) {
+        flags_.StopRequested = true;
+        Wait();
+        Reap(true);
+    }
+    flags_.Begin();
+    if (effect != 0 && !frame.empty()) {
+        try {
+            auto run = std::make_unique<Run>();
+            run->serial = nextSerial_++;
+            run->target = target;
+            run->display = &display;
+            run->params = trans::TransitionParams{effect, frameDelayMs, steps};
+            run->onFinished = std::move(onFinished);
+            run->pictures.NewPicture = frame;
+            run->pictures.OldPicture = Snapshot(display, frame.width(), frame.height());
+            run->pictures.Scratch.SetSize(frame.width(), frame.height());
+            run->ended.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+            if (!run->ended) throw std::runtime_error("no event for the transition worker");
+            run->thread = std::thread(WorkerMain, run->params, std::ref(run->pictures), std::ref(flags_),
+                                      port_->hwnd(), run->serial, run->ended.get());
+            run_ = std::move(run);
+            return true;
+        } catch (...) {
+            // Without a worker the picture still has to change.
+        }
+    }
+    ShowAtOnce(target, display, frame);
+    flags_.TransitionRunning = false;
+    return false;
+}
+
+void TransitionWorker::ShowAtOnce(HWND target, win::DibSection& display, const gfx::Bitmap32& frame) {
+    const gfx::Rect whole = frame.bounds();
+    Apply(display, frame, trans::PaintCall{trans::Surface::New, whole, whole});
+    ShowOnTarget(target, display, whole);
+}
+
+void TransitionWorker::Paint(uint64_t serial, const void* request) {
+    if (!run_ || run_->serial != serial) return;
+    const auto& r = *static_cast<const PaintRequest*>(request);
+    Apply(*run_->display, *r.source, *r.call);
+    ShowOnTarget(run_->target, *run_->display, r.call->DestRect);
+}
+
+void TransitionWorker::Ended(uint64_t serial) {
+    if (run_ && run_->serial == serial) Reap(true);
+}
+
+void TransitionWorker::Wait() {
+    // The worker may be blocked in a paint call to this thread: carry those out while waiting.
+    HANDLE ended = run_->ended.get();
+    for (;;) {
+        const DWORD woken = ::MsgWaitForMultipleObjectsEx(1, &ended, kWaitSliceMs, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
+        if (woken == WAIT_OBJECT_0) return;
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+void TransitionWorker::Reap(bool notify) {
+    std::unique_ptr<Run> run = std::move(run_);
+    if (run->thread.joinable()) run->thread.join();
+    if (notify && run->onFinished) run->onFinished();
+}
+
+void TransitionWorker::StopAndWait() {
+    if (!run_) return;
+    flags_.StopRequested = true;
+    Wait();
+    Reap(false);
+}
+
+}  // namespace saver

@@ -1,0 +1,72 @@
+#pragma once
+// The transition worker of one window: runs an effect on its own thread while the window's thread
+// keeps serving messages, timers and music. The worker owns private copies of the pictures; every
+// paint it makes is carried out on the window's thread through a synchronous call, during which
+// the worker waits, so the screen and the display bitmap are only ever touched by that thread.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "gfx/bitmap32.h"
+#include "trans/flags.h"
+#include "win/dib_section.h"
+
+namespace saver {
+
+class TransitionWorker {
+public:
+    // Create and use on the thread that owns the target windows (the paint calls arrive there).
+    TransitionWorker();
+    // Stops a running transition and waits for it without its completion notification; the
+    // display bitmap and the target must still exist, so declare the worker after them.
+    ~TransitionWorker();
+    TransitionWorker(const TransitionWorker&) = delete;
+    TransitionWorker& operator=(const TransitionWorker&) = delete;
+
+    // Starts `effect` on `target`, whose picture is `display` (the DIB the window shows; the old
+    // picture is taken from it, so start while it still shows the old one). `frame` is copied.
+    // Every paint is applied to `display` and the changed rectangle blitted to the target's client
+    // area (the whole of `display`, stretched, when the two sizes differ). A number outside
+    // 0..120 runs a random effect.
+    //
+    // Effect 0, an empty frame or a failure to set the transition up show `frame` at once and
+    // return false: no worker runs and `onFinished` is not called. Otherwise returns true, and
+    // `onFinished` runs on this thread after the worker has ended (from the message loop).
+    // A transition that is still running or not yet reaped is stopped and reaped first (its
+    // notification runs).
+    bool Start(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect, int frameDelayMs,
+               int steps, std::function<void()> onFinished);
+
+    // True from a Start that made a worker until its completion notification begins.
+    bool Running() const { return run_ != nullptr; }
+
+    // StopRequested, SkipRequested, SuppressFinalPaint; TransitionRunning (cleared by the worker,
+    // last, before the notification is posted).
+    trans::TransitionFlags& Flags() { return flags_; }
+    const trans::TransitionFlags& Flags() const { return flags_; }
+
+    // The close path: sets StopRequested and waits for the worker, carrying out its paint calls
+    // meanwhile (it is blocked on them), then reaps it without the completion notification. The
+    // target window must still exist; SuppressFinalPaint is the caller's choice.
+    void StopAndWait();
+
+private:
+    struct Run;
+    class PaintPort;
+
+    void Paint(uint64_t serial, const void* request);
+    void Ended(uint64_t serial);
+    void Wait();
+    void Reap(bool notify);
+    void ShowAtOnce(HWND target, win::DibSection& display, const gfx::Bitmap32& frame);
+
+    trans::TransitionFlags flags_;
+    std::unique_ptr<PaintPort> port_;
+    std::unique_ptr<Run> run_;
+    uint64_t nextSerial_ = 1;
+};
+
+}  // namespace saver

@@ -1,0 +1,204 @@
+#include "saver/video_player.h"
+
+#include <mmsystem.h>
+
+#include <atomic>
+#include <cwctype>
+#include <sstream>
+#include <utility>
+
+namespace saver {
+namespace {
+
+constexpr wchar_t kPanelClass[] = L"SaverVideoPanel";
+
+// Devices the system would not pick by itself from the extension on every installation.
+struct DeviceType {
+    const wchar_t* extension;
+    const wchar_t* type;
+};
+constexpr DeviceType kDeviceTypes[] = {
+    {L".AVI", L"avivideo"},
+};
+
+std::wstring Upper(std::wstring text) {
+    for (auto& c : text) c = wchar_t(std::towupper(c));
+    return text;
+}
+
+std::wstring TypeClause(const std::filesystem::path& file) {
+    const std::wstring extension = Upper(file.extension().wstring());
+    for (const auto& entry : kDeviceTypes) {
+        if (extension == entry.extension) return std::wstring(L" type ") + entry.type;
+    }
+    return {};
+}
+
+std::wstring NextAlias() {
+    static std::atomic<unsigned> counter{0};
+    return L"saver_video_" + std::to_wstring(++counter);
+}
+
+// "where ... source" answers "x y width height".
+gfx::Rect ParseWhere(const std::wstring& reply) {
+    std::wistringstream in(reply);
+    int x = 0, y = 0, w = 0, h = 0;
+    in >> x >> y >> w >> h;
+    // A bottom-up frame format reports a negative height; the picture is as tall either way.
+    if (w < 0) w = -w;
+    if (h < 0) h = -h;
+    return {x, y, x + w, y + h};
+}
+
+// Closing the device may bring the taskbar up over the full-screen window; keeping it hidden
+// across the close avoids that. Only a taskbar that was showing is shown again.
+class TaskbarHidden {
+public:
+    TaskbarHidden() : taskbar_(::FindWindowW(L"Shell_TrayWnd", nullptr)) {
+        wasVisible_ = taskbar_ && ::IsWindowVisible(taskbar_);
+        if (wasVisible_) ::ShowWindow(taskbar_, SW_HIDE);
+    }
+    ~TaskbarHidden() {
+        if (wasVisible_) ::ShowWindow(taskbar_, SW_SHOWNA);
+    }
+    TaskbarHidden(const TaskbarHidden&) = delete;
+    TaskbarHidden& operator=(const TaskbarHidden&) = delete;
+
+private:
+    HWND taskbar_;
+    bool wasVisible_ = false;
+};
+
+}  // namespace
+
+std::wstring MciErrorText(MCIERROR code) {
+    wchar_t text[256] = {};
+    if (!::mciGetErrorStringW(code, text, 256)) return L"MCI error " + std::to_wstring(code);
+    return text;
+}
+
+MciDevice::MciDevice(MciDevice&& other) noexcept : alias_(std::exchange(other.alias_, {})) {}
+
+MciDevice& MciDevice::operator=(MciDevice&& other) noexcept {
+    if (this != &other) {
+        Close();
+        alias_ = std::exchange(other.alias_, {});
+    }
+    return *this;
+}
+
+bool MciDevice::Open(const std::filesystem::path& file, HWND parent, std::wstring* error) {
+    Close();
+    const std::wstring alias = NextAlias();
+    // Windows paths cannot hold a quotation mark, so quoting keeps spaces in the name safe.
+    std::wstring command = L"open \"" + file.wstring() + L"\"" + TypeClause(file) + L" alias " + alias;
+    if (parent) command += L" parent " + std::to_wstring(reinterpret_cast<uintptr_t>(parent)) + L" style child";
+    const MCIERROR result = ::mciSendStringW(command.c_str(), nullptr, 0, nullptr);
+    if (result != 0) {
+        if (error) *error = MciErrorText(result);
+        return false;
+    }
+    alias_ = alias;
+    return true;
+}
+
+void MciDevice::Close() {
+    if (alias_.empty()) return;
+    const std::wstring command = L"close " + alias_;
+    ::mciSendStringW(command.c_str(), nullptr, 0, nullptr);
+    alias_.clear();
+}
+
+UINT MciDevice::DeviceId() const { return alias_.empty() ? 0 : ::mciGetDeviceIDW(alias_.c_str()); }
+
+MCIERROR MciDevice::Send(const wchar_t* verb, const std::wstring& arguments, HWND notify, std::wstring* reply) const {
+    if (alias_.empty()) return MCIERR_INVALID_DEVICE_NAME;
+    std::wstring command = std::wstring(verb) + L" " + alias_;
+    if (!arguments.empty()) command += L" " + arguments;
+    wchar_t buffer[128] = {};
+    const MCIERROR result = ::mciSendStringW(command.c_str(), buffer, 128, notify);
+    if (reply) *reply = buffer;
+    return result;
+}
+
+VideoPlayer::VideoPlayer(HWND owner) : owner_(owner) {
+    RegisterClassOnce(kPanelClass, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)), nullptr, 0);
+    // Disabled: clicks and keys over the video reach the main window, which ends the show on them.
+    Create(0, kPanelClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DISABLED, 0, 0, 0, 0, owner);
+}
+
+VideoPlayer::~VideoPlayer() { device_.Close(); }
+
+bool VideoPlayer::Play(const Request& request, common::RandomSource& random, std::wstring* error) {
+    Stop();
+    if (!hwnd()) {
+        if (error) *error = L"no video panel";
+        return false;
+    }
+    if (!device_.Open(request.file, hwnd(), error)) return false;
+    const auto fail = [&](MCIERROR code) {
+        if (error) *error = MciErrorText(code);
+        Stop();
+        return false;
+    };
+
+    std::wstring where;
+    if (const MCIERROR r = device_.Send(L"where", L"source", nullptr, &where)) return fail(r);
+    place_ = show::PlaceVideoPanel(request.sizeMode, ParseWhere(where), request.screenWidth, request.screenHeight, random);
+    POINT origin{place_.left, place_.top};
+    ::ScreenToClient(owner_, &origin);
+    ::SetWindowPos(hwnd(), HWND_TOP, origin.x, origin.y, place_.width, place_.height, SWP_NOACTIVATE);
+
+    // The picture fills the panel: the device's window covers it and scales the frames to it.
+    const std::wstring size = L"at 0 0 " + std::to_wstring(place_.width) + L" " + std::to_wstring(place_.height);
+    if (const MCIERROR r = device_.Send(L"put", L"window " + size)) return fail(r);
+    device_.Send(L"put", L"destination " + size);  // devices that scale to their window refuse it
+    for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ::EnableWindow(child, FALSE);
+    }
+
+    // Some devices know only the plain switch, not the volume item.
+    if (request.mute && device_.Send(L"setaudio", L"volume to 0") != 0) device_.Send(L"setaudio", L"off");
+
+    if (const MCIERROR r = device_.Send(L"window", L"state show")) return fail(r);
+    if (const MCIERROR r = device_.Send(L"play", L"notify", hwnd())) return fail(r);
+    ::ShowWindow(hwnd(), SW_SHOWNA);
+    repeat_ = request.repeat;
+    return true;
+}
+
+void VideoPlayer::Stop() {
+    device_.Close();
+    if (hwnd()) ::ShowWindow(hwnd(), SW_HIDE);
+}
+
+LRESULT VideoPlayer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == MM_MCINOTIFY) {
+        Notified(wp, lp);
+        return 0;
+    }
+    return Window::HandleMessage(msg, wp, lp);
+}
+
+void VideoPlayer::Notified(WPARAM result, LPARAM deviceId) {
+    // Superseded, aborted and failed plays say nothing about the clip's end. Some devices send
+    // no device id with the notification; one from a device closed since then must not count.
+    if (result != MCI_NOTIFY_SUCCESSFUL || !device_.IsOpen()) return;
+    if (deviceId != 0 && UINT(deviceId) != device_.DeviceId()) return;
+    if (repeat_) {
+        device_.Send(L"seek", L"to start");
+        if (device_.Send(L"play", L"notify", hwnd()) == 0) return;
+    }
+    Ended();
+}
+
+void VideoPlayer::Ended() {
+    {
+        TaskbarHidden hidden;
+        device_.Close();
+    }
+    ::ShowWindow(hwnd(), SW_HIDE);
+    if (onEnded_) onEnded_();
+}
+
+}  // namespace saver

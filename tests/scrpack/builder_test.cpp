@@ -1,0 +1,259 @@
+#include "tools/scrpack/builder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "common/package/extract.h"
+#include "common/package/file_io.h"
+#include "common/package/reader.h"
+#include "tests/package/fixtures.h"
+#include "tools/scrpack/inspect.h"
+
+namespace {
+
+using fixtures::Noise;
+using fixtures::TempDir;
+using fixtures::Text;
+using scrpack::BuildError;
+using scrpack::BuildScreenSaver;
+using scrpack::ParseManifest;
+
+std::vector<uint8_t> Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Spill(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<uint8_t> Bmp(size_t n, uint32_t seed) {
+    std::vector<uint8_t> v = Noise(n, seed);
+    v[0] = 'B';
+    v[1] = 'M';
+    return v;
+}
+
+// A manifest with every kind of entry; its media written into `dir` (name -> bytes).
+const char* kEverything = R"(
+[saver]
+title = "Round Trip"
+about = "About\nthis"
+website = "https://example.org"
+exit_link = "https://example.org/exit"
+banner_link = "https://example.org/banner"
+exit_banner_link = "https://example.org/eb"
+language = "lang.txt"
+effects = [2, "Crossfade"]
+preview = "preview.bmp"
+config_banner = "config.bmp"
+exit_banner = "exit.png"
+flash_control = "flash.ocx"
+intro_item = true
+mute_video = true
+f2_wallpaper = true
+allow_standalone = true
+hide_tabs = ["general"]
+
+[defaults]
+seconds = 7
+order = "shuffle"
+size_mode = 3
+desktop_start = true
+mute = true
+shuffle_melody = true
+play_one_random = true
+effect_speed = 9
+exit_keyboard = false
+disable_two_monitors = true
+
+[background]
+color1 = "#0000FF"
+color2 = "#00FF00"
+gradient = 4
+mode = "fit"
+desktop = true
+renew = true
+random_colors = true
+picture = "bg.jpg"
+
+[logo]
+file = "logo.png"
+position = "bottom-left"
+margin_x = 5
+margin_y = 6
+transparent_color = "#000000"
+
+[[mask]]
+file = "m0.png"
+[[mask]]
+file = "m1.gif"
+
+[[sound]]
+file = "s0.wav"
+
+[[melody]]
+file = "t0.mp3"
+[[melody]]
+file = "t1.mid"
+
+[[item]]
+file = "i0.jpg"
+mask = 1
+enter_sound = 0
+upside_down = true
+size_mode = 2
+duration = 12
+effects = [117, 118]
+effect_speed = 10
+caption = { text = "Hello\nworld", font = "Arial", size = 18, underline = true, strikeout = true, color = "#C0C0C0", back_color = "#202020", position = 1, margin_x = 3, margin_y = 4, antialias = false }
+
+[[item]]
+file = "i1.gif"
+
+[[item]]
+file = "i2.avi"
+)";
+
+std::map<std::string, std::vector<uint8_t>> EverythingMedia() {
+    return {
+        {"lang.txt", Text(300, 1)},   {"preview.bmp", Bmp(2000, 2)}, {"config.bmp", Bmp(500, 3)},
+        {"exit.png", Noise(700, 4)},  {"flash.ocx", Noise(900, 5)},  {"bg.jpg", Text(5000, 6)},
+        {"logo.png", Noise(400, 7)},  {"m0.png", Text(800, 8)},      {"m1.gif", Noise(90, 9)},
+        {"s0.wav", Text(1500, 10)},   {"t0.mp3", Noise(3000, 11)},   {"t1.mid", Text(2500, 12)},
+        {"i0.jpg", Noise(10000, 13)}, {"i1.gif", Text(20000, 14)},   {"i2.avi", Text(40000, 15)},
+    };
+}
+
+TEST(BuildScreenSaver, EveryEntryAndFieldRoundTrips) {
+    TempDir dir;
+    const auto media = EverythingMedia();
+    for (const auto& [name, bytes] : media) Spill(dir.path() / name, bytes);
+    const std::vector<uint8_t> engine = Noise(7000, 20);
+    Spill(dir.path() / "saver.exe", engine);
+    const scrpack::Manifest m = ParseManifest(kEverything, dir.path(), "everything.toml");
+    const auto out = dir.path() / "Round Trip.scr";
+
+    const scrpack::BuildResult r = BuildScreenSaver(m, dir.path() / "saver.exe", out, false);
+    const auto in = package::InputFile::Open(out);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(r.fileSize, in->Size());
+    const package::Package p = package::ReadPackage(*in);
+    EXPECT_EQ(p.PackageStart, 7000);
+    EXPECT_EQ(uint64_t(p.Trailer.PackageSize), r.packageSize);
+    EXPECT_EQ(Slurp(out).size(), 7000 + r.packageSize);
+    EXPECT_TRUE(std::equal(engine.begin(), engine.end(), Slurp(out).begin()));
+
+    // Every setting field comes out as the manifest set it; only sizes and counts are the writer's.
+    package::TSCFixedSizeInfo settings = p.Trailer;
+    package::TSCFixedSizeInfo want = m.trailer;
+    for (const auto& f : package::FieldsOf<package::TSCFixedSizeInfo>()) {
+        if (f.name.ends_with("Size") || f.name.ends_with("Count")) f.setNumber(want, f.number(settings));
+    }
+    EXPECT_EQ(settings, want);
+    package::TSCVarSizeInfo strings = m.strings;
+    strings.LanguageText = std::string(media.at("lang.txt").begin(), media.at("lang.txt").end());
+    EXPECT_EQ(p.Strings, strings);
+    ASSERT_EQ(p.ItemInfos.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        package::TSCItemInfo got = p.ItemInfos[i];
+        got.Offset = got.Size = got.StoredSize = 0;
+        EXPECT_EQ(got, m.items[i].info) << i;
+    }
+    EXPECT_EQ(p.MaskInfos[1].Kind, 2);
+    EXPECT_EQ(p.SoundInfos[0].Ext, ".wav");
+    EXPECT_EQ(p.MelodyInfos[1].Ext, ".mid");
+
+    // Entries extract byte-identical to their files.
+    const std::map<std::string, std::string> sourceOf = {
+        {"flash-control", "flash.ocx"}, {"preview", "preview.bmp"}, {"config-banner", "config.bmp"},
+        {"exit-banner", "exit.png"},    {"logo", "logo.png"},       {"background", "bg.jpg"},
+        {"item 0", "i0.jpg"},           {"item 1", "i1.gif"},       {"item 2", "i2.avi"},
+        {"mask 0", "m0.png"},           {"mask 1", "m1.gif"},       {"sound 0", "s0.wav"},
+        {"melody 0", "t0.mp3"},         {"melody 1", "t1.mid"},
+    };
+    const auto entries = scrpack::PackageEntries(p);
+    EXPECT_EQ(entries.size(), sourceOf.size());
+    for (const scrpack::NamedEntry& e : entries) {
+        package::VectorSink sink;
+        EXPECT_TRUE(package::ExtractEntry(*in, e.location, sink).complete) << e.name;
+        EXPECT_EQ(sink.bytes(), media.at(sourceOf.at(e.name))) << e.name;
+    }
+    // Compressible items are stored compressed, noise raw; the always-compressed sections are.
+    EXPECT_EQ(p.ItemInfos[0].StoredSize, 0);
+    EXPECT_GT(p.ItemInfos[1].StoredSize, 0);
+    EXPECT_GT(p.Trailer.LogoStoredSize, 0);
+    EXPECT_EQ(p.Trailer.LogoSize, 400);
+}
+
+TEST(BuildScreenSaver, FailuresLeaveNoOutputAndNoLeftovers) {
+    TempDir dir;
+    Spill(dir.path() / "saver.exe", Noise(100, 1));
+    Spill(dir.path() / "a.jpg", Noise(100, 2));
+    Spill(dir.path() / "empty.jpg", {});
+    Spill(dir.path() / "fake.bmp", Noise(100, 3));
+    const auto out = dir.path() / "show.scr";
+    Spill(out, {'o', 'l', 'd'});
+    struct Row {
+        std::string toml;
+        std::string message;
+    };
+    const std::string head = "[saver]\ntitle = \"T\"\n[[item]]\nfile = \"a.jpg\"\n";
+    const Row rows[] = {
+        {head + "[[item]]\nfile = \"missing.jpg\"\n", "item[1].file: cannot open"},
+        {head + "[[item]]\nfile = \"empty.jpg\"\n", "item[1].file: " + (dir.path() / "empty.jpg").string() + " is empty"},
+        {"[saver]\ntitle = \"T\"\npreview = \"fake.bmp\"\n", "saver.preview: " + (dir.path() / "fake.bmp").string() + " is not a BMP"},
+        {"[saver]\ntitle = \"T\"\nlanguage = \"nope.txt\"\n", "saver.language: cannot open"},
+    };
+    for (const Row& r : rows) {
+        const scrpack::Manifest m = ParseManifest(r.toml, dir.path(), "t.toml");
+        try {
+            BuildScreenSaver(m, dir.path() / "saver.exe", out, false);
+            ADD_FAILURE() << "built: " << r.toml;
+        } catch (const BuildError& e) {
+            EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Slurp(out), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    }
+    // Only the files this test wrote are there: no temporary output, no work folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 5);
+
+    const scrpack::Manifest ok = ParseManifest(head, dir.path(), "t.toml");
+    EXPECT_THROW(BuildScreenSaver(ok, dir.path() / "no-engine.exe", out, false), BuildError);
+    BuildScreenSaver(ok, dir.path() / "saver.exe", out, false);
+    try {
+        BuildScreenSaver(ok, out, dir.path() / "twice.scr", false);
+        ADD_FAILURE() << "an engine that already carries a package was taken";
+    } catch (const BuildError& e) {
+        EXPECT_NE(std::string(e.what()).find("already carries a package"), std::string::npos) << e.what();
+    }
+}
+
+TEST(BuildScreenSaver, LargeEntriesGoThroughAWorkFileAndComeOutIdentical) {
+    TempDir dir;
+    Spill(dir.path() / "saver.exe", Noise(10, 1));
+    const std::vector<uint8_t> video = Text(size_t(scrpack::kInMemoryLimit) + 12345, 3);
+    const std::vector<uint8_t> noise = Noise(size_t(scrpack::kInMemoryLimit) + 1, 4);
+    Spill(dir.path() / "big.avi", video);
+    Spill(dir.path() / "big.jpg", noise);
+    const scrpack::Manifest m = ParseManifest(
+        "[saver]\ntitle = \"T\"\n[[item]]\nfile = \"big.avi\"\n[[item]]\nfile = \"big.jpg\"\n", dir.path(), "t.toml");
+    const auto out = dir.path() / "big.scr";
+    BuildScreenSaver(m, dir.path() / "saver.exe", out, false);
+    const auto in = package::InputFile::Open(out);
+    const package::Package p = package::ReadPackage(*in);
+    EXPECT_GT(p.ItemInfos[0].StoredSize, 0);
+    EXPECT_EQ(p.ItemInfos[1].StoredSize, 0);
+    package::VectorSink a, b;
+    package::ExtractEntry(*in, package::ItemEntry(p, 0), a);
+    package::ExtractEntry(*in, package::ItemEntry(p, 1), b);
+    EXPECT_EQ(a.bytes(), video);
+    EXPECT_EQ(b.bytes(), noise);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 4);
+}
+
+}  // namespace

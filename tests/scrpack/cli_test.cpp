@@ -1,0 +1,185 @@
+// Runs the scrpack program the way a user does.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sys/wait.h>
+
+#include "tests/package/fixtures.h"
+
+namespace {
+
+using fixtures::Noise;
+using fixtures::TempDir;
+using fixtures::Text;
+
+struct Ran {
+    int status;
+    std::string output;  // stdout and stderr
+};
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+Ran Scrpack(const std::string& args, const std::string& program = SCRPACK_EXE) {
+    const std::string command = Quote(program) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    Ran r{-1, {}};
+    if (!pipe) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+std::vector<uint8_t> Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Spill(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void SpillText(const std::filesystem::path& path, const std::string& text) {
+    Spill(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+TEST(ScrpackCli, EverySubcommandHasHelp) {
+    for (const char* command : {"build", "inspect", "extract"}) {
+        const Ran r = Scrpack(std::string(command) + " --help");
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_NE(r.output.find("Usage:"), std::string::npos) << r.output;
+    }
+    EXPECT_NE(Scrpack("").status, 0);
+    EXPECT_NE(Scrpack("explode").status, 0);
+}
+
+class ScrpackShow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<uint8_t> preview = Noise(800, 1);
+        preview[0] = 'B';
+        preview[1] = 'M';
+        media_ = {{"preview.bmp", preview}, {"logo.png", Noise(300, 2)}, {"bg.jpg", Text(4000, 3)},
+                  {"a.jpg", Noise(5000, 4)}, {"b.avi", Text(30000, 5)},  {"m.png", Text(700, 6)},
+                  {"s.wav", Noise(200, 7)},  {"t.mp3", Text(9000, 8)}};
+        for (const auto& [name, bytes] : media_) Spill(dir_.path() / name, bytes);
+        Spill(dir_.path() / "saver.exe", Noise(3000, 9));
+        SpillText(dir_.path() / "show.toml", R"([saver]
+title = "Caf\u00e9 Waves"
+effects = ["Crossfade", 1]
+preview = "preview.bmp"
+[defaults]
+seconds = 9
+[background]
+picture = "bg.jpg"
+[logo]
+file = "logo.png"
+[[mask]]
+file = "m.png"
+[[sound]]
+file = "s.wav"
+[[melody]]
+file = "t.mp3"
+[[item]]
+file = "a.jpg"
+mask = 0
+enter_sound = 0
+caption.text = "Two\nlines"
+[[item]]
+file = "b.avi"
+)");
+        scr_ = dir_.path() / "Caf\xc3\xa9 Waves.scr";
+        const Ran r = Scrpack("build " + Quote((dir_.path() / "show.toml").string()) + " -o " + Quote(scr_.string()) +
+                              " --engine " + Quote((dir_.path() / "saver.exe").string()));
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+
+    TempDir dir_;
+    std::map<std::string, std::vector<uint8_t>> media_;
+    std::filesystem::path scr_;
+};
+
+TEST_F(ScrpackShow, InspectPrintsValidJsonWithTheFields) {
+    const Ran r = Scrpack("inspect --json --verify " + Quote(scr_.string()));
+    ASSERT_EQ(r.status, 0) << r.output;
+    SpillText(dir_.path() / "inspect.json", r.output);
+    // An independent JSON reader checks the document and picks fields from it.
+    const Ran py = Scrpack(
+        "-c 'import json,sys; d=json.load(open(sys.argv[1])); "
+        "print(d[\"strings\"][\"Title\"], d[\"strings\"][\"EffectList\"], d[\"trailer\"][\"Seconds\"], "
+        "len(d[\"items\"]), d[\"items\"][0][\"Caption\"].encode(), d[\"items\"][0][\"MaskIndex\"], "
+        "d[\"trailer\"][\"LogoSize\"], d[\"packageStart\"], d[\"verify\"])' " +
+            Quote((dir_.path() / "inspect.json").string()),
+        "python3");
+    ASSERT_EQ(py.status, 0) << py.output;
+    EXPECT_EQ(py.output, "Caf\xc3\xa9 Waves [1, 115] 9 2 b'Two\\r\\nlines' 0 300 3000 []\n");
+
+    const Ran text = Scrpack("inspect " + Quote(scr_.string()));
+    ASSERT_EQ(text.status, 0) << text.output;
+    EXPECT_NE(text.output.find("Title                   \"Caf\xc3\xa9 Waves\""), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("items (2)"), std::string::npos);
+}
+
+TEST_F(ScrpackShow, ExtractWritesEachEntryAsItsSourceFile) {
+    const std::pair<std::string, std::string> rows[] = {
+        {"--preview", "preview.bmp"}, {"--logo", "logo.png"}, {"--background", "bg.jpg"},
+        {"--item 0", "a.jpg"},        {"--item 1", "b.avi"},  {"--mask 0", "m.png"},
+        {"--sound 0", "s.wav"},       {"--melody 0", "t.mp3"},
+    };
+    for (const auto& [option, source] : rows) {
+        const auto out = dir_.path() / ("out-" + source);
+        const Ran r = Scrpack("extract " + Quote(scr_.string()) + " " + option + " -o " + Quote(out.string()));
+        ASSERT_EQ(r.status, 0) << option << r.output;
+        EXPECT_EQ(Slurp(out), media_.at(source)) << option;
+    }
+    const auto none = dir_.path() / "none";
+    EXPECT_NE(Scrpack("extract " + Quote(scr_.string()) + " --item 2 -o " + Quote(none.string())).status, 0);
+    EXPECT_NE(Scrpack("extract " + Quote(scr_.string()) + " --exit-banner -o " + Quote(none.string())).status, 0);
+    EXPECT_NE(Scrpack("extract " + Quote(scr_.string()) + " --logo --item 0 -o " + Quote(none.string())).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(none));
+}
+
+TEST_F(ScrpackShow, InspectRefusesWhatTheSaverWouldRefuse) {
+    std::vector<uint8_t> bytes = Slurp(scr_);
+    bytes.push_back('\n');
+    Spill(dir_.path() / "trailing.scr", bytes);
+    const Ran r = Scrpack("inspect " + Quote((dir_.path() / "trailing.scr").string()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("not a usable screen saver package: the file does not end with the package magic"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(Scrpack("inspect " + Quote((dir_.path() / "nothing.scr").string())).status, 1);
+}
+
+TEST(ScrpackCli, FindsTheEngineOfTheWindowsBuildTree) {
+    TempDir dir;
+    const auto bin = dir.path() / "build" / "native" / "bin";
+    const auto winBin = dir.path() / "build" / "win64" / "bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(winBin);
+    std::filesystem::copy_file(SCRPACK_EXE, bin / "scrpack");
+    SpillText(dir.path() / "a.toml", "[saver]\ntitle = \"A\"\n");
+    const std::string build = "build " + Quote((dir.path() / "a.toml").string()) + " -q -o " + Quote((dir.path() / "a.scr").string());
+
+    const Ran missing = Scrpack(build, (bin / "scrpack").string());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("no engine found"), std::string::npos) << missing.output;
+
+    const std::vector<uint8_t> engine = Noise(512, 1);
+    Spill(winBin / "saver.exe", engine);
+    const Ran found = Scrpack(build, (bin / "scrpack").string());
+    ASSERT_EQ(found.status, 0) << found.output;
+    const std::vector<uint8_t> scr = Slurp(dir.path() / "a.scr");
+    EXPECT_EQ(scr.size(), 512u + 266u + 1u + 120u);  // engine, empty package, one-letter title, all effects
+    EXPECT_TRUE(std::equal(engine.begin(), engine.end(), scr.begin()));
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+#include "tools/scrpack/manifest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using scrpack::ManifestError;
+using scrpack::ParseManifest;
+
+scrpack::Manifest Parse(std::string_view toml) { return ParseManifest(toml, "/media", "show.toml"); }
+
+TEST(Manifest, FullManifestFillsRecordsAndStrings) {
+    const scrpack::Manifest m = Parse(R"(
+[saver]
+title = "Ocean Waves"
+about = "First\nSecond"
+website = "https://example.org"
+exit_link = "https://example.org/bye"
+effects = ["Crossfade", 3, "slide from up left", 3]
+preview = "preview.bmp"
+exit_banner = "art/banner.PNG"
+language = "/abs/german.txt"
+allow_standalone = true
+hide_tabs = ["sound", "behavior"]
+
+[defaults]
+seconds = 25
+order = "random"
+size_mode = "fit-if-bigger-random"
+effect_speed = 7
+loop = false
+exit_mouse_move = false
+
+[background]
+color1 = "#102030"
+color2 = "system:5"
+gradient = 8
+mode = "tile"
+picture = "bg.jpeg"
+random_gradient = true
+
+[logo]
+file = "logo.gif"
+position = "top-centre"
+margin_x = -3
+transparent_color = "#FF00FF"
+
+[[mask]]
+file = "soft.PNG"
+[[mask]]
+file = "hard.bmp"
+
+[[sound]]
+file = "chime.wave2"
+
+[[melody]]
+file = "theme.mp3"
+
+[[item]]
+file = "one.jpg"
+mask = 1
+enter_sound = 0
+mirror = true
+greyscale = true
+duration = 30
+size_mode = "stretch"
+effects = [120]
+[item.caption]
+text = "Line\nbreak"
+font = "Georgia"
+size = 20
+bold = true
+italic = true
+color = "#FFFF00"
+position = "center"
+box = false
+shadow = true
+
+[[item]]
+file = "two.avi"
+effects = "none"
+effect_speed = 2
+)");
+    const auto& t = m.trailer;
+    EXPECT_EQ(m.strings.Title, "Ocean Waves");
+    EXPECT_EQ(m.strings.AboutText, "First\r\nSecond");
+    EXPECT_EQ(m.strings.ExitLink, "https://example.org/bye");
+    EXPECT_EQ(m.strings.EffectList, (std::string{char(1), char(3), char(115)}));
+    EXPECT_EQ(m.preview->path, std::filesystem::path("/media/preview.bmp"));
+    EXPECT_EQ(m.preview->key, "saver.preview");
+    EXPECT_EQ(m.language->path, std::filesystem::path("/abs/german.txt"));
+    EXPECT_EQ(t.ExitBannerExt, ".PNG");
+    EXPECT_EQ(t.AllowStandalone, 1);
+    EXPECT_EQ(t.AllowOwnPlaylist, 1);
+    EXPECT_EQ(t.HideSoundTab, 1);
+    EXPECT_EQ(t.HideBehaviorTab, 1);
+    EXPECT_EQ(t.HideGeneralTab, 0);
+    EXPECT_EQ(t.Seconds, 25);
+    EXPECT_EQ(t.DisplayOrder, 1);
+    EXPECT_EQ(t.Stretch, 5);
+    EXPECT_EQ(t.EffectSpeed, 7);
+    EXPECT_EQ(t.Loop, 0);
+    EXPECT_EQ(t.ExitMouseMove, 0);
+    EXPECT_EQ(t.ExitESC, 1);
+    EXPECT_EQ(t.BackColor1, 0x00302010);
+    EXPECT_EQ(uint32_t(t.BackColor2), 0x80000005u);
+    EXPECT_EQ(t.GradientStyle, 8);
+    EXPECT_EQ(t.BackgroundMode, 0);
+    EXPECT_EQ(t.RandomGradient, 1);
+    EXPECT_EQ(t.BackgroundExt, ".jpeg");
+    EXPECT_EQ(t.LogoExt, ".gif");
+    EXPECT_EQ(t.LogoPosition, 2);
+    EXPECT_EQ(t.LogoMarginX, -3);
+    EXPECT_EQ(t.LogoMarginY, 10);
+    EXPECT_EQ(t.LogoTransparentColor, 0x00FF00FF);
+    ASSERT_EQ(m.masks.size(), 2u);
+    EXPECT_EQ(m.masks[0].info.Kind, 1);
+    EXPECT_EQ(m.masks[1].info.Kind, 0);
+    EXPECT_EQ(m.sounds[0].info.Ext, ".wave2");
+    EXPECT_EQ(m.melodies[0].info.Ext, ".mp3");
+    ASSERT_EQ(m.items.size(), 2u);
+    const auto& one = m.items[0].info;
+    EXPECT_EQ(m.items[0].file.key, "item[0].file");
+    EXPECT_EQ(one.Ext, ".jpg");
+    EXPECT_EQ(one.MaskIndex, 1);
+    EXPECT_EQ(one.EnterSoundIndex, 0);
+    EXPECT_EQ(one.ImageFlags, 1 | 4);
+    EXPECT_EQ(one.Duration, 30);
+    EXPECT_EQ(one.SizeMode, 1);
+    EXPECT_EQ(one.ItemEffects, std::string(1, char(120)));
+    EXPECT_EQ(one.ItemEffectSpeed, 7);  // the default speed when the item names none
+    EXPECT_EQ(one.Caption, "Line\r\nbreak");
+    EXPECT_EQ(one.CaptionFont, "Georgia");
+    EXPECT_EQ(one.CaptionFontSize, 20);
+    EXPECT_EQ(one.CaptionStyle, 2 | 4);
+    EXPECT_EQ(one.CaptionColor, 0x0000FFFF);
+    EXPECT_EQ(one.CaptionPosition, 6);
+    EXPECT_EQ(one.CaptionTransparent, 1);
+    EXPECT_EQ(one.CaptionShadow, 1);
+    EXPECT_EQ(one.CaptionAntialias, 1);
+    const auto& two = m.items[1].info;
+    EXPECT_EQ(two.ItemEffects, "");
+    EXPECT_EQ(two.ItemEffectSpeed, 2);
+    EXPECT_EQ(two.MaskIndex, -1);
+    EXPECT_EQ(two.SizeMode, -1);
+    EXPECT_EQ(two.Caption, "");
+}
+
+TEST(Manifest, MinimalManifestGetsEveryDefault) {
+    const scrpack::Manifest m = Parse("[saver]\ntitle = \"T\"\n");
+    EXPECT_EQ(m.strings.EffectList.size(), 120u);  // all effects
+    EXPECT_EQ(m.trailer.Seconds, 10);
+    EXPECT_EQ(m.trailer.EffectSpeed, 4);
+    EXPECT_EQ(m.trailer.GradientStyle, 1);
+    EXPECT_EQ(m.trailer.LogoTransparentColor, package::kNoColor);
+    EXPECT_EQ(m.trailer.ExitKeyboard, 1);
+    EXPECT_FALSE(m.logo);
+    EXPECT_TRUE(m.items.empty());
+}
+
+TEST(Manifest, ErrorsNameTheKeyAndLine) {
+    struct Row {
+        std::string toml;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"title = \"x\"", "show.toml:1: saver: the manifest needs a [saver] table"},
+        {"[saver]\ntitle = \"\"", "show.toml:2: saver.title: is required"},
+        {"[saver]\ntitle = \"a\\\\b\"", "saver.title: must not hold a backslash"},
+        {"[saver]\ntitle = \"" + std::string(256, 'x') + "\"",
+         "saver.title: 256 characters; the name of its settings key holds at most 255"},
+        {"[saver]\ntitle = \"\xe4\xb8\xad\"", "saver.title: character U+4E2D cannot be stored"},
+        {"[saver]\ntitle = \"t\"\nsize = 3", "show.toml:3: saver.size: unknown key"},
+        {"[saver]\ntitle = \"t\"\n[extra]\na = 1", "extra: unknown key"},
+        {"[saver]\ntitle = \"t\"\neffects = [\"Swirl\"]", "saver.effects: no effect is called \"Swirl\""},
+        {"[saver]\ntitle = \"t\"\neffects = [121]", "saver.effects: 121 is out of range 1 to 120"},
+        {"[saver]\ntitle = \"t\"\nhide_tabs = [\"colours\"]", "saver.hide_tabs: expects tab names"},
+        {"[saver]\ntitle = \"t\"\nexit_banner = \"b.jpeg2\"", "saver.exit_banner: the extension \".jpeg2\" must be"},
+        {"[saver]\ntitle = \"t\"\n[defaults]\nseconds = 0", "show.toml:4: defaults.seconds: 0 is out of range 1 to 60"},
+        {"[saver]\ntitle = \"t\"\n[defaults]\norder = \"backwards\"", "defaults.order: unknown value \"backwards\""},
+        {"[saver]\ntitle = \"t\"\n[defaults]\nloop = 1", "defaults.loop: expects true or false"},
+        {"[saver]\ntitle = \"t\"\n[background]\ncolor1 = \"#12345\"", "background.color1: expects a colour"},
+        {"[saver]\ntitle = \"t\"\n[background]\ngradient = 9", "background.gradient: 9 is out of range 1 to 8"},
+        {"[saver]\ntitle = \"t\"\n[logo]\nposition = 1", "logo.file: is required"},
+        {"[saver]\ntitle = \"t\"\n[[mask]]\nfile = \"m.jpg\"", "mask[0].file: a mask must be a .bmp, .png or .gif"},
+        {"[saver]\ntitle = \"t\"\n[[sound]]\nfile = \"s.abcdefgh\"", "sound[0].file: the extension"},
+        {"[saver]\ntitle = \"t\"\n[[item]]\ncaption = {}", "item[0].file: is required"},
+        {"[saver]\ntitle = \"t\"\n[[item]]\nfile = \"noext\"", "item[0].file: the extension \"\" must be"},
+        {"[saver]\ntitle = \"t\"\n[[item]]\nfile = \"a.jpg\"\nmask = 0", "item[0].mask: refers to mask 0, but the manifest has 0"},
+        {"[saver]\ntitle = \"t\"\n[[item]]\nfile = \"a.jpg\"\neffect_speed = 3", "item[0].effect_speed: applies only"},
+        {"[saver]\ntitle = \"t\"\n[[item]]\nfile = \"a.jpg\"\neffects = [1]\neffect_speed = 11", "item[0].effect_speed: 11 is out"},
+        {"[saver]\ntitle = \"t\"\n[[item]]\nfile = \"a.jpg\"\n[[item]]\nfile = \"b.jpg\"\n[item.caption]\ncolour = \"#000000\"",
+         "show.toml:8: item[1].caption.colour: unknown key"},
+        {"[saver]\ntitle = \"t\"\n[[item]]\nfile = \"a.jpg\"\ncaption.text = \"" + std::string(250, 'x') + "\\n\"",
+         "item[0].caption.text: 252 characters; the field holds at most 251"},
+        {"[saver\ntitle = \"t\"", "show.toml:1: "},
+    };
+    for (const Row& r : rows) {
+        try {
+            Parse(r.toml);
+            ADD_FAILURE() << "accepted: " << r.toml;
+        } catch (const ManifestError& e) {
+            EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what() << "\nwanted: " << r.message;
+        }
+    }
+    EXPECT_NO_THROW(Parse("[saver]\ntitle = \"" + std::string(255, 'x') + "\""));
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "common/settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "common/settings/memory_store.h"
+
+namespace {
+
+using settings::MemorySettingsStore;
+using settings::ReadSettings;
+using settings::Settings;
+using settings::SettingsError;
+using settings::StoredValue;
+using settings::WriteSettings;
+
+// Every field away from its default, so a write/read that drops one shows.
+Settings Unusual() {
+    Settings s;
+    s.seconds = 42;
+    s.stretch = 5;
+    s.displayOrder = 2;
+    s.desktopStart = true;
+    s.loop = false;
+    s.mute = true;
+    s.shuffleMelody = true;
+    s.effect = std::string("\x01\x05\x78", 3);
+    s.effectSpeed = 9;
+    s.playOneRandom = true;
+    s.exitMouseMove = false;
+    s.exitMouseButton = false;
+    s.exitKeyboard = false;
+    s.exitEsc = true;
+    s.useCustomPlaylist = true;
+    s.disableTwoMonitors = true;
+    return s;
+}
+
+TEST(SettingsTable, NamesAreUniqueAndTypesMatchFields) {
+    std::set<std::string_view> names;
+    for (const auto& d : settings::kSettingDescriptors) {
+        EXPECT_TRUE(names.insert(d.name).second) << d.name;
+        const bool typeMatches =
+            (d.type == settings::ValueType::Integer && std::holds_alternative<int32_t Settings::*>(d.field)) ||
+            (d.type == settings::ValueType::Boolean && std::holds_alternative<bool Settings::*>(d.field)) ||
+            (d.type == settings::ValueType::String && std::holds_alternative<std::string Settings::*>(d.field));
+        EXPECT_TRUE(typeMatches) << d.name;
+    }
+}
+
+TEST(Settings, WriteStoresAllSixteenWithTheirTypes) {
+    MemorySettingsStore store;
+    WriteSettings(Unusual(), store);
+    const std::pair<const char*, StoredValue> want[] = {
+        {"Seconds", StoredValue::Integer(42)},
+        {"Stretch", StoredValue::Integer(5)},
+        {"DisplayOrder", StoredValue::Integer(2)},
+        {"DesktopStart", StoredValue::Integer(1)},
+        {"Loop", StoredValue::Integer(0)},
+        {"Mute", StoredValue::Integer(1)},
+        {"ShuffleMelody", StoredValue::Integer(1)},
+        {"Effect", StoredValue::String(std::string("\x01\x05\x78", 3))},
+        {"EffectSpeed", StoredValue::Integer(9)},
+        {"PlayOneRandom", StoredValue::Integer(1)},
+        {"ExitMouseMove", StoredValue::Integer(0)},
+        {"ExitMouseButton", StoredValue::Integer(0)},
+        {"ExitKeyboard", StoredValue::Integer(0)},
+        {"ExitESC", StoredValue::Integer(1)},
+        {"UseCustomPlaylist", StoredValue::Integer(1)},
+        {"DisableTwoMonitors", StoredValue::Integer(1)},
+    };
+    EXPECT_EQ(store.values().size(), std::size(want));
+    for (const auto& [name, value] : want) EXPECT_EQ(store.Read(name), value) << name;
+}
+
+TEST(Settings, ReadBackGivesWhatWasWritten) {
+    MemorySettingsStore store;
+    WriteSettings(Unusual(), store);
+    Settings read;
+    ReadSettings(store, read);
+    EXPECT_EQ(read, Unusual());
+}
+
+TEST(Settings, MissingValuesKeepTheDefaults) {
+    MemorySettingsStore store;
+    store.WriteInteger("Seconds", 90);  // out of the box's range: kept as stored
+    store.WriteInteger("Loop", 0);
+    store.WriteString("Effect", "");
+    Settings defaults = Unusual();
+    defaults.loop = true;
+    Settings read = defaults;
+    ReadSettings(store, read);
+
+    Settings want = defaults;
+    want.seconds = 90;
+    want.loop = false;
+    want.effect.clear();
+    EXPECT_EQ(read, want);
+}
+
+TEST(Settings, NonZeroIntegerIsTrue) {
+    MemorySettingsStore store;
+    store.WriteInteger("Mute", -7);
+    Settings s;
+    ReadSettings(store, s);
+    EXPECT_TRUE(s.mute);
+}
+
+TEST(Settings, WrongTypeFailsTheRead) {
+    const std::pair<const char*, StoredValue> rows[] = {
+        {"Seconds", StoredValue::String("5")},
+        {"Loop", StoredValue::String("1")},
+        {"Effect", StoredValue::Integer(3)},
+        {"DisableTwoMonitors", StoredValue{StoredValue::Type::Other, 0, "\x01"}},
+    };
+    for (const auto& [name, value] : rows) {
+        MemorySettingsStore store;
+        store.Put(name, value);
+        Settings s;
+        EXPECT_THROW(ReadSettings(store, s), SettingsError) << name;
+    }
+}
+
+TEST(Settings, DefaultsComeFromThePackageAndGoBackThere) {
+    package::TSCFixedSizeInfo trailer;
+    package::TSCVarSizeInfo strings;
+    trailer.Seconds = 42;
+    trailer.Stretch = 5;
+    trailer.DisplayOrder = 2;
+    trailer.DesktopStart = 1;
+    trailer.Loop = 0;
+    trailer.Mute = 1;
+    trailer.ShuffleMelody = 1;
+    strings.EffectList = std::string("\x01\x05\x78", 3);
+    trailer.EffectSpeed = 9;
+    trailer.PlayOneRandom = 1;
+    trailer.ExitMouseMove = 0;
+    trailer.ExitMouseButton = 0;
+    trailer.ExitKeyboard = 0;
+    trailer.ExitESC = 1;
+    trailer.DisableTwoMonitors = 1;
+
+    Settings want = Unusual();
+    want.useCustomPlaylist = false;  // no package value: the box's designed choice
+    EXPECT_EQ(settings::DefaultsFromPackage(trailer, strings), want);
+
+    package::TSCFixedSizeInfo trailerBack;
+    package::TSCVarSizeInfo stringsBack;
+    trailerBack.ItemCount = 7;  // not a setting: left alone
+    settings::StoreInPackage(want, trailerBack, stringsBack);
+    trailer.ItemCount = 7;
+    EXPECT_EQ(trailerBack, trailer);
+    EXPECT_EQ(stringsBack, strings);
+}
+
+TEST(Settings, KeyPathCarriesTheTitle) {
+    EXPECT_EQ(settings::SettingsKeyPath("Ocean Views"), "Software\\Lumivista\\Ocean Views");
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "args.h"
+
+namespace scrpack {
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+}  // namespace scrpack

@@ -1,0 +1,48 @@
+#include <cstdio>
+#include <memory>
+
+#include "commands.h"
+#include "common/package/file_io.h"
+#include "common/package/reader.h"
+#include "inspect.h"
+#include "paths.h"
+
+namespace scrpack {
+
+namespace {
+
+struct InspectOptions {
+    std::string file;
+    bool json = false;
+    bool verify = false;
+};
+
+void RunInspect(const InspectOptions& o, Outcome& outcome) {
+    const std::optional<package::InputFile> in = package::InputFile::Open(PathFromUtf8(o.file));
+    if (!in) return ReportError(outcome, "cannot open " + o.file);
+    package::Package p;
+    try {
+        p = package::ReadPackage(*in);
+    } catch (const package::PackageError& e) {
+        return ReportError(outcome, o.file + " is not a usable screen saver package: " + e.what());
+    }
+    std::vector<std::string> problems;
+    if (o.verify) problems = VerifyEntries(*in, p);
+    const std::string text = o.json ? DescribeJson(p, o.file, o.verify ? &problems : nullptr) : DescribeText(p, o.file);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    for (const std::string& problem : problems) ReportError(outcome, problem);
+}
+
+}  // namespace
+
+void AddInspectCommand(CLI::App& app, Outcome& outcome) {
+    auto options = std::make_shared<InspectOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "inspect", "Print a screen saver's trailer, strings and record tables; fail when the saver would refuse it");
+    cmd->add_option("file", options->file, "The screen saver (.scr) or any file carrying a package")->required();
+    cmd->add_flag("--json", options->json, "Print JSON instead of text");
+    cmd->add_flag("--verify", options->verify, "Also inflate every entry and check that it comes out at its size");
+    cmd->callback([options, &outcome] { RunInspect(*options, outcome); });
+}
+
+}  // namespace scrpack

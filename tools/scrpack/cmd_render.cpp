@@ -1,0 +1,226 @@
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include "atomic_file.h"
+#include "commands.h"
+#include "common/effects/effect_catalogue.h"
+#include "common/package/file_io.h"
+#include "common/package/reader.h"
+#include "effect_frames.h"
+#include "gfx/codec/decode.h"
+#include "gfx/compose/loaders.h"
+#include "gfx/stretch.h"
+#include "gif_encoder.h"
+#include "item_frame.h"
+#include "paths.h"
+#include "png_encoder.h"
+#include "strip.h"
+#include "trans/step_count.h"
+
+namespace scrpack {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+constexpr int kDefaultStripPictures = 10;
+constexpr int kSaverFrameDelayMs = 9;
+constexpr int kMinGifDelayCs = 2;  // viewers play shorter delays slower, not faster
+constexpr int kGifHoldCs = 100;    // the revealed picture stays a moment before the loop restarts
+
+struct RenderOptions {
+    std::string file;
+    std::string output;
+    std::optional<int> item;
+    std::string size;
+    std::optional<uint64_t> seed;
+    std::string effect;
+    std::string from, to;
+    int speed = 5;
+    std::optional<int> every;
+    std::optional<int> frames;
+    int columns = 0;
+    bool gif = false;
+};
+
+struct Size {
+    int width = 0, height = 0;
+};
+
+// "WxH" with both sides 1 .. kMaxSide.
+std::optional<Size> ParseSize(const std::string& text) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    Size s;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto w = std::from_chars(begin, begin + x, s.width);
+    const auto h = std::from_chars(begin + x + 1, end, s.height);
+    if (w.ec != std::errc() || w.ptr != begin + x || h.ec != std::errc() || h.ptr != end) return std::nullopt;
+    if (s.width < 1 || s.height < 1 || s.width > kMaxSide || s.height > kMaxSide) return std::nullopt;
+    return s;
+}
+
+// A number 1..120 or a name of the effect list.
+std::optional<int> ParseEffect(const std::string& text) {
+    int number = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (r.ec == std::errc() && r.ptr == text.data() + text.size()) return number;
+    return effects::FindEffect(text);
+}
+
+void WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes) {
+    AtomicOutputFile out(PathFromUtf8(path));
+    if (!out.sink().Write(bytes)) throw std::runtime_error("cannot write " + path);
+    out.Commit();
+}
+
+gfx::Bitmap32 LoadPicture(const std::string& path, const std::optional<Size>& size) {
+    auto decoded = gfx::codec::DecodePictureFile(PathFromUtf8(path));
+    if (!decoded) throw std::runtime_error(decoded.error());
+    gfx::Bitmap32 picture = compose::PreparePicture(std::move(decoded).value(), 0);
+    if (!size || (size->width == picture.width() && size->height == picture.height())) return picture;
+    gfx::Bitmap32 stretched(size->width, size->height);
+    gfx::Stretch(stretched, stretched.bounds(), picture, picture.bounds(), {gfx::Filter::Linear, gfx::DrawMode::Opaque, 255});
+    return stretched;
+}
+
+uint64_t SeedOf(const RenderOptions& o) {
+    if (o.seed) return *o.seed;
+    std::random_device device;
+    return (uint64_t(device()) << 32) | device();
+}
+
+void RenderItem(const RenderOptions& o, const std::optional<Size>& size, Outcome& outcome) {
+    if (o.file.empty()) return ReportError(outcome, "--item needs the screen saver file");
+    const std::optional<package::InputFile> in = package::InputFile::Open(PathFromUtf8(o.file));
+    if (!in) return ReportError(outcome, "cannot open " + o.file);
+    package::Package p;
+    try {
+        p = package::ReadPackage(*in);
+    } catch (const package::PackageError& e) {
+        return ReportError(outcome, o.file + " is not a usable screen saver package: " + e.what());
+    }
+    ItemFrameRequest request;
+    request.index = *o.item;
+    request.width = size ? size->width : 1920;
+    request.height = size ? size->height : 1080;
+    request.seed = SeedOf(o);
+    const auto renderer = text::CreateSystemTextRenderer();
+    ItemFrame frame;
+    try {
+        frame = RenderItemFrame(*in, p, request, *renderer);
+    } catch (const RenderError& e) {
+        return ReportError(outcome, o.file + ": " + e.what());
+    }
+    for (const std::string& note : frame.notes) std::fprintf(stderr, "scrpack: note: %s\n", note.c_str());
+    WriteOutput(o.output, EncodePng(frame.frame));
+    std::printf("item %d at %dx%d, seed %llu: %s\n", request.index, request.width, request.height,
+                static_cast<unsigned long long>(request.seed), o.output.c_str());
+}
+
+// Delays in hundredths of a second that keep the saver's pace between the kept frames.
+std::vector<int> GifDelays(const std::vector<int>& chosen, int totalFrames) {
+    std::vector<int> delays;
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const int next = i + 1 < chosen.size() ? chosen[i + 1] : totalFrames;
+        delays.push_back(std::max(kMinGifDelayCs, ((next - chosen[i]) * kSaverFrameDelayMs + 5) / 10));
+    }
+    delays.push_back(kGifHoldCs);
+    return delays;
+}
+
+void RenderEffect(const RenderOptions& o, const std::optional<Size>& size, Outcome& outcome) {
+    if (o.from.empty() || o.to.empty()) return ReportError(outcome, "--effect needs --from and --to pictures");
+    if (!o.file.empty()) return ReportError(outcome, "--effect takes no screen saver file (" + o.file + ")");
+    const std::optional<int> effect = ParseEffect(o.effect);
+    if (!effect || *effect < 1 || *effect > effects::kEffectCount)
+        return ReportError(outcome, "--effect " + o.effect + " is neither a number 1..120 nor an effect's name");
+    if (!EffectAvailable(*effect))
+        return ReportError(outcome, "effect " + std::to_string(*effect) + " is not in this build of scrpack");
+
+    const gfx::Bitmap32 from = LoadPicture(o.from, size);
+    const gfx::Bitmap32 to = LoadPicture(o.to, Size{from.width(), from.height()});
+    EffectPlay play;
+    play.from = &from;
+    play.to = &to;
+    play.effect = *effect;
+    play.steps = trans::StepCountFor(from.width(), o.speed);
+    play.seed = SeedOf(o);
+    const int total = CountEffectFrames(play);
+
+    std::vector<uint8_t> bytes;
+    size_t pictures = 0;
+    if (o.gif) {
+        const std::vector<int> chosen = ChooseFrames(total, o.every, o.frames);
+        const std::vector<int> delays = GifDelays(chosen, total);
+        GifEncoder encoder(from.width(), from.height());
+        PlayEffect(play, chosen, [&](const gfx::Bitmap32& screen) { encoder.AddFrame(screen, delays[pictures++]); });
+        bytes = encoder.Finish();
+    } else {
+        const std::optional<int> count = o.frames ? o.frames : (o.every ? std::nullopt : std::optional(kDefaultStripPictures));
+        const std::vector<int> chosen = ChooseFrames(total, o.every, count);
+        Strip strip(from.width(), from.height(), int(chosen.size()) + 1, o.columns);
+        PlayEffect(play, chosen, [&](const gfx::Bitmap32& screen) { strip.Put(int(pictures++), screen); });
+        bytes = EncodePng(strip.sheet());
+    }
+    WriteOutput(o.output, bytes);
+    std::printf("effect %d \"%s\" at %dx%d, speed %d (%d steps), seed %llu: %d frames, %zu pictures: %s\n", *effect,
+                std::string(effects::EffectName(*effect)).c_str(), from.width(), from.height(), o.speed, play.steps,
+                static_cast<unsigned long long>(play.seed), total, pictures, o.output.c_str());
+}
+
+void RunRender(const RenderOptions& o, Outcome& outcome) {
+    std::optional<Size> size;
+    if (!o.size.empty()) {
+        size = ParseSize(o.size);
+        if (!size)
+            return ReportError(outcome, "--size " + o.size + " is not WIDTHxHEIGHT with sides 1.." + std::to_string(kMaxSide));
+    }
+    if (o.item.has_value() == !o.effect.empty())
+        return ReportError(outcome, "give either --item (a frame of a screen saver) or --effect (a strip); see --help");
+    try {
+        if (o.item) return RenderItem(o, size, outcome);
+        RenderEffect(o, size, outcome);
+    } catch (const std::exception& e) {
+        ReportError(outcome, e.what());
+    }
+}
+
+}  // namespace
+
+void AddRenderCommand(CLI::App& app, Outcome& outcome) {
+    auto o = std::make_shared<RenderOptions>();
+    CLI::App* cmd = app.add_subcommand("render", "Write the frame the saver composes for an item, or an effect's frames");
+    cmd->footer(
+        "  scrpack render FILE.scr --item N [--size 1920x1080] [--seed S] -o frame.png\n"
+        "  scrpack render --effect N --from a.png --to b.png [--size WxH] [--speed S] -o strip.png\n"
+        "A strip shows the screen after every k-th frame, left to right, ending with the revealed\n"
+        "picture; --gif writes the frames as an animated GIF instead (all of them unless --every or\n"
+        "--frames says otherwise).");
+    cmd->add_option("file", o->file, "The screen saver (.scr), for --item");
+    cmd->add_option("-o,--output", o->output, "The PNG (or GIF with --gif) to write")->required();
+    cmd->add_option("--item", o->item, "Item N (from 0): its frame with the package's settings")
+        ->check(CLI::NonNegativeNumber);
+    cmd->add_option("--size", o->size,
+                    "WIDTHxHEIGHT of the screen; an item's default 1920x1080, an effect's the --from picture's size");
+    cmd->add_option("--seed", o->seed, "Seed of the random choices (colours, gradient, placement, effects' own); "
+                                       "random and printed when left out");
+    cmd->add_option("--effect", o->effect, "Effect number 1..120 or name (\"Crossfade\")");
+    cmd->add_option("--from", o->from, "The picture the effect starts from");
+    cmd->add_option("--to", o->to, "The picture the effect reveals");
+    cmd->add_option("--speed", o->speed, "Effect speed 1 (smoothest) .. 10 (fastest); default 5")->check(CLI::Range(1, 10));
+    cmd->add_option("--every", o->every, "Keep every K-th frame")->check(CLI::PositiveNumber);
+    cmd->add_option("--frames", o->frames,
+                    "Pictures in all, the revealed one included; spread evenly without --every (strip default 10)")
+        ->check(CLI::Range(1, 100000));
+    cmd->add_option("--columns", o->columns, "Pictures per row of the strip; default all in one row")
+        ->check(CLI::PositiveNumber);
+    cmd->add_flag("--gif", o->gif, "Write an animated GIF at the saver's pace instead of a strip");
+    cmd->callback([o, &outcome] { RunRender(*o, outcome); });
+}
+
+}  // namespace scrpack

@@ -1,0 +1,27 @@
+#pragma once
+// The subcommands of scrpack. Each lives in its own file and adds itself, with its options and
+// --help, to the application; main.cpp lists them.
+
+#include <CLI/CLI.hpp>
+
+#include <iosfwd>
+#include <string>
+
+namespace scrpack {
+
+// What the chosen subcommand reports back to main.
+struct Outcome {
+    int status = 0;
+};
+
+using AddCommandFn = void (*)(CLI::App& app, Outcome& outcome);
+
+void AddBuildCommand(CLI::App& app, Outcome& outcome);
+void AddInspectCommand(CLI::App& app, Outcome& outcome);
+void AddExtractCommand(CLI::App& app, Outcome& outcome);
+void AddRenderCommand(CLI::App& app, Outcome& outcome);
+
+// Prints "scrpack: error: <message>" to stderr and marks the outcome failed.
+void ReportError(Outcome& outcome, const std::string& message);
+
+}  // namespace scrpack

@@ -1,0 +1,20 @@
+#pragma once
+// Where scrpack finds the engine (saver.exe) when --engine is not given.
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace scrpack {
+
+// The running program's own file (empty when the system does not say).
+std::filesystem::path ExecutablePath();
+
+// Where to look, in order: beside scrpack (the Windows build puts both in build/win64/bin), then
+// the Windows build tree seen from the native one (build/native/bin -> build/win64/bin).
+std::vector<std::filesystem::path> EngineCandidates(const std::filesystem::path& scrpackFolder);
+
+// The first candidate that exists.
+std::optional<std::filesystem::path> FindDefaultEngine();
+
+}  // namespace scrpack

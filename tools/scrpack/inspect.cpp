@@ -1,0 +1,217 @@
+#include "inspect.h"
+
+#include <cstdio>
+
+#include "common/effects/effect_catalogue.h"
+#include "common/package/extract.h"
+#include "cp1252.h"
+#include "json_writer.h"
+
+namespace scrpack {
+
+namespace {
+
+using namespace package;
+
+// Texts that hold effect numbers rather than characters; shown as number lists.
+bool IsEffectSet(std::string_view field) { return field == "EffectList" || field == "ItemEffects"; }
+
+std::vector<int> EffectNumbers(std::string_view set) {
+    std::vector<int> numbers;
+    for (const char c : set) numbers.push_back(static_cast<unsigned char>(c));
+    return numbers;
+}
+
+std::string Quoted(std::string_view cp1252) {
+    JsonWriter w;
+    w.String(Cp1252ToUtf8(cp1252));
+    return w.text();
+}
+
+std::string NumberList(std::string_view set) {
+    std::string out = "[";
+    for (int n : EffectNumbers(set)) out += (out.size() > 1 ? ", " : "") + std::to_string(n);
+    return out + "]";
+}
+
+std::string Hex(int64_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", unsigned(uint32_t(v)));
+    return buf;
+}
+
+void Line(std::string& out, int indent, std::string_view name, const std::string& value) {
+    out.append(size_t(indent), ' ');
+    out += name;
+    out.append(name.size() < 24 ? 24 - name.size() : 1, ' ');
+    out += value;
+    out += '\n';
+}
+
+template <class Record>
+void TextRecord(std::string& out, int indent, const Record& r) {
+    for (const Field<Record>& f : FieldsOf<Record>()) {
+        if (f.text) {
+            Line(out, indent, f.name, IsEffectSet(f.name) ? NumberList(f.text(r)) : Quoted(f.text(r)));
+        } else {
+            Line(out, indent, f.name, f.colour ? Hex(f.number(r)) : std::to_string(f.number(r)));
+        }
+    }
+}
+
+template <class Record>
+void TextTable(std::string& out, std::string_view title, std::string_view one, const std::vector<Record>& records) {
+    out += "\n" + std::string(title) + " (" + std::to_string(records.size()) + ")\n";
+    for (size_t i = 0; i < records.size(); ++i) {
+        out += "  " + std::string(one) + " " + std::to_string(i) + "\n";
+        TextRecord(out, 4, records[i]);
+    }
+}
+
+template <class Record>
+void JsonRecord(JsonWriter& w, const Record& r) {
+    w.BeginObject();
+    for (const Field<Record>& f : FieldsOf<Record>()) {
+        w.Key(f.name);
+        if (f.text && IsEffectSet(f.name)) {
+            w.BeginArray();
+            for (int n : EffectNumbers(f.text(r))) w.Number(n);
+            w.EndArray();
+        } else if (f.text) {
+            w.String(Cp1252ToUtf8(f.text(r)));
+        } else {
+            w.Number(f.number(r));
+        }
+    }
+    w.EndObject();
+}
+
+template <class Record>
+void JsonTable(JsonWriter& w, std::string_view key, const std::vector<Record>& records) {
+    w.Key(key);
+    w.BeginArray();
+    for (const Record& r : records) JsonRecord(w, r);
+    w.EndArray();
+}
+
+struct SingleEntry {
+    const char* name;
+    Section section;
+};
+constexpr SingleEntry kSingles[] = {
+    {"flash-control", Section::FlashControl}, {"preview", Section::Preview}, {"config-banner", Section::ConfigBanner},
+    {"exit-banner", Section::ExitBanner},     {"logo", Section::Logo},       {"background", Section::Background},
+};
+
+}  // namespace
+
+std::vector<NamedEntry> PackageEntries(const Package& p) {
+    std::vector<NamedEntry> entries;
+    for (const SingleEntry& s : kSingles) {
+        if (SectionSize(p.Trailer, s.section) > 0) entries.push_back({s.name, SectionEntry(p, s.section)});
+    }
+    for (size_t i = 0; i < p.ItemInfos.size(); ++i) entries.push_back({"item " + std::to_string(i), ItemEntry(p, i)});
+    for (size_t i = 0; i < p.MaskInfos.size(); ++i) entries.push_back({"mask " + std::to_string(i), MaskEntry(p, i)});
+    for (size_t i = 0; i < p.SoundInfos.size(); ++i) entries.push_back({"sound " + std::to_string(i), SoundEntry(p, i)});
+    for (size_t i = 0; i < p.MelodyInfos.size(); ++i) {
+        entries.push_back({"melody " + std::to_string(i), MelodyEntry(p, i)});
+    }
+    return entries;
+}
+
+std::vector<std::string> VerifyEntries(const ByteSource& source, const Package& p) {
+    std::vector<std::string> problems;
+    for (const NamedEntry& e : PackageEntries(p)) {
+        CountingSink sink;
+        const ExtractResult r = ExtractEntry(source, e.location, sink);
+        if (!r.complete) {
+            problems.push_back(e.name + ": " + std::to_string(r.written) + " of " + std::to_string(e.location.size) +
+                               " bytes come out");
+        }
+    }
+    return problems;
+}
+
+std::string DescribeText(const Package& p, std::string_view fileName) {
+    std::string out;
+    Line(out, 0, "file", std::string(fileName));
+    Line(out, 0, "file size", std::to_string(p.FileSize));
+    Line(out, 0, "package start", std::to_string(p.PackageStart));
+    out += "\nsections\n";
+    for (Section s : kSections) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "  %2d %-14s start %12lld  size %11d\n", int(s), std::string(SectionName(s)).c_str(),
+                      static_cast<long long>(p.SectionStart(s)), SectionSize(p.Trailer, s));
+        out += buf;
+    }
+    out += "\ntrailer\n";
+    TextRecord(out, 2, p.Trailer);
+    out += "\nstrings\n";
+    const auto names = StringNames();
+    const auto slots = StringSlots(p.Strings);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        Line(out, 2, names[i], IsEffectSet(names[i]) ? NumberList(*slots[i]) : Quoted(*slots[i]));
+    }
+    TextTable(out, "items", "item", p.ItemInfos);
+    TextTable(out, "masks", "mask", p.MaskInfos);
+    TextTable(out, "enter sounds", "sound", p.SoundInfos);
+    TextTable(out, "melodies", "melody", p.MelodyInfos);
+    return out;
+}
+
+std::string DescribeJson(const Package& p, std::string_view fileName, const std::vector<std::string>* problems) {
+    JsonWriter w;
+    w.BeginObject();
+    w.Key("file");
+    w.String(fileName);
+    w.Key("fileSize");
+    w.Number(p.FileSize);
+    w.Key("packageStart");
+    w.Number(p.PackageStart);
+    w.Key("sections");
+    w.BeginArray();
+    for (Section s : kSections) {
+        w.BeginObject();
+        w.Key("number");
+        w.Number(int(s));
+        w.Key("name");
+        w.String(SectionName(s));
+        w.Key("start");
+        w.Number(p.SectionStart(s));
+        w.Key("size");
+        w.Number(SectionSize(p.Trailer, s));
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("trailer");
+    JsonRecord(w, p.Trailer);
+    w.Key("strings");
+    w.BeginObject();
+    const auto names = StringNames();
+    const auto slots = StringSlots(p.Strings);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        w.Key(names[i]);
+        if (IsEffectSet(names[i])) {
+            w.BeginArray();
+            for (int n : EffectNumbers(*slots[i])) w.Number(n);
+            w.EndArray();
+        } else {
+            w.String(Cp1252ToUtf8(*slots[i]));
+        }
+    }
+    w.EndObject();
+    JsonTable(w, "items", p.ItemInfos);
+    JsonTable(w, "masks", p.MaskInfos);
+    JsonTable(w, "sounds", p.SoundInfos);
+    JsonTable(w, "melodies", p.MelodyInfos);
+    if (problems) {
+        w.Key("verify");
+        w.BeginArray();
+        for (const std::string& line : *problems) w.String(line);
+        w.EndArray();
+    }
+    w.EndObject();
+    return w.text() + "\n";
+}
+
+}  // namespace scrpack

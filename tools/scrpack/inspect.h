@@ -1,0 +1,33 @@
+#pragma once
+// What `scrpack inspect` prints: every trailer field, the strings and every record table, as
+// text or JSON, and the check that every entry inflates to its size.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/package/entries.h"
+#include "common/package/reader.h"
+
+namespace scrpack {
+
+struct NamedEntry {
+    std::string name;  // "item 0", "logo", ...
+    package::EntryLocation location;
+};
+
+// Every entry that has data: single sections by name ("flash-control", "preview",
+// "config-banner", "exit-banner", "logo", "background"), then "item N", "mask N", "sound N",
+// "melody N".
+std::vector<NamedEntry> PackageEntries(const package::Package& p);
+
+// Extracts every entry into nothing and returns a line for each one that does not come out whole.
+std::vector<std::string> VerifyEntries(const package::ByteSource& source, const package::Package& p);
+
+std::string DescribeText(const package::Package& p, std::string_view fileName);
+
+// `problems` (from VerifyEntries) adds a "verify" member when given.
+std::string DescribeJson(const package::Package& p, std::string_view fileName,
+                         const std::vector<std::string>* problems = nullptr);
+
+}  // namespace scrpack

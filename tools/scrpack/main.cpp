@@ -1,0 +1,44 @@
+// scrpack: builds screen savers from a manifest, inspects them, extracts their entries and renders
+// their frames and effects.
+
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+#include "args.h"
+#include "commands.h"
+
+namespace scrpack {
+
+void ReportError(Outcome& outcome, const std::string& message) {
+    std::fprintf(stderr, "scrpack: error: %s\n", message.c_str());
+    outcome.status = 1;
+}
+
+namespace {
+
+constexpr AddCommandFn kCommands[] = {AddBuildCommand, AddInspectCommand, AddExtractCommand, AddRenderCommand};
+
+}  // namespace
+
+}  // namespace scrpack
+
+int main(int argc, char** argv) {
+    using namespace scrpack;
+    CLI::App app{"scrpack: builds screen savers from a manifest, inspects them, extracts their entries and renders their frames"};
+    app.require_subcommand(1);
+    Outcome outcome;
+    for (AddCommandFn add : kCommands) add(app, outcome);
+
+    std::vector<std::string> args = Utf8Arguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& a : args) pointers.push_back(a.c_str());
+    try {
+        app.parse(int(pointers.size()), pointers.data());
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    } catch (const std::exception& e) {
+        ReportError(outcome, e.what());
+    }
+    return outcome.status;
+}

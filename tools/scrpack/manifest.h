@@ -1,0 +1,75 @@
+#pragma once
+// The screen saver manifest: a TOML file that names every package field a builder needs. It is
+// documented, key by key, in examples/README.md; ParseManifest turns it into records and the
+// list of files to pack, or fails with a ManifestError that names the key at fault.
+//
+// The top-level tables are [saver] (title, texts, links, effects, pictures and package options),
+// [defaults] (the user settings as first shown), [background], [logo], and the arrays [[item]],
+// [[mask]], [[sound]] and [[melody]]. Items refer to masks and sounds by their 0-based position.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/package/records.h"
+
+namespace scrpack {
+
+class ManifestError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file the manifest names, resolved against the manifest's folder, with the key that named it.
+struct MediaFile {
+    std::filesystem::path path;
+    std::string key;  // "item[2].file"
+};
+
+struct ManifestItem {
+    package::TSCItemInfo info;
+    MediaFile file;
+};
+struct ManifestMask {
+    package::TSCMaskInfo info;
+    MediaFile file;
+};
+struct ManifestSound {
+    package::TSCSoundInfo info;
+    MediaFile file;
+};
+struct ManifestMelody {
+    package::TSCMelodyInfo info;
+    MediaFile file;
+};
+
+struct Manifest {
+    package::TSCFixedSizeInfo trailer;  // settings, background and logo fields; sizes come later
+    package::TSCVarSizeInfo strings;    // LanguageText is read from `language` when building
+    std::optional<MediaFile> language;
+    std::optional<MediaFile> flashControl;
+    std::optional<MediaFile> preview;
+    std::optional<MediaFile> configBanner;
+    std::optional<MediaFile> exitBanner;
+    std::optional<MediaFile> logo;
+    std::optional<MediaFile> background;
+    std::vector<ManifestItem> items;
+    std::vector<ManifestMask> masks;
+    std::vector<ManifestSound> sounds;
+    std::vector<ManifestMelody> melodies;
+};
+
+// Parses manifest text. `baseFolder` resolves relative file names; `sourceName` starts messages.
+// Files are not opened here.
+Manifest ParseManifest(std::string_view toml, const std::filesystem::path& baseFolder, std::string_view sourceName);
+
+// Reads and parses a manifest file; its folder is the base for relative file names.
+Manifest LoadManifest(const std::filesystem::path& file);
+
+// Longest title the settings key name can hold.
+inline constexpr size_t kMaxTitle = 255;
+
+}  // namespace scrpack
