@@ -29,20 +29,11 @@ struct Frame {
 
 Region T(Point p0, Point p1, Point p2) { return Region::Triangle(p0, p1, p2); }
 
-// Unites in pairs, so n shapes cost about log n passes over the result instead of n.
-Region UniteAll(std::vector<Region> parts) {
-    if (parts.empty()) return {};
-    while (parts.size() > 1) {
-        std::vector<Region> next;
-        next.reserve((parts.size() + 1) / 2);
-        for (size_t k = 0; k + 1 < parts.size(); k += 2) next.push_back(gfx::Unite(parts[k], parts[k + 1]));
-        if (parts.size() % 2 == 1) next.push_back(std::move(parts.back()));
-        parts = std::move(next);
-    }
-    return std::move(parts.front());
+Region U(std::initializer_list<Region> parts) {
+    Region all;
+    for (const Region& part : parts) all = gfx::Unite(all, part);
+    return all;
 }
-
-Region U(std::initializer_list<Region> parts) { return UniteAll(std::vector<Region>(parts)); }
 
 // The hand of the quarter clocks sweeps its first edge while v <= first, then the whole first
 // triangle once (the frame that crosses the far corner), then the second edge.
@@ -56,22 +47,32 @@ QuarterSweep Sweep(const Frame& f) {
     return {Ceil(f.i * total / f.s), Ceil((f.i - 1) * total / f.s), f.i * total / f.s};
 }
 
-// Triangles (member 11): 49 small triangles on a 7 x 7 grid of points plus one at the origin.
+// Triangles (member 11): one triangle at the origin and one on each point of a 7 x 7 grid, all
+// the same shape. Same-shaped triangles turn the same way, so their union is one winding-rule
+// polygon that visits them in turn: from grid point to grid point down one column and up the
+// next, drawing each triangle on the way, then back along the same path. Each step between
+// points is walked once each way and adds nothing to the winding number anywhere; each triangle
+// adds 1 inside itself. So the pixels are exactly those of the union, found in one pass over
+// the rows instead of 50 triangles and their unions. (The origin's triangle is the grid's first.)
 Region Triangles(const Frame& f) {
     const int c = (f.s + 1) / 2;  // ceil(0.5 s)
     const int i = f.i > c ? f.s + 1 : f.i;
     const double n = double(i) * f.H / c / 3, m = double(i) * f.W / c / 3;
     const int cn = Ceil(n), cm = Ceil(m);
-    std::vector<Region> parts;
-    parts.reserve(50);
-    parts.push_back(T({0, 0}, {0, cn}, {cm, 0}));
+    std::vector<Point> stops;
     for (int j = 0; j <= 6; ++j) {
-        for (int k = 0; k <= 6; ++k) {
-            const int x = f.W * j / 6, y = f.H * k / 6;
-            parts.push_back(T({x, y}, {x, y + cn}, {x + cm, y}));
+        for (int step = 0; step <= 6; ++step) {
+            const int k = j % 2 == 0 ? step : 6 - step;
+            stops.push_back({f.W * j / 6, f.H * k / 6});
         }
     }
-    return UniteAll(std::move(parts));
+    std::vector<Point> path;
+    path.reserve(stops.size() * 5);
+    for (const Point p : stops) {
+        path.insert(path.end(), {p, {p.x, p.y + cn}, {p.x + cm, p.y}, p});
+    }
+    for (size_t k = stops.size() - 1; k-- > 0;) path.push_back(stops[k]);
+    return Region::Polygon(path);
 }
 
 using Builder = Region (*)(const Frame&);

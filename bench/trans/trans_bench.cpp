@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
-constexpr int kLastEffect = 68;  // the effects built so far
+constexpr int kLastEffect = trans::kEffectCount;
 
 trans::TransitionPictures& Pictures() {
     static trans::TransitionPictures pictures = [] {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "trans/rounding.h"
 #include "trans_test_support.h"
 
 namespace {
@@ -69,6 +70,27 @@ TEST(ShapeEffects, QuarterClockFillsTheFirstTriangleOnTheFrameThatCrossesTheCorn
         Region swept;
         for (int i = 0; i <= 200; ++i) swept = gfx::Unite(swept, At800x600(member, i));
         EXPECT_EQ(gfx::Intersect(swept, kPicture), Region::FromRect(kPicture)) << member;
+    }
+}
+
+TEST(ShapeEffects, TrianglesAreTheUnionOfTheirFiftyTriangles) {
+    // Built the long way: the triangle at the origin and one on each point of the 7 x 7 grid.
+    struct Size {
+        int w, h, s;
+    };
+    for (const Size size : {Size{800, 600, 200}, Size{333, 201, 7}, Size{64, 48, 16}}) {
+        for (int i : {0, 1, size.s / 4, (size.s + 1) / 2, (size.s + 1) / 2 + 1}) {
+            const int c = (size.s + 1) / 2, drawn = i > c ? size.s + 1 : i;
+            const int n = trans::Ceil(double(drawn) * size.h / c / 3), m = trans::Ceil(double(drawn) * size.w / c / 3);
+            Region want = T({0, 0}, {0, n}, {m, 0});
+            for (int j = 0; j <= 6; ++j) {
+                for (int k = 0; k <= 6; ++k) {
+                    const int x = size.w * j / 6, y = size.h * k / 6;
+                    want = gfx::Unite(want, T({x, y}, {x, y + n}, {x + m, y}));
+                }
+            }
+            EXPECT_EQ(ShapeFrameRegion(11, i, size.w, size.h, size.s), want) << size.w << "x" << size.h << " i=" << i;
+        }
     }
 }
 
