@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gfx/kernels.h"
 
@@ -76,6 +77,25 @@ void Blend(Bitmap32& dst, int x, int y, const Bitmap32& src, const Rect& srcRect
     const detail::Kernels& k = detail::ActiveKernels();
     for (int row = 0; row < b.dst.height(); ++row) {
         k.blend(dst.row(b.dst.top + row) + b.dst.left, src.row(b.srcY + row) + b.srcX, size_t(b.dst.width()), masterAlpha);
+    }
+}
+
+void Mix(Bitmap32& dst, const Bitmap32& a, const Bitmap32& b, const Rect& rect, uint8_t weight) {
+    const Rect r = Intersect(Intersect(Intersect(rect, dst.bounds()), a.bounds()), b.bounds());
+    if (r.empty()) return;
+    const detail::Kernels& k = detail::ActiveKernels();
+    for (int y = r.top; y < r.bottom; ++y) {
+        k.lerp(dst.row(y) + r.left, a.row(y) + r.left, b.row(y) + r.left, size_t(r.width()), weight);
+    }
+}
+
+void Mix(Bitmap32& dst, Pixel a, const Bitmap32& b, const Rect& rect, uint8_t weight) {
+    const Rect r = Intersect(Intersect(rect, dst.bounds()), b.bounds());
+    if (r.empty()) return;
+    const std::vector<Pixel> colour(size_t(r.width()), a);  // one row, read from the cache
+    const detail::Kernels& k = detail::ActiveKernels();
+    for (int y = r.top; y < r.bottom; ++y) {
+        k.lerp(dst.row(y) + r.left, colour.data(), b.row(y) + r.left, size_t(r.width()), weight);
     }
 }
 

@@ -37,6 +37,14 @@ inline void Blend(Bitmap32& dst, int x, int y, const Bitmap32& src, uint8_t mast
     Blend(dst, x, y, src, src.bounds(), masterAlpha);
 }
 
+// Weighted mix of two pictures: every channel, alpha included, := div255(a (255 - w) + b w) for
+// the pixels of rect, in the coordinates all three bitmaps share (rect is clipped to each; dst may
+// be a or b). With b opaque this is exactly what a copy of a with b blended over it at master
+// alpha w gives, in one pass instead of two.
+void Mix(Bitmap32& dst, const Bitmap32& a, const Bitmap32& b, const Rect& rect, uint8_t weight);
+// The same with one colour in place of the picture a.
+void Mix(Bitmap32& dst, Pixel a, const Bitmap32& b, const Rect& rect, uint8_t weight);
+
 // The blend rule for one pixel, as the bitmap operations apply it.
 Pixel BlendPixel(Pixel dst, Pixel src, uint8_t masterAlpha = 255);
 

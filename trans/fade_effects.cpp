@@ -14,9 +14,10 @@ using gfx::Rect;
 // Crossfade (the new picture over the old one at weight V) and Fade To Black (the old picture
 // darkening to black, then the new one brightening), for V = d, 2d, ... below 255.
 //
-// Each frame is composed row by row: the row is first laid down (old picture, or black) and
-// then blended while it is still in the cache, which costs about one read of each picture and
-// one write of Scratch, and gives exactly the pixels of composing the whole frame in two passes.
+// Begin makes the picture drawn over opaque, and blending an opaque picture at master alpha m
+// onto another is their weighted mix by m, alpha channel included. So each frame is one pass that
+// reads the two pictures (or one and black) and writes Scratch, with exactly the pixels of laying
+// the old picture (or black) down and blending the other one over it.
 class FadeEffect final : public Effect {
 public:
     FadeEffect(bool toBlack, const EffectSetup& setup)
@@ -36,24 +37,16 @@ public:
     }
 
     void Paint(FrameCanvas& canvas) override {
-        const gfx::Bitmap32* over = &pictures_->NewPicture;
-        int weight = V_;
-        if (toBlack_) {
-            const bool newHalf = V_ > 126;
-            over = newHalf ? &pictures_->NewPicture : &pictures_->OldPicture;
-            weight = newHalf ? std::min(255, 2 * V_ - 254) : 255 - 2 * V_;
-        }
-        gfx::Bitmap32& scratch = pictures_->Scratch;
-        for (int y = 0; y < H; ++y) {
-            const Rect row{0, y, W, y + 1};
-            if (toBlack_) {
-                gfx::FillRect(scratch, row, 0);
-            } else {
-                gfx::Copy(scratch, 0, y, pictures_->OldPicture, row);
-            }
-            gfx::Blend(scratch, 0, y, *over, row, uint8_t(weight));  // weight 0 draws nothing
-        }
         const Rect whole{0, 0, W, H};
+        gfx::Bitmap32& scratch = pictures_->Scratch;
+        if (!toBlack_) {
+            gfx::Mix(scratch, pictures_->OldPicture, pictures_->NewPicture, whole, uint8_t(V_));
+        } else if (V_ > 126) {
+            // 2 V - 254 is 0 at V = 127: black, as blending at master alpha 0 onto black leaves it.
+            gfx::Mix(scratch, 0, pictures_->NewPicture, whole, uint8_t(std::min(255, 2 * V_ - 254)));
+        } else {
+            gfx::Mix(scratch, 0, pictures_->OldPicture, whole, uint8_t(255 - 2 * V_));
+        }
         canvas.PaintFromScratch(whole, whole);
     }
 

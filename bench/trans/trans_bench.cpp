@@ -1,6 +1,18 @@
-// Prints, for every effect, the compute time of its slowest frame (everything but the copy to
-// the screen) at 3840 x 2160 as a ratio to one memcpy of a whole frame, worst first. A ratio
-// below 1 means no frame costs more than copying the full picture once would.
+// The slowest frame of every effect at 3840 x 2160 (speed 4), as a ratio to one memcpy of a whole
+// frame measured in the same run with the same clock, worst first. Three figures per effect:
+//
+//   compute   what the frame itself costs: its geometry and whatever it draws into Scratch, with
+//             paints going to a painter that does nothing. The copy to the screen is left out.
+//   painted   the same frame with every paint applied to a 3840 x 2160 display bitmap by the
+//             bitmap painter, which is what the Windows worker has done when it blits.
+//   start-up  the work before the first frame: making the effect and preparing its pictures.
+//             The old picture stays on the screen meanwhile, so it delays the start instead of
+//             making a frame late.
+//
+// A ratio below 1 means no frame costs more than copying the full picture once. Every figure is
+// the thread's CPU time (time the work took, not time it spent preempted on a shared machine)
+// and the best of three runs, so one interrupted frame does not make the figure; the memcpy is
+// the median of many, taken before and after the effects. `--benchmark_filter=effect/11[5-6]/` times some effects only.
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +22,13 @@
 #include <map>
 #include <string>
 #include <time.h>
+#include <utility>
 #include <vector>
 
+#include "common/effects/effect_catalogue.h"
 #include "common/random.h"
+#include "gfx/pixel_path.h"
+#include "trans/bitmap_painter.h"
 #include "trans/clock.h"
 #include "trans/effect_catalogue.h"
 #include "trans/runner.h"
@@ -22,110 +38,201 @@ namespace {
 
 constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
-constexpr int kLastEffect = trans::kEffectCount;
+constexpr int kSpeed = 4;
+constexpr int kRuns = 3;
 
-trans::TransitionPictures& Pictures() {
-    static trans::TransitionPictures pictures = [] {
-        trans::TransitionPictures p;
-        p.NewPicture.SetSize(kWidth, kHeight, 0xFF204060u);
-        p.OldPicture.SetSize(kWidth, kHeight, 0xFF604020u);
-        p.Scratch.SetSize(kWidth, kHeight);
-        return p;
-    }();
-    return pictures;
+// Opaque pictures whose pixels vary, like the photographs the saver shows.
+gfx::Bitmap32 Picture(uint32_t seed) {
+    gfx::Bitmap32 b(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        gfx::Pixel* row = b.row(y);
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t r = uint32_t(x) * 255 / kWidth, g = uint32_t(y) * 255 / kHeight;
+            row[x] = 0xFF000000u | r << 16 | g << 8 | ((uint32_t(x) ^ uint32_t(y) ^ seed) & 0xFF);
+        }
+    }
+    return b;
 }
 
-// The calling thread's CPU time in seconds: time the frame computes, not time it spent
-// preempted on a shared machine.
+struct Surfaces {
+    trans::TransitionPictures pictures;
+    gfx::Bitmap32 oldPicture;  // kept apart: fades change their pictures' alpha
+    gfx::Bitmap32 display;     // what the screen shows
+};
+
+Surfaces& Shared() {
+    static Surfaces s = [] {
+        Surfaces out;
+        out.oldPicture = Picture(0x5A);
+        out.pictures.NewPicture = Picture(0xC3);
+        out.pictures.OldPicture = out.oldPicture;
+        out.pictures.Scratch.SetSize(kWidth, kHeight);
+        out.display = out.oldPicture;
+        return out;
+    }();
+    return s;
+}
+
 double ThreadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Copies nothing: the screen copy is what the figure leaves out. Measures each frame from its
-// start to its last paint.
+// Times each frame from its start to its last paint; with a display, applies the paints to it.
 class FrameTimer final : public trans::Painter {
 public:
+    explicit FrameTimer(gfx::Bitmap32* display) : display_(display) {}
+
     void Paint(const gfx::Bitmap32& source, const trans::PaintCall& call) override {
-        benchmark::DoNotOptimize(&source);
-        benchmark::DoNotOptimize(&call);
+        if (display_) {
+            trans::PaintInto({display_->data(), display_->width(), display_->height()}, source, call);
+        } else {
+            benchmark::DoNotOptimize(&source);
+            benchmark::DoNotOptimize(&call);
+        }
     }
-    void BeginFrame() override { start_ = ThreadSeconds(); }
-    void EndFrame() override { worst = std::max(worst, ThreadSeconds() - start_); }
+    void BeginFrame() override {
+        start_ = ThreadSeconds();
+        if (frames_ == 0) startup = start_ - armed_;
+    }
+    void EndFrame() override {
+        worst = std::max(worst, ThreadSeconds() - start_);
+        ++frames_;
+    }
+    void Arm() { armed_ = ThreadSeconds(); }
+
     double worst = 0;
+    double startup = 0;
 
 private:
+    gfx::Bitmap32* display_;
+    double armed_ = 0;
     double start_ = 0;
+    int frames_ = 0;
 };
 
-// The slowest frame of one run of the effect.
-double RunOnce(int effect) {
-    FrameTimer timer;
+struct Figures {
+    double worst = 0;
+    double startup = 0;
+};
+
+Figures RunOnce(int effect, bool paint) {
+    Surfaces& s = Shared();
+    // The screen and the old picture as a transition finds them; not timed.
+    s.pictures.OldPicture = s.oldPicture;
+    if (paint) s.display = s.oldPicture;
+    FrameTimer timer(paint ? &s.display : nullptr);
     trans::TransitionFlags flags;
+    flags.SuppressFinalPaint = true;  // outside any frame; not part of the figures
     trans::InstantFrameClock clock;
     common::SeededRandom random{uint64_t(effect)};
-    trans::RunTransition({effect, 0, trans::StepCountFor(kWidth, 4)}, Pictures(), {flags, clock, timer, random});
-    return timer.worst;
+    timer.Arm();
+    trans::RunTransition({effect, 0, trans::StepCountFor(kWidth, kSpeed)}, s.pictures, {flags, clock, timer, random});
+    return {timer.worst, timer.startup};
 }
 
-// The best of three runs, so one interrupted frame does not make the figure.
-void WorstFrame(benchmark::State& state, int effect) {
-    for (auto _ : state) state.SetIterationTime(std::min({RunOnce(effect), RunOnce(effect), RunOnce(effect)}));
-}
-
-void FrameMemcpy(benchmark::State& state) {
-    const auto& from = Pictures().NewPicture;
-    auto& to = Pictures().Scratch;
+// The best of kRuns runs for each figure.
+void TimeEffect(benchmark::State& state, int effect) {
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.byteSize());
-        benchmark::ClobberMemory();
+        double compute = 1e9, painted = 1e9, startup = 1e9;
+        for (int run = 0; run < kRuns; ++run) {
+            const Figures plain = RunOnce(effect, false);
+            compute = std::min(compute, plain.worst);
+            startup = std::min(startup, plain.startup);
+            painted = std::min(painted, RunOnce(effect, true).worst);
+        }
+        state.SetIterationTime(compute);
+        state.counters["painted"] = painted;
+        state.counters["startup"] = startup;
     }
 }
 
-// Keeps the per-iteration real time of every run and prints the ratio table at the end.
-class RatioReporter final : public benchmark::BenchmarkReporter {
+// Thread CPU times of single memcpys of one frame.
+std::vector<double> FrameCopies(int count) {
+    const auto& from = Shared().pictures.NewPicture;
+    auto& to = Shared().pictures.Scratch;
+    std::vector<double> times;
+    for (int k = 0; k < count; ++k) {
+        const double start = ThreadSeconds();
+        std::memcpy(to.data(), from.data(), from.byteSize());
+        benchmark::ClobberMemory();
+        times.push_back(ThreadSeconds() - start);
+    }
+    return times;
+}
+
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+struct Row {
+    int effect;
+    double compute, painted, startup;
+};
+
+// Keeps every run's figures and prints the table at the end.
+class TableReporter final : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
             if (run.error_occurred || run.iterations == 0) continue;
-            seconds_[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+            const std::string name = run.run_name.function_name;
+            const double seconds = run.real_accumulated_time / double(run.iterations);
+            const auto counter = [&](const char* key) {
+                const auto it = run.counters.find(key);
+                return it == run.counters.end() ? 0.0 : double(it->second);
+            };
+            rows_.push_back({std::stoi(name.substr(name.find('/') + 1)), seconds, counter("painted"), counter("startup")});
             std::fprintf(stderr, ".");
         }
     }
-    void Finalize() override {
-        std::fprintf(stderr, "\n");
-        const double copy = seconds_["frame_memcpy"];
-        std::vector<std::pair<double, int>> rows;
-        for (int effect = 1; effect <= kLastEffect; ++effect) {
-            rows.emplace_back(seconds_["worst_frame/" + std::to_string(effect)], effect);
-        }
-        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        std::printf("%d x %d, %d steps; memcpy of one frame: %.3f ms\n", kWidth, kHeight,
-                    trans::StepCountFor(kWidth, 4), copy * 1e3);
-        std::printf("%-8s %16s %10s\n", "effect", "worst frame us", "ratio");
-        for (const auto& [seconds, effect] : rows) {
-            std::printf("%-8d %16.2f %10.5f\n", effect, seconds * 1e6, copy > 0 ? seconds / copy : 0.0);
+    // The memcpy is timed before and after the effects, so a change in the machine's load during
+    // the run shows in the anchor too.
+    void SetCopies(std::vector<double> before, std::vector<double> after) {
+        copyBefore_ = Median(before);
+        copyAfter_ = Median(after);
+        before.insert(before.end(), after.begin(), after.end());
+        copy_ = Median(before);
+    }
+    void Finalize() override { std::fprintf(stderr, "\n"); }
+    void Print() {
+        std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.compute > b.compute; });
+        std::printf("%d x %d, speed %d (%d steps), pixel path %s\n", kWidth, kHeight, kSpeed,
+                    trans::StepCountFor(kWidth, kSpeed), gfx::PixelPathName(gfx::ActivePixelPath()));
+        std::printf("memcpy of one frame: %.3f ms (thread CPU time; median of 31 before the effects %.3f ms, of 31 after %.3f ms)\n",
+                    copy_ * 1e3, copyBefore_ * 1e3, copyAfter_ * 1e3);
+        std::printf("%-6s %-36s %10s %9s %10s %9s %10s\n", "effect", "name", "compute ms", "x memcpy", "painted ms",
+                    "x memcpy", "start-up x");
+        const auto ratio = [&](double t) { return copy_ > 0 ? t / copy_ : 0.0; };
+        for (const Row& r : rows_) {
+            std::printf("%-6d %-36s %10.3f %9.4f %10.3f %9.4f %10.4f\n", r.effect,
+                        std::string(effects::EffectName(r.effect)).c_str(), r.compute * 1e3, ratio(r.compute),
+                        r.painted * 1e3, ratio(r.painted), ratio(r.startup));
         }
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    double copy_ = 0, copyBefore_ = 0, copyAfter_ = 0;
+    std::vector<Row> rows_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Pictures();  // allocate and touch the pictures before anything is timed
-    benchmark::RegisterBenchmark("frame_memcpy", FrameMemcpy)->Unit(benchmark::kMillisecond);
-    for (int effect = 1; effect <= kLastEffect; ++effect) {
-        benchmark::RegisterBenchmark(("worst_frame/" + std::to_string(effect)).c_str(), WorstFrame, effect)
+    Shared();  // allocate and fill the pictures before anything is timed
+    for (int effect = 1; effect <= trans::kEffectCount; ++effect) {
+        benchmark::RegisterBenchmark(("effect/" + std::to_string(effect)).c_str(), TimeEffect, effect)
             ->UseManualTime()
             ->Iterations(1);
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TableReporter reporter;
+    auto before = FrameCopies(31);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.SetCopies(std::move(before), FrameCopies(31));
+    reporter.Print();
     benchmark::Shutdown();
 }

@@ -144,5 +144,74 @@ TEST(Draws, FillAndAlphaChangeOnlyTheirRectangle) {
     EXPECT_EQ(b, Bitmap32(6, 5, 0xFF000000));
 }
 
+// The fades compose each frame with Mix and rely on it giving the pixels of the two-pass way:
+// a copy of one picture (or black) with an opaque picture blended over it. Checked on every
+// pixel path against the reference path's blend, for every pair of channel values.
+TEST(Mix, EqualsBlendingAnOpaquePictureOverTheOther) {
+    Bitmap32 under(256, 256), over(256, 256);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            under.at(x, y) = MakePixel(uint8_t(x * 3 + y), uint8_t(x), uint8_t(255 - y), uint8_t(x ^ y));
+            over.at(x, y) = MakePixel(255, uint8_t(y), uint8_t(x), uint8_t(x + y));
+        }
+    }
+    const Rect all = under.bounds();
+    for (unsigned weight : {1u, 3u, 77u, 128u, 200u, 254u}) {
+        Bitmap32 overPicture = under, overBlack(256, 256, 0);
+        {
+            test::ScopedPixelPath path(PixelPath::Reference);
+            Blend(overPicture, 0, 0, over, uint8_t(weight));
+            Blend(overBlack, 0, 0, over, uint8_t(weight));
+        }
+        for (PixelPath p : test::kAllPaths) {
+            if (!PixelPathSupported(p)) continue;
+            test::ScopedPixelPath path(p);
+            Bitmap32 got(256, 256, 0x12345678);
+            Mix(got, under, over, all, uint8_t(weight));
+            ASSERT_EQ(got, overPicture) << PixelPathName(p) << " weight " << weight;
+            Bitmap32 inPlace = under;  // the destination may be one of the sources
+            Mix(inPlace, inPlace, over, all, uint8_t(weight));
+            ASSERT_EQ(inPlace, overPicture) << PixelPathName(p) << " weight " << weight;
+            Mix(got, 0, over, all, uint8_t(weight));
+            ASSERT_EQ(got, overBlack) << PixelPathName(p) << " weight " << weight;
+        }
+    }
+    // Weight 0 keeps the first picture (or colour), alpha included.
+    Bitmap32 got(256, 256);
+    Mix(got, under, over, all, 0);
+    EXPECT_EQ(got, under);
+    Mix(got, 0, over, all, 0);
+    EXPECT_EQ(got, Bitmap32(256, 256, 0));
+}
+
+TEST(Mix, ChangesOnlyTheRectangleInsideAllThreeBitmaps) {
+    const Bitmap32 a = test::SeededBitmap(4, 9, 7), b = test::SeededBitmap(5, 12, 5);
+    const Bitmap32 base = test::SeededBitmap(6, 11, 8);
+    const Rect rect{-2, 1, 30, 30};
+    for (bool colour : {false, true}) {
+        Bitmap32 got = base;
+        if (colour) {
+            Mix(got, 0xFF102030, b, rect, 90);
+        } else {
+            Mix(got, a, b, rect, 90);
+        }
+        for (int y = 0; y < base.height(); ++y) {
+            for (int x = 0; x < base.width(); ++x) {
+                const bool inside = rect.contains(x, y) && b.bounds().contains(x, y) && (colour || a.bounds().contains(x, y));
+                Pixel expected = base.at(x, y);
+                if (inside) {
+                    const Pixel first = colour ? 0xFF102030 : a.at(x, y), second = b.at(x, y);
+                    expected = 0;
+                    for (int shift = 0; shift < 32; shift += 8) {
+                        const double mixed = (((first >> shift) & 0xFF) * 165.0 + ((second >> shift) & 0xFF) * 90.0) / 255;
+                        expected |= Pixel(std::lround(mixed)) << shift;
+                    }
+                }
+                ASSERT_EQ(got.at(x, y), expected) << x << "," << y << (colour ? " colour" : " picture");
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gfx

@@ -191,14 +191,32 @@ TEST(FadeUnfold, BandBlendsByTheRampAndACutBandShowsTheRampsStart) {
     ExpectBand(up, 5, {0, 50, 20, 70}, Ramp::OpaqueTop, 20);
 }
 
-TEST(FadeUnfold, OnePixelBandIsOpaque) {
-    // W = 10: the band is ceil(1) = 1 pixel wide and shows the new picture as it is.
-    const auto run = RunScreens(117, TranslucentPictures(10, 4), 5);
-    ASSERT_EQ(run.frames.size(), 5u);
-    for (int y = 0; y < 4; ++y) {
-        EXPECT_EQ(run.frames[0].at(2, y), gfx::BlendPixel(run.oldPicture.at(2, y), run.newPicture.at(2, y) | 0xFF000000u));
+TEST(FadeUnfold, OnePixelBandIsOpaqueAndTheRunGoesOn) {
+    // 10 x 10, s = 5: the band is ceil(1) = 1 pixel long, its ramp would divide by zero. It shows
+    // the new picture as it is (made opaque) next to the wipe's first strip, and the run keeps
+    // all of its frames.
+    struct Row {
+        int effect;
+        size_t frames;
+        Rect band;  // in frame 1
+    };
+    const Row rows[] = {
+        {117, 5, {2, 0, 3, 10}},
+        {118, 6, {7, 0, 8, 10}},
+        {119, 5, {0, 2, 10, 3}},
+        {120, 6, {0, 7, 10, 8}},
+    };
+    for (const auto& row : rows) {
+        const auto run = RunScreens(row.effect, TranslucentPictures(10, 10), 5);
+        ASSERT_EQ(run.frames.size(), row.frames) << row.effect;
+        for (int y = row.band.top; y < row.band.bottom; ++y) {
+            for (int x = row.band.left; x < row.band.right; ++x) {
+                EXPECT_EQ(run.frames[0].at(x, y), run.newPicture.at(x, y) | 0xFF000000u)
+                    << row.effect << " at " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(run.frames.back(), run.newPicture) << row.effect;
     }
-    EXPECT_EQ(run.frames.back(), run.newPicture);
 }
 
 }  // namespace
