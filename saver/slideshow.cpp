@@ -169,6 +169,9 @@ void Slideshow::LoadImage(int index, bool overDesktop) {
         }
         currentPicture_ = index;
         lastItem_ = index;
+        // Pictures take turns on the two monitors, the first on the primary. Only pictures count:
+        // the desktop frame of a desktop start goes to both and leaves the turn as it was.
+        showOnPrimary_ = second_ ? !showOnPrimary_ : true;
         ShowFrame(frame->composed.frame, showDirect_, item);
         showDirect_ = false;
     } catch (const std::exception&) {
@@ -177,9 +180,9 @@ void Slideshow::LoadImage(int index, bool overDesktop) {
 }
 
 void Slideshow::ShowFrame(const gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item) {
-    showOnPrimary_ = second_ ? !showOnPrimary_ : true;
-    HWND target = showOnPrimary_ ? window_ : second_->hwnd();
-    win::DibSection& display = showOnPrimary_ ? display_ : second_->display();
+    const bool primary = showOnPrimary_ || !second_;
+    HWND target = primary ? window_ : second_->hwnd();
+    win::DibSection& display = primary ? display_ : second_->display();
     if (gifPending_) {
         gif_.SetScene(std::move(gifBackdrop_), placementRect_, target, display, composer_->windowColour());
         gifPending_ = false;
