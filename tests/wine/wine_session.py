@@ -179,9 +179,10 @@ def start_x_server(state: SessionState, state_file: Path, log_name: str, command
         # when it is ready. -noreset: without it the server resets whenever its last client
         # leaves, and pointer moves from separate xdotool calls are lost.
         read_end, write_end = os.pipe()
+        args = command(number)
         with logfile.open("ab") as out:
             server = start_server(
-                [*command(number), "-noreset", "-nolisten", "tcp", "-displayfd", str(write_end)],
+                [*args, "-noreset", "-nolisten", "tcp", "-displayfd", str(write_end)],
                 pass_fds=(write_end,), env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
                 start_new_session=True)
         os.close(write_end)
@@ -190,7 +191,7 @@ def start_x_server(state: SessionState, state_file: Path, log_name: str, command
         answer = read_until_closed(read_end, timeout=20)
         os.close(read_end)
         if answer == str(number) and server.poll() is None:
-            log(f"{log_name} :{number} ({state.screen}) pid {server.pid}")
+            log(f"{args[0]} :{number} ({state.screen}) pid {server.pid}")
             return
         # Lost a race for this number (or the server failed): clear up and try the next one.
         stop_pid(server.pid)
