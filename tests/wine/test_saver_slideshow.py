@@ -34,12 +34,14 @@ class SlideshowTest(WineTestCase):
         point = self.sample_point(window)
         wait_for(lambda: closest_item(self.s.grab().pixel(*point)) == 0, timeout=20, what="the first item")
 
-        # The first screen is the frame the composition code makes for item 0 at the screen size.
+        # The first screen is what `scrpack render` makes of item 0 at the screen size. The Windows
+        # scrpack draws text with the same system renderer as the saver.
         shot = self.s.grab(window["rect"])
         reference = self.s.state.scratch / "item0.png"
-        result = self.s.run(self.s.bin("framerender"), [self.s.windows_path(saver), 0, shot.width, shot.height,
-                                                         self.s.windows_path(reference)], timeout=60)
-        self.assertEqual(result.returncode, 0, result.stderr)
+        result = self.s.run(self.s.bin("scrpack"), ["render", self.s.windows_path(saver), "--item", 0, "--size",
+                                                    f"{shot.width}x{shot.height}", "--seed", 1, "-o",
+                                                    self.s.windows_path(reference)], timeout=60)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         mean, off = compare(shot, Image.load(reference))
         self.assertLess(mean, 1.0)
         self.assertLess(off, 0.002)
