@@ -49,6 +49,10 @@ public:
     // Renews the background first when the package asks for it.
     std::optional<ItemFrame> ComposeItem(int index);
 
+    // The screen around a video item's panel: the background (renewed first when the package
+    // asks, as for every item) with the logo, and no caption.
+    gfx::Bitmap32 ComposeVideoBackdrop();
+
 private:
     compose::FrameRequest RequestFor(const package::TSCItemInfo& item, const compose::OverlayText& caption,
                                      const gfx::Bitmap32* mask, bool isGif) const;
