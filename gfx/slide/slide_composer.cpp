@@ -167,4 +167,13 @@ ItemOutcome SlideComposer::Compose(int index) {
     return out;
 }
 
+gfx::Bitmap32 SlideComposer::ComposeVideoBackdrop() {
+    const compose::BackgroundSources sources{platform_.desktop, backgroundPicture_ ? &*backgroundPicture_ : nullptr,
+                                             platform_.systemColours};
+    compose::RenewBackground(background_, settings_, sources, random_);
+    gfx::Bitmap32 frame = background_;
+    if (logo_) compose::StampLogo(frame, *logo_);
+    return frame;
+}
+
 }  // namespace slide

@@ -64,6 +64,10 @@ public:
     ItemOutcome Compose(int index);
     std::optional<ItemFrame> ComposeItem(int index) { return Compose(index).frame; }
 
+    // The screen around a video item's panel: the background (renewed first when the package
+    // asks, as for every item) with the logo, and no caption.
+    gfx::Bitmap32 ComposeVideoBackdrop();
+
 private:
     struct Picture;
     std::optional<Picture> DecodeItem(const package::TSCItemInfo& item, const std::vector<uint8_t>& bytes,

@@ -298,4 +298,31 @@ TEST(SlideComposer, LogoAndMaskThatDoNotComeOutAreLeftOutWithANote) {
     EXPECT_TRUE(item.frame->composed.frame == composer.background());
 }
 
+TEST(SlideComposer, VideoBackdropIsTheRenewedBackgroundWithTheLogo) {
+    for (bool renew : {false, true}) {
+        package::PackageContent c = Content();
+        c.trailer.RenewBackground = renew;
+        c.trailer.RandomColors = 1;
+        c.logo = package::StoreBytes(BmpFile(6, 4, 0xFFFF00, 0xFFFF00), package::Storage::Compressed);
+        c.trailer.LogoExt = ".bmp";
+        c.trailer.LogoPosition = compose::kTopLeft;
+        c.trailer.LogoMarginX = 2;
+        c.trailer.LogoMarginY = 3;
+        c.items.push_back(Item(BmpFile(4, 4, 0, 0), ".avi"));
+        Fixture f(c);
+        common::SeededRandom random(5);
+        slide::SlideComposer composer(f.package, *f.source, 40, 30, {}, random);
+        const gfx::Bitmap32 first = composer.background();
+
+        const gfx::Bitmap32 backdrop = composer.ComposeVideoBackdrop();
+        EXPECT_EQ(composer.background() == first, !renew) << renew;
+        ASSERT_EQ(backdrop.width(), 40);
+        ASSERT_EQ(backdrop.height(), 30);
+        gfx::Bitmap32 expected = composer.background();
+        for (int y = 3; y < 7; ++y)
+            for (int x = 2; x < 8; ++x) expected.at(x, y) = 0xFFFFFF00u;
+        EXPECT_TRUE(backdrop == expected) << renew;
+    }
+}
+
 }  // namespace
