@@ -77,9 +77,10 @@ class MonitorsTest(TwoMonitorTestCase):
         wait_for(lambda: self.shown()[1] == 1, timeout=15, what="item 1 on the second monitor")
         shot = self.s.grab(second)
         reference = self.s.state.scratch / "monitors-item1.png"
-        result = self.s.run(self.s.bin("framerender"), [self.s.windows_path(saver), 1, shot.width, shot.height,
-                                                         self.s.windows_path(reference)], timeout=60)
-        self.assertEqual(result.returncode, 0, result.stderr)
+        result = self.s.run(self.s.bin("scrpack"), ["render", self.s.windows_path(saver), "--item", 1, "--size",
+                                                    f"{shot.width}x{shot.height}", "--seed", 1, "-o",
+                                                    self.s.windows_path(reference)], timeout=60)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         mean, off = compare(shot, Image.load(reference))
         self.assertLess(mean, 1.0)
         self.assertLess(off, 0.002)
