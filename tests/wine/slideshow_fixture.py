@@ -60,7 +60,7 @@ def build_saver(s: WineSession, title: str, items: list[dict], saver: dict | Non
     out = folder / ("slides" + ext)
     result = s.run(s.bin("scrpack"), ["build", s.windows_path(manifest), "-o", s.windows_path(out),
                                       "--engine", s.windows_path(s.bin("saver")), "-q"], timeout=120)
-    assert result.returncode == 0, f"scrpack build failed: {result.stdout}{result.stderr}"
+    assert result.returncode == 0, f"scrpack build failed ({result.returncode}): {result.stdout}{result.stderr}"
     return out
 
 
