@@ -245,6 +245,11 @@ void TSSWindow::ResumeSlideshowTimer() {
     if (slideshow_) slideshow_->ResumeTimer();
 }
 
+void TSSWindow::StopMedia() {
+    // The melody and enter-sound players join here once the music plays.
+    if (slideshow_) slideshow_->StopMedia();
+}
+
 void TSSWindow::FreeDisplayBitmaps() {
     if (slideshow_) slideshow_->Free();
 }

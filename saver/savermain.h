@@ -110,7 +110,7 @@ private:
     void PrepareEffectPreview();         // transitions: preview picture of the Effects tab, its timer
     void PrepareDataTables();            // slideshow and music: random colours, background, logo, own playlist
     void StartMusic() {}                 // music: the playlist unless Mute
-    void StopMedia() {}                  // media: GIF, video, melody and enter sound players stopped, files removed
+    void StopMedia();                    // media: GIF, video, melody and enter sound players stopped, files removed
     bool F2SetsWallpaper(const MSG&) { return false; }  // exit: F2 with F2Wallpaper sets the wallpaper instead
 
     Application& application_;

@@ -132,7 +132,7 @@ void Slideshow::TimerTimer() {
 }
 
 void Slideshow::RestartTimer() {
-    if (!(Modes().StandaloneMode && !Modes().Playing)) ArmTimer(intervalMs_, true);
+    if (!(Modes().StandaloneMode && !Modes().Playing) && !videoPlaying_) ArmTimer(intervalMs_, true);
     if (Flags().StopRequested) {
         // The close waited for the transition: the password check and the close happen now.
         finish_(true);
@@ -154,10 +154,9 @@ void Slideshow::LoadImage(int index, bool overDesktop) {
         }
         if (!item) return;
         StopGif();
+        StopVideo();  // a stand-alone Next or Back may leave a clip before its end
         if (slide::KindOfExtension(item->Ext) == slide::ItemKind::kVideo) {
-            // Video items: the player takes the item here and advances the show at its end.
-            lastItem_ = index;
-            showDirect_ = false;
+            PlayVideoItem(index, *item);
             return;
         }
         std::optional<slide::ItemFrame> frame = composer_->ComposeItem(index);
@@ -169,6 +168,9 @@ void Slideshow::LoadImage(int index, bool overDesktop) {
         }
         currentPicture_ = index;
         lastItem_ = index;
+        // Pictures take turns on the two monitors, the first on the primary. Only pictures count:
+        // the desktop frame of a desktop start goes to both and leaves the turn as it was.
+        showOnPrimary_ = second_ ? !showOnPrimary_ : true;
         ShowFrame(frame->composed.frame, showDirect_, item);
         showDirect_ = false;
     } catch (const std::exception&) {
@@ -177,9 +179,9 @@ void Slideshow::LoadImage(int index, bool overDesktop) {
 }
 
 void Slideshow::ShowFrame(const gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item) {
-    showOnPrimary_ = second_ ? !showOnPrimary_ : true;
-    HWND target = showOnPrimary_ ? window_ : second_->hwnd();
-    win::DibSection& display = showOnPrimary_ ? display_ : second_->display();
+    const bool primary = showOnPrimary_ || !second_;
+    HWND target = primary ? window_ : second_->hwnd();
+    win::DibSection& display = primary ? display_ : second_->display();
     if (gifPending_) {
         gif_.SetScene(std::move(gifBackdrop_), placementRect_, target, display, composer_->windowColour());
         gifPending_ = false;
@@ -224,6 +226,73 @@ bool Slideshow::LoadGif(int index) {
     return loaded;
 }
 
+void Slideshow::PlayVideoItem(int index, const package::TSCItemInfo& item) {
+    const package::Package& p = PackageData();
+    const std::filesystem::path path = package::TempFilePath(
+        package::GetTempFolder(), package::ItemFileName(package::SanitizeExt(item.Ext)));
+    package::ExtractPackageData(programPath_, path, package::ItemEntry(p, size_t(index)));
+    // The clip plays in its panel over the background with the logo, shown at once everywhere.
+    ShowVideoBackdrop(composer_->ComposeVideoBackdrop());
+
+    if (!video_) {
+        video_ = std::make_unique<VideoPlayer>(window_);
+        video_->SetOnEnded([this] { VideoEnded(); });
+    }
+    const int count = int(p.ItemInfos.size());
+    VideoPlayer::Request request;
+    request.file = path;
+    request.sizeMode = slide::SizeModeOf(item, p.Trailer);
+    request.mute = p.Trailer.MuteVideo != 0;
+    request.repeat = show::AfterVideoEnd(count, Modes().StandaloneMode, Modes().Playing) == show::VideoEnd::kPlayAgain;
+    request.screenWidth = width_;
+    request.screenHeight = height_;
+    if (!video_->Play(request, random_)) {
+        // As an undecodable picture: the show goes on at the next tick. The file is not left behind.
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        return;
+    }
+    videoFile_ = path;
+    videoPlaying_ = true;
+    currentPicture_ = -1;  // no picture on screen for the wallpaper command
+    lastItem_ = index;
+    showDirect_ = false;
+}
+
+void Slideshow::ShowVideoBackdrop(const gfx::Bitmap32& frame) {
+    // Both monitors, whichever showed the last picture; the panel is on the main window.
+    display_.Assign(frame);
+    ::InvalidateRect(window_, nullptr, FALSE);
+    if (second_) {
+        second_->display().Assign(frame);
+        ::InvalidateRect(second_->hwnd(), nullptr, FALSE);
+    }
+}
+
+void Slideshow::VideoEnded() {
+    // The player has closed the device, so the file can go.
+    StopVideo();
+    switch (show::AfterVideoEnd(int(PackageData().ItemInfos.size()), Modes().StandaloneMode, Modes().Playing)) {
+        case show::VideoEnd::kNextItemNow: ArmTimer(1, true); break;
+        case show::VideoEnd::kWaitForPlay: ArmTimer(1, false); break;
+        case show::VideoEnd::kPlayAgain: break;  // the player loops it and never ends
+    }
+}
+
+void Slideshow::StopVideo() {
+    if (video_) video_->Stop();  // closes the device before its file is removed
+    videoPlaying_ = false;
+    if (videoFile_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(videoFile_, ignored);
+    videoFile_.clear();
+}
+
+void Slideshow::StopMedia() {
+    StopGif();
+    StopVideo();
+}
+
 bool Slideshow::Paint(HDC dc, const RECT& client) const {
     if (display_.empty()) return false;
     display_.Draw(dc, client);
@@ -253,6 +322,7 @@ void Slideshow::StopTimer() {
 }
 
 void Slideshow::ResumeTimer() {
+    if (videoPlaying_) return;  // the clip's end moves the show on
     timerEnabled_ = true;
     ApplyTimer();
 }
@@ -293,6 +363,9 @@ void Slideshow::Free() {
     StopTimer();
     worker_.StopAndWait();
     gif_.Stop();
+    // The device goes before its panel and the main window do.
+    StopVideo();
+    video_.reset();
     second_.reset();
     composer_.reset();
     display_ = win::DibSection();

@@ -17,6 +17,7 @@
 #include "gfx/slide/slide_composer.h"
 #include "saver/gif_player.h"
 #include "saver/transition_worker.h"
+#include "saver/video_player.h"
 #include "show/item_order.h"
 #include "win/dib_section.h"
 
@@ -52,7 +53,10 @@ public:
     bool Paint(HDC dc, const RECT& client) const;
 
     void StopTimer();    // Timer off (password check, close)
-    void ResumeTimer();  // Timer on again with the interval it had
+    void ResumeTimer();  // Timer on again with the interval it had (not while a video plays)
+
+    // The end of the show: the GIF animation and the video stopped, the video's file removed.
+    void StopMedia();
 
     // Presentation actions of the stand-alone show.
     void Next();
@@ -81,6 +85,10 @@ private:
     void AnimateGif() { gif_.Animate(); }  // once the GIF item's first frame is on screen
     void StopGif() { gif_.Stop(); }        // every item change stops the animation
     bool LoadGif(int index);
+    void PlayVideoItem(int index, const package::TSCItemInfo& item);
+    void ShowVideoBackdrop(const gfx::Bitmap32& frame);
+    void VideoEnded();
+    void StopVideo();
 
     HWND window_;
     std::filesystem::path programPath_;
@@ -113,6 +121,8 @@ private:
     // After the display surfaces: both paint into them until they are stopped.
     TransitionWorker worker_;
     GifPlayer gif_;
+    std::unique_ptr<VideoPlayer> video_;  // made at the first video item
+    std::filesystem::path videoFile_;     // the playing clip's extracted file
 };
 
 }  // namespace saver

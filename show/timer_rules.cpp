@@ -15,6 +15,12 @@ TimerDecision NextTimer(const TimerInputs& in) {
     return d;
 }
 
+VideoEnd AfterVideoEnd(int itemCount, bool standalone, bool playing) {
+    if (itemCount == 1) return VideoEnd::kPlayAgain;
+    if (standalone && !playing) return VideoEnd::kWaitForPlay;
+    return VideoEnd::kNextItemNow;
+}
+
 bool IsFlashExtension(std::string_view ext) {
     std::string upper(ext);
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));

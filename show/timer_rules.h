@@ -27,6 +27,15 @@ struct TimerDecision {
 
 TimerDecision NextTimer(const TimerInputs& in);
 
+// What the end of a video item's clip does. The slide timer is off while a clip plays, so the
+// clip's own length decides how long the item stays.
+enum class VideoEnd {
+    kPlayAgain,    // the show is this one clip: it loops for as long as the saver runs
+    kNextItemNow,  // the slide timer fires after 1 ms and the next item comes at once
+    kWaitForPlay,  // a paused stand-alone show stays on the background until Play or Next
+};
+VideoEnd AfterVideoEnd(int itemCount, bool standalone, bool playing);
+
 // ".SWF" and ".FLA", compared in upper case.
 bool IsFlashExtension(std::string_view ext);
 

@@ -50,7 +50,9 @@ gfx::Bitmap32 PrepareGifPicture(gfx::Bitmap32 picture, bool transparent, ColorRe
 
 ComposedFrame ComposeFrame(const FrameRequest& request, const gfx::Bitmap32& picture, common::RandomSource& random) {
     ComposedFrame out{BackgroundCopy(request), {}};
-    out.placement = PlacePicture(request.sizeMode, request.width, request.height, picture.width(), picture.height(), random);
+    const int w = request.ownWidth > 0 ? request.ownWidth : picture.width();
+    const int h = request.ownHeight > 0 ? request.ownHeight : picture.height();
+    out.placement = PlacePicture(request.sizeMode, request.width, request.height, w, h, random);
     DrawPictureLayer(picture, out.frame, out.placement, !request.isGif, request.mask);
     DrawOverlays(out.frame, request);
     return out;

@@ -32,6 +32,10 @@ struct FrameRequest {
 
     bool isGif = false;  // GIF pictures keep their transparency
     int sizeMode = 0;    // the item's own mode, or the setting when the item has none
+    // The picture's own size when it was decoded smaller than that (0: the bitmap's size). The
+    // place follows the own size, so a picture shrunk while decoding lands where the whole one would.
+    int ownWidth = 0;
+    int ownHeight = 0;
     const gfx::Bitmap32* mask = nullptr;
     const OverlayText* caption = nullptr;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <string>
 
 #include "common/package/extract.h"
 
@@ -41,12 +40,20 @@ int SizeModeOf(const package::TSCItemInfo& item, const package::TSCFixedSizeInfo
     return item.SizeMode != -1 ? item.SizeMode : trailer.Stretch;
 }
 
-std::vector<uint8_t> ReadEntry(const package::ByteSource& file, const package::EntryLocation& entry) {
+std::vector<uint8_t> ReadEntry(const package::ByteSource& file, const package::EntryLocation& entry,
+                               std::string* problem) {
     // A raw entry of size 0 would mean "the whole file" to the extractor.
-    if (entry.size <= 0) return {};
+    if (entry.size <= 0) {
+        if (problem) *problem = "is empty";
+        return {};
+    }
     package::VectorSink sink;
     const package::ExtractResult result = package::ExtractEntry(file, entry, sink);
-    if (!result.complete) return {};
+    if (!result.complete) {
+        if (problem)
+            *problem = "comes out with " + std::to_string(result.written) + " of " + std::to_string(entry.size) + " bytes";
+        return {};
+    }
     return sink.Take();
 }
 

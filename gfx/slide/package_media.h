@@ -3,6 +3,8 @@
 // item captions, the size mode in force, and the bytes of an entry.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/package/byte_source.h"
@@ -21,8 +23,10 @@ compose::OverlayText CaptionOf(const package::TSCItemInfo& item);
 // The item's own size mode, or the setting when it has none (-1).
 int SizeModeOf(const package::TSCItemInfo& item, const package::TSCFixedSizeInfo& trailer);
 
-// The entry inflated into memory; empty when it cannot be read whole.
-std::vector<uint8_t> ReadEntry(const package::ByteSource& file, const package::EntryLocation& entry);
+// The entry inflated into memory; empty when it cannot be read whole, and then `problem` (when
+// given) says how much came out.
+std::vector<uint8_t> ReadEntry(const package::ByteSource& file, const package::EntryLocation& entry,
+                               std::string* problem = nullptr);
 
 enum class ItemKind { kPicture, kGif, kVideo, kFlash };
 

@@ -1,10 +1,12 @@
 #pragma once
 // The frames of a slideshow: the package's background (painted once, renewed per item when the
 // package asks), its logo, and per item the decoded picture with its mask, image effects and
-// caption. The saver shows these frames; the builder and the tests render the same ones.
+// caption. The saver shows these frames; `scrpack render` writes the same ones.
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/package/byte_source.h"
 #include "common/package/reader.h"
@@ -30,11 +32,19 @@ struct ItemFrame {
     gfx::Bitmap32 gifBackdrop;  // GIF items: the background with logo and caption, for later frames
 };
 
+// An item's frame, or why there is none, for a tool that tells its user. The show only needs the
+// frame: without one the screen keeps what it shows.
+struct ItemOutcome {
+    std::optional<ItemFrame> frame;
+    std::string failure;             // when there is no frame: what stood in the way
+    std::vector<std::string> notes;  // what the frame leaves out (a mask that does not decode)
+};
+
 class SlideComposer {
 public:
     // Reads the logo and the background picture and paints the first background of width x
     // height. Throws package::PackageError when the package has a background picture that does
-    // not decode (the run cannot start without it).
+    // not decode (the run cannot start without it); a logo that does not is left out, with a note.
     SlideComposer(const package::Package& package, const package::ByteSource& file, int width, int height,
                   Platform platform, common::RandomSource& random);
 
@@ -44,12 +54,24 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // The frame of a picture, GIF or Flash item. None for an index outside the items, a video
-    // item, or a picture that does not decode: the show keeps what it shows and goes on.
-    // Renews the background first when the package asks for it.
-    std::optional<ItemFrame> ComposeItem(int index);
+    // What the package holds that every frame leaves out (a logo that does not decode).
+    const std::vector<std::string>& notes() const { return notes_; }
+
+    // The frame of a picture, GIF or Flash item (a Flash movie takes the picture's way and shows
+    // only if it decodes as a picture). None for an index outside the items, a video item, or a
+    // picture that does not decode: the show keeps what it shows and goes on. Renews the
+    // background first when the package asks for it.
+    ItemOutcome Compose(int index);
+    std::optional<ItemFrame> ComposeItem(int index) { return Compose(index).frame; }
+
+    // The screen around a video item's panel: the background (renewed first when the package
+    // asks, as for every item) with the logo, and no caption.
+    gfx::Bitmap32 ComposeVideoBackdrop();
 
 private:
+    struct Picture;
+    std::optional<Picture> DecodeItem(const package::TSCItemInfo& item, const std::vector<uint8_t>& bytes,
+                                      bool isGif, std::string& failure) const;
     compose::FrameRequest RequestFor(const package::TSCItemInfo& item, const compose::OverlayText& caption,
                                      const gfx::Bitmap32* mask, bool isGif) const;
 
@@ -64,6 +86,7 @@ private:
     gfx::Bitmap32 background_;
     std::optional<gfx::Bitmap32> backgroundPicture_;
     std::optional<compose::Logo> logo_;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace slide

@@ -40,6 +40,23 @@ TEST(NextTimer, IntervalAndEnable) {
     }
 }
 
+TEST(AfterVideoEnd, LoopNextOrWait) {
+    using show::VideoEnd;
+    struct Row { int itemCount; bool standalone; bool playing; VideoEnd expected; };
+    const Row rows[] = {
+        {1, false, true, VideoEnd::kPlayAgain},
+        {1, true, false, VideoEnd::kPlayAgain},  // a paused one-clip show still loops
+        {2, false, true, VideoEnd::kNextItemNow},
+        {5, true, true, VideoEnd::kNextItemNow},
+        {5, true, false, VideoEnd::kWaitForPlay},
+        {5, false, false, VideoEnd::kNextItemNow},  // only the stand-alone show pauses
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(show::AfterVideoEnd(r.itemCount, r.standalone, r.playing), r.expected)
+            << r.itemCount << " items, standalone " << r.standalone << ", playing " << r.playing;
+    }
+}
+
 TEST(IsFlashExtension, Cases) {
     EXPECT_TRUE(show::IsFlashExtension(".swf"));
     EXPECT_TRUE(show::IsFlashExtension(".FLA"));

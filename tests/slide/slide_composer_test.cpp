@@ -1,11 +1,17 @@
 #include "gfx/slide/slide_composer.h"
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/package/writer.h"
 #include "gfx/compose/gradient.h"
+#include "gfx/compose/mask.h"
+#include "gfx/compose/placement.h"
 
 namespace {
 
@@ -32,6 +38,65 @@ std::vector<uint8_t> BmpFile(int w, int h, uint32_t a, uint32_t b) {
             p[2] = uint8_t(c >> 16);
         }
     return f;
+}
+
+// A grey-level JPEG of w x h with a diagonal ramp.
+std::vector<uint8_t> JpegFile(int w, int h) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(w);
+    info.image_height = JDIMENSION(h);
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) row[size_t(x)] = JSAMPLE((x + y) % 256);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> file(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return file;
+}
+
+// An 8 x 8 GIF whose only frame covers the top-left 4 x 4: red on its left half, palette index 1
+// (blue) on its right half, which is the transparent colour when `transparent`.
+std::vector<uint8_t> QuarterGif(bool transparent) {
+    std::vector<uint8_t> out;
+    auto write = [](GifFileType* gif, const GifByteType* bytes, int n) {
+        auto* sink = static_cast<std::vector<uint8_t>*>(gif->UserData);
+        sink->insert(sink->end(), bytes, bytes + n);
+        return n;
+    };
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, write, &error);
+    GifColorType colours[2] = {{255, 0, 0}, {0, 0, 255}};
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, 8, 8, 8, 0, map);
+    if (transparent) {
+        const GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, 1};
+        GifByteType extension[4];
+        EGifGCBToExtension(&control, extension);
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+    }
+    EGifPutImageDesc(gif, 0, 0, 4, 4, false, nullptr);
+    for (int y = 0; y < 4; ++y) {
+        GifPixelType line[4] = {0, 0, 1, 1};
+        EGifPutLine(gif, line, 4);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return out;
 }
 
 package::ContentItem Item(std::vector<uint8_t> bytes, const char* ext, int sizeMode = -1) {
@@ -154,6 +219,110 @@ TEST(SlideComposer, LogoIsStampedOnEveryFrame) {
     EXPECT_EQ(item->composed.frame.at(2, 3), 0xFFFFFF00u);
     EXPECT_EQ(item->composed.frame.at(7, 6), 0xFFFFFF00u);
     EXPECT_EQ(item->composed.frame.at(8, 6), composer.background().at(8, 6));
+}
+
+TEST(SlideComposer, PhotoShrunkWhileDecodingIsPlacedByItsOwnSize) {
+    // 203 x 131 decodes at 1/8 (26 x 17) for these windows; rounding that size would move the
+    // picture by a pixel.
+    const struct {
+        int mode, width, height;
+    } rows[] = {{compose::kSizeFit, 40, 13}, {compose::kSizeFitBigCentred, 40, 12}, {compose::kSizeFitBigCentred, 41, 14}};
+    for (const auto& row : rows) {
+        package::PackageContent c = Content();
+        c.items.push_back(Item(JpegFile(203, 131), ".jpg", row.mode));
+        Fixture f(c);
+        common::SeededRandom random(1);
+        slide::SlideComposer composer(f.package, *f.source, row.width, row.height, {}, random);
+        const std::optional<slide::ItemFrame> item = composer.ComposeItem(0);
+        ASSERT_TRUE(item) << row.mode;
+        common::SeededRandom unused(1);
+        const gfx::Rect own = compose::PlacePicture(row.mode, row.width, row.height, 203, 131, unused);
+        ASSERT_NE(own, compose::PlacePicture(row.mode, row.width, row.height, 26, 17, unused)) << row.width;
+        EXPECT_EQ(item->composed.placement, own) << row.mode << " " << row.width << "x" << row.height;
+    }
+}
+
+TEST(SlideComposer, GifFirstFrameIsSeeThroughOnlyWhereTheGifIsTransparent) {
+    package::PackageContent c = Content();
+    c.items.push_back(Item(QuarterGif(false), ".gif"));
+    c.items.push_back(Item(QuarterGif(true), ".GIF"));
+    c.items.push_back(Item(BmpFile(8, 8, 0x00FF00, 0x00FF00), ".gif"));  // not a GIF inside
+    Fixture f(c);
+    common::SeededRandom random(1);
+    slide::SlideComposer composer(f.package, *f.source, 40, 30, {}, random);
+    const gfx::Bitmap32& background = composer.background();
+
+    // Own size, centred: (16, 11, 24, 19); the frame covers (16, 11, 20, 15).
+    const std::optional<slide::ItemFrame> opaque = composer.ComposeItem(0);
+    ASSERT_TRUE(opaque);
+    EXPECT_TRUE(opaque->isGif);
+    EXPECT_EQ(opaque->composed.frame.at(16, 11), 0xFFFF0000u);
+    EXPECT_EQ(opaque->composed.frame.at(19, 11), 0xFF0000FFu);
+    EXPECT_EQ(opaque->composed.frame.at(22, 17), 0xFF000000u);  // not drawn by the frame, not see-through
+    EXPECT_TRUE(opaque->gifBackdrop == background);
+
+    const std::optional<slide::ItemFrame> clear = composer.ComposeItem(1);
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->composed.frame.at(16, 11), 0xFFFF0000u);
+    EXPECT_EQ(clear->composed.frame.at(19, 11), background.at(19, 11));
+    EXPECT_EQ(clear->composed.frame.at(22, 17), background.at(22, 17));
+
+    const std::optional<slide::ItemFrame> still = composer.ComposeItem(2);
+    ASSERT_TRUE(still);
+    EXPECT_FALSE(still->isGif);
+    EXPECT_EQ(still->composed.frame.at(20, 15), 0xFF00FF00u);
+}
+
+TEST(SlideComposer, LogoAndMaskThatDoNotComeOutAreLeftOutWithANote) {
+    package::PackageContent c = Content();
+    c.logo = package::StoreBytes(std::vector<uint8_t>(40, 3), package::Storage::Compressed);
+    c.trailer.LogoExt = ".png";
+    package::ContentMask mask;
+    mask.info.Kind = compose::kMaskBmp;
+    mask.data = package::StoreBytes(BmpFile(4, 4, 0xFFFFFF, 0xFFFFFF), package::Storage::Compressed);
+    mask.data.size += 100;  // the stream inflates short
+    c.masks.push_back(mask);
+    c.items.push_back(Item(BmpFile(10, 10, 0xFF0000, 0x00FF00), ".bmp"));
+    c.items.back().info.MaskIndex = 0;
+    Fixture f(c);
+    common::SeededRandom random(1);
+    slide::SlideComposer composer(f.package, *f.source, 40, 30, {}, random);
+    ASSERT_EQ(composer.notes().size(), 1u);
+    EXPECT_NE(composer.notes()[0].find("the logo (.png) does not decode"), std::string::npos) << composer.notes()[0];
+
+    const slide::ItemOutcome item = composer.Compose(0);
+    ASSERT_TRUE(item.frame) << item.failure;
+    ASSERT_EQ(item.notes.size(), 1u);
+    EXPECT_NE(item.notes[0].find("mask 0 comes out with"), std::string::npos) << item.notes[0];
+    // Without its mask the picture is hidden; without the logo nothing else is drawn.
+    EXPECT_TRUE(item.frame->composed.frame == composer.background());
+}
+
+TEST(SlideComposer, VideoBackdropIsTheRenewedBackgroundWithTheLogo) {
+    for (bool renew : {false, true}) {
+        package::PackageContent c = Content();
+        c.trailer.RenewBackground = renew;
+        c.trailer.RandomColors = 1;
+        c.logo = package::StoreBytes(BmpFile(6, 4, 0xFFFF00, 0xFFFF00), package::Storage::Compressed);
+        c.trailer.LogoExt = ".bmp";
+        c.trailer.LogoPosition = compose::kTopLeft;
+        c.trailer.LogoMarginX = 2;
+        c.trailer.LogoMarginY = 3;
+        c.items.push_back(Item(BmpFile(4, 4, 0, 0), ".avi"));
+        Fixture f(c);
+        common::SeededRandom random(5);
+        slide::SlideComposer composer(f.package, *f.source, 40, 30, {}, random);
+        const gfx::Bitmap32 first = composer.background();
+
+        const gfx::Bitmap32 backdrop = composer.ComposeVideoBackdrop();
+        EXPECT_EQ(composer.background() == first, !renew) << renew;
+        ASSERT_EQ(backdrop.width(), 40);
+        ASSERT_EQ(backdrop.height(), 30);
+        gfx::Bitmap32 expected = composer.background();
+        for (int y = 3; y < 7; ++y)
+            for (int x = 2; x < 8; ++x) expected.at(x, y) = 0xFFFFFF00u;
+        EXPECT_TRUE(backdrop == expected) << renew;
+    }
 }
 
 }  // namespace

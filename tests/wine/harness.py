@@ -29,8 +29,8 @@ import winereg
 from image import RGB, Image, rgb_from_colorref  # noqa: F401  (re-exported for tests)
 from session_state import BIN_ENV, WINE, SessionState, process_alive, session_env, state_path_from_env
 
-__all__ = ["WineSession", "WineProcess", "WineTestCase", "WindowNotFound", "Image", "rgb_from_colorref",
-           "find_control", "wait_for"]
+__all__ = ["WineSession", "WineProcess", "WineTestCase", "TwoMonitorTestCase", "WindowNotFound", "Image",
+           "rgb_from_colorref", "find_control", "wait_for"]
 
 # ALSA complains about the missing sound card on every start, even with WINEDEBUG=-all.
 _NOISE_PREFIXES = ("ALSA lib ",)
@@ -436,6 +436,28 @@ class WineTestCase(unittest.TestCase):
                 for path in self.s.save_artifacts(self.id()):
                     print(f"harness: saved {path}", file=sys.stderr)
             self.s.kill_started()
+
+
+class TwoMonitorTestCase(WineTestCase):
+    """unittest base for tests that need more than one monitor: `self.s` is a session of its own
+    inside the running one (Xephyr with Xinerama on the session's Xvfb, a prefix with UseXRandR=N,
+    its own wineserver; see wine_session.start_nested) whose monitors are SCREENS side by side, the
+    first one primary. `self.monitors` holds their rects (left, top, right, bottom). The session is
+    stopped after the class, also when a test or the set-up failed."""
+
+    SCREENS: list[tuple[int, int]] = [(640, 480), (640, 480)]
+    NESTED_NAME = "monitors"
+    monitors: list[tuple[int, int, int, int]]
+
+    @classmethod
+    def setUpClass(cls) -> None:
+        import wine_session  # set-up code; the plain tests never need it
+
+        host = WineSession.from_env()
+        cls.addClassCleanup(wine_session.stop_nested, wine_session.nested_state_file(host.state, cls.NESTED_NAME))
+        state = wine_session.start_nested(host.state, cls.NESTED_NAME, cls.SCREENS)
+        cls.s = WineSession.from_state(state)
+        cls.monitors = wine_session.monitor_layout(cls.SCREENS)
 
 
 def main() -> None:

@@ -32,10 +32,14 @@ class SessionState:
     root: str  # build/win64/wine: prefix, template, home, logs live here
     screen: str = "1024x768x24"
     display: int | None = None
-    xvfb_pid: int | None = None
+    xvfb_pid: int | None = None  # the session's X server: Xvfb, or Xephyr for a nested session
     wineserver_pid: int | None = None
     server_dir: str | None = None  # the wineserver's socket folder, removed on cleanup
     timings: dict = field(default_factory=dict)
+    # A nested session (two monitors) runs its X server inside the main session's Xvfb on
+    # `host_display` and has a prefix of its own, so its registry and wineserver stay apart.
+    prefix_name: str = "prefix"
+    host_display: int | None = None
 
     @property
     def root_dir(self) -> Path:
@@ -43,7 +47,7 @@ class SessionState:
 
     @property
     def prefix(self) -> Path:
-        return self.root_dir / "prefix"
+        return self.root_dir / self.prefix_name
 
     @property
     def template(self) -> Path:
@@ -66,6 +70,11 @@ class SessionState:
     @property
     def scratch(self) -> Path:
         return self.root_dir / "tmp"
+
+    @property
+    def nested_states(self) -> Path:
+        """Folder of the state files of nested sessions started inside this one."""
+        return self.root_dir / "nested"
 
     def save(self, path: Path) -> None:
         path.parent.mkdir(parents=True, exist_ok=True)

@@ -40,9 +40,10 @@ def _table(name: str, values: dict) -> str:
 
 
 def build_saver(s: WineSession, title: str, items: list[dict], saver: dict | None = None,
-                defaults: dict | None = None, background: dict | None = None, ext: str = ".scr") -> Path:
+                defaults: dict | None = None, background: dict | None = None, ext: str = ".scr",
+                logo: dict | None = None) -> Path:
     """A screen saver made by scrpack from a manifest: `items` are [[item]] tables (each with a
-    `file`), `saver`/`defaults`/`background` extra keys of those tables."""
+    `file`), `saver`/`defaults`/`background` extra keys of those tables, `logo` the [logo] table."""
     global _counter
     _counter += 1
     folder = s.state.scratch / f"slides-{_counter}"
@@ -50,6 +51,8 @@ def build_saver(s: WineSession, title: str, items: list[dict], saver: dict | Non
     text = _table("saver", {"title": title, "effects": "none", **(saver or {})})
     text += _table("defaults", {"seconds": 2, **(defaults or {})})
     text += _table("background", {"color1": "#000000", "color2": "#000000", **(background or {})})
+    if logo:
+        text += _table("logo", logo)
     for item in items:
         text += "[[item]]\n" + "".join(f"{k} = {_toml_value(v)}\n" for k, v in item.items())
     manifest = folder / "screensaver.toml"
@@ -57,7 +60,7 @@ def build_saver(s: WineSession, title: str, items: list[dict], saver: dict | Non
     out = folder / ("slides" + ext)
     result = s.run(s.bin("scrpack"), ["build", s.windows_path(manifest), "-o", s.windows_path(out),
                                       "--engine", s.windows_path(s.bin("saver")), "-q"], timeout=120)
-    assert result.returncode == 0, f"scrpack build failed: {result.stdout}{result.stderr}"
+    assert result.returncode == 0, f"scrpack build failed ({result.returncode}): {result.stdout}{result.stderr}"
     return out
 
 

@@ -22,6 +22,7 @@ class HarnessTest(WineTestCase):
         _, probe = self.probe()
         self.assertEqual(probe["screen"], [1024, 768])
         self.assertEqual(probe["monitors"], 1)
+        self.assertEqual([(m["rect"], m["primary"]) for m in probe["monitor_rects"]], [([0, 0, 1024, 768], True)])
         # The private asoundrc's null device: without it Wine reports no sound output at all.
         self.assertGreaterEqual(probe["wave_out_devices"], 1)
         # Tahoma and Marlett come from the fonts path set in the registry, the rest from the

@@ -105,7 +105,6 @@ class ConfigBoxTest(WineTestCase):
         self.assertEqual(control(window, "rbSizeStretch")["checked"], 1)
         self.assertFalse(control(window, "gbPosition")["enabled"])
         self.assertEqual(control(window, "rbPlayBuiltIn")["checked"], 1)
-        self.assertFalse(control(window, "gbDualMonitor")["visible"])  # one monitor
 
         self.close_box(process, window)
         stored = self.stored()
@@ -202,6 +201,9 @@ class ConfigBoxTest(WineTestCase):
         self.assertEqual(control(window, "rbPosRandom")["checked"], 1)  # kept, only disabled
 
         self.select_tab(window, 4)
+        behavior = self.s.inspect(title=TITLE)
+        self.assertTrue(control(behavior, "cbExitKeyboard")["visible"])  # the Behavior page is showing...
+        self.assertFalse(control(behavior, "gbDualMonitor")["visible"])  # ...without the group: one monitor
         for name in ("cbExitMouseMove", "cbExitMouseButton", "cbExitKeyboard"):
             self.click(name)
         wait_for(lambda: self.checked("cbExitKeyboard") == 1, what="the last exit condition to stay checked")

@@ -34,12 +34,14 @@ class SlideshowTest(WineTestCase):
         point = self.sample_point(window)
         wait_for(lambda: closest_item(self.s.grab().pixel(*point)) == 0, timeout=20, what="the first item")
 
-        # The first screen is the frame the composition code makes for item 0 at the screen size.
+        # The first screen is what `scrpack render` makes of item 0 at the screen size. The Windows
+        # scrpack draws text with the same system renderer as the saver.
         shot = self.s.grab(window["rect"])
         reference = self.s.state.scratch / "item0.png"
-        result = self.s.run(self.s.bin("framerender"), [self.s.windows_path(saver), 0, shot.width, shot.height,
-                                                         self.s.windows_path(reference)], timeout=60)
-        self.assertEqual(result.returncode, 0, result.stderr)
+        result = self.s.run(self.s.bin("scrpack"), ["render", self.s.windows_path(saver), "--item", 0, "--size",
+                                                    f"{shot.width}x{shot.height}", "--seed", 1, "-o",
+                                                    self.s.windows_path(reference)], timeout=60)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         mean, off = compare(shot, Image.load(reference))
         self.assertLess(mean, 1.0)
         self.assertLess(off, 0.002)
@@ -121,14 +123,24 @@ class SlideshowTest(WineTestCase):
         saver = build_saver(self.s, title, self.pictures(2), saver={"effects": [1]},
                             defaults={"seconds": 1, "effect_speed": 1})
         process, window = self.start_show(saver, title)
+        rect = window["rect"]
         point = self.sample_point(window)
         wait_for(lambda: closest_item(self.s.grab().pixel(*point)) == 0, timeout=20, what="the first item")
         time.sleep(2.5)
+        # Mid-transition: the second item slides in from the top left over the first.
+        screen = self.s.grab()
+        self.assertEqual(closest_item(screen.pixel(rect["left"] + 2, rect["top"] + 2)), 1)
+        self.assertEqual(closest_item(screen.pixel(*point)), 0)
         self.assertTrue(process.running)
+
+        # From the key to the end of the process, Wine's teardown included. Measured on a loaded
+        # 2-core machine: 0.03 to 0.05 s for the saver, of which 0.01 to 0.02 s pass between the
+        # program's return and the end of its process; a trivial full-screen window that closes
+        # on a key takes 0.02 to 0.05 s the same way.
         pressed = time.monotonic()
         self.s.key("k")
         self.assertEqual(process.wait(timeout=5), 0)
-        self.assertLess(time.monotonic() - pressed, 3.0)
+        self.assertLessEqual(time.monotonic() - pressed, 1.0)
         self.assertTrue(self.s.window_gone(title=title, timeout=5))
 
     def test_stand_alone_program_with_its_media_bar(self):

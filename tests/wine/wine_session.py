@@ -2,16 +2,23 @@
 """Starts and stops the Wine session the end-to-end tests share (the CTest fixture).
 
     wine_session.py setup     private Xvfb on a free display, fresh prefix, persistent wineserver
-    wine_session.py cleanup   stops everything setup started; safe to run any number of times
+    wine_session.py cleanup   stops everything setup started (nested sessions included); safe to
+                              run any number of times
     wine_session.py env       prints shell exports for poking at the running session by hand
 
 The prefix is copied from a template made once with `wineboot -i` and the registry set-up below;
 the template is rebuilt when Wine's version or the set-up changes. Every run gets a fresh copy.
+
+A test that needs two monitors starts a nested session inside the running one (`start_nested`):
+Xephyr with Xinerama on a free display of the session's Xvfb, a prefix of its own and its own
+wineserver. Its state file lives under `nested/`, so the fixture's cleanup stops it even when the
+test was killed.
 """
 
 from __future__ import annotations
 
 import hashlib
+import json
 import os
 import select
 import shlex
@@ -80,12 +87,33 @@ def process_cmdline(pid: int) -> list[str]:
         return []
 
 
+# Servers started by this process, kept until they are stopped: a Popen dropped while its process
+# runs makes Python warn (loudly inside unittest), and an ended child stays a zombie until reaped.
+_servers: dict[int, subprocess.Popen] = {}
+
+
+def start_server(args: list[str], **kwargs) -> subprocess.Popen:
+    server = subprocess.Popen(args, **kwargs)
+    _servers[server.pid] = server
+    return server
+
+
+def reap(pid: int) -> None:
+    server = _servers.pop(pid, None)
+    if server is not None:
+        try:
+            server.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            pass
+
+
 def wait_gone(pid: int, timeout: float) -> bool:
     deadline = time.monotonic() + timeout
     while process_alive(pid):
         if time.monotonic() > deadline:
             return False
         time.sleep(0.05)
+    reap(pid)
     return True
 
 
@@ -95,6 +123,7 @@ def stop_pid(pid: int, timeout: float = 5.0) -> bool:
         try:
             os.kill(pid, sig)
         except ProcessLookupError:
+            reap(pid)
             return True
         if wait_gone(pid, timeout):
             return True
@@ -139,48 +168,58 @@ def read_until_closed(fd: int, timeout: float) -> str:
     return data.decode(errors="replace").strip()
 
 
-def start_xvfb(state: SessionState, state_file: Path) -> None:
-    logfile = state.logs / "xvfb.log"
+def start_x_server(state: SessionState, state_file: Path, log_name: str, command, env=None) -> None:
+    """Starts an X server on the first free display from FIRST_DISPLAY; `command(number)` gives its
+    command line without the options every server of ours gets. Sets state.display/xvfb_pid."""
+    logfile = state.logs / f"{log_name}.log"
     for number in range(FIRST_DISPLAY, FIRST_DISPLAY + DISPLAY_TRIES):
         if display_taken(number):
             continue
-        # -displayfd: Xvfb writes its number there once it accepts clients, so no guessing
+        # -displayfd: the server writes its number there once it accepts clients, so no guessing
         # when it is ready. -noreset: without it the server resets whenever its last client
         # leaves, and pointer moves from separate xdotool calls are lost.
         read_end, write_end = os.pipe()
+        args = command(number)
         with logfile.open("ab") as out:
-            xvfb = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", state.screen, "-noreset", "-nolisten", "tcp",
-                 "-displayfd", str(write_end)],
-                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+            server = start_server(
+                [*args, "-noreset", "-nolisten", "tcp", "-displayfd", str(write_end)],
+                pass_fds=(write_end,), env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
                 start_new_session=True)
         os.close(write_end)
-        state.display, state.xvfb_pid = number, xvfb.pid
+        state.display, state.xvfb_pid = number, server.pid
         state.save(state_file)
         answer = read_until_closed(read_end, timeout=20)
         os.close(read_end)
-        if answer == str(number) and xvfb.poll() is None:
-            log(f"Xvfb :{number} ({state.screen}) pid {xvfb.pid}")
+        if answer == str(number) and server.poll() is None:
+            log(f"{args[0]} :{number} ({state.screen}) pid {server.pid}")
             return
         # Lost a race for this number (or the server failed): clear up and try the next one.
-        stop_pid(xvfb.pid)
-        xvfb.wait(timeout=5)
+        stop_pid(server.pid)
+        server.wait(timeout=5)
         state.display = state.xvfb_pid = None
         state.save(state_file)
     raise RuntimeError(f"no free X display in :{FIRST_DISPLAY}..:{FIRST_DISPLAY + DISPLAY_TRIES - 1}; "
                        f"see {logfile}")
 
 
-def stop_xvfb(state: SessionState) -> bool:
+def start_xvfb(state: SessionState, state_file: Path) -> None:
+    start_x_server(state, state_file, "xvfb", lambda number: ["Xvfb", f":{number}", "-screen", "0", state.screen])
+
+
+X_SERVERS = ("Xvfb", "Xephyr")
+
+
+def stop_x_server(state: SessionState) -> bool:
     pid = state.xvfb_pid
     if not pid or not process_alive(pid):
         return True
     cmdline = process_cmdline(pid)
-    if not cmdline or "Xvfb" not in Path(cmdline[0]).name or f":{state.display}" not in cmdline:
-        log(f"pid {pid} is no longer our Xvfb; leaving it alone")
+    if not cmdline or Path(cmdline[0]).name not in X_SERVERS or f":{state.display}" not in cmdline:
+        log(f"pid {pid} is no longer our X server; leaving it alone")
         return True
+    name = Path(cmdline[0]).name
     stopped = stop_pid(pid)
-    log(f"Xvfb :{state.display} pid {pid} {'stopped' if stopped else 'WOULD NOT STOP'}")
+    log(f"{name} :{state.display} pid {pid} {'stopped' if stopped else 'WOULD NOT STOP'}")
     return stopped
 
 
@@ -242,9 +281,10 @@ def server_dir(server_pid: int) -> Path | None:
 def start_wineserver(state: SessionState, state_file: Path) -> None:
     # Persistent (-p): program start drops from ~1.6 s to ~0.2 s. Foreground (-f) so the pid we
     # hold is the server's own.
-    with (state.logs / "wineserver.log").open("ab") as out:
-        server = subprocess.Popen([str(WINESERVER), "-f", "-p"], env=session_env(state), stdin=subprocess.DEVNULL,
-                                  stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
+    logfile = state.logs / ("wineserver.log" if state.host_display is None else f"wineserver-{state.prefix_name}.log")
+    with logfile.open("ab") as out:
+        server = start_server([str(WINESERVER), "-f", "-p"], env=session_env(state), stdin=subprocess.DEVNULL,
+                              stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
     state.wineserver_pid = server.pid
     state.save(state_file)
     deadline = time.monotonic() + 20
@@ -253,13 +293,13 @@ def start_wineserver(state: SessionState, state_file: Path) -> None:
         if folder and folder.name.startswith("server-") and (folder / "socket").exists():
             break
         if server.poll() is not None:
-            raise RuntimeError(f"wineserver exited with {server.returncode}; see {state.logs / 'wineserver.log'}")
+            raise RuntimeError(f"wineserver exited with {server.returncode}; see {logfile}")
         if time.monotonic() > deadline:
             raise RuntimeError(f"wineserver pid {server.pid} opened no socket within 20 s")
         time.sleep(0.05)
     state.server_dir = str(folder)
     state.save(state_file)
-    log(f"wineserver pid {server.pid}")
+    log(f"wineserver pid {server.pid} ({state.prefix.name})")
 
 
 def stop_wine(state: SessionState) -> bool:
@@ -282,8 +322,126 @@ def stop_wine(state: SessionState) -> bool:
         stopped = stop_pid(pid, timeout=2) and stopped
     if stopped and state.server_dir and Path(state.server_dir).name.startswith("server-"):
         shutil.rmtree(state.server_dir, ignore_errors=True)
-    log("wineserver and Wine processes " + ("stopped" if stopped else "NOT ALL STOPPED"))
+    log(f"wineserver and Wine processes of {state.prefix.name} " + ("stopped" if stopped else "NOT ALL STOPPED"))
     return stopped
+
+
+# --- nested sessions (two monitors) -----------------------------------------------------------
+
+def monitor_layout(screens: list[tuple[int, int]]) -> list[tuple[int, int, int, int]]:
+    """The monitors (left, top, right, bottom) of `screens` side by side, the first one primary."""
+    rects, left = [], 0
+    for width, height in screens:
+        rects.append((left, 0, left + width, height))
+        left += width
+    return rects
+
+
+def add_user_value(prefix: Path, key: str, line: str) -> None:
+    """Puts a value line (as user.reg writes it, e.g. '"UseXRandR"="N"') under HKCU `key` of a
+    prefix whose wineserver is not running, so the very first Wine process already reads it."""
+    user_reg = prefix / "user.reg"
+    lines = user_reg.read_text(errors="surrogateescape").split("\n")
+    header = "[" + key.replace("\\", "\\\\") + "]"
+    for index, text in enumerate(lines):
+        if text == header or text.startswith(header + " "):
+            at = index + 1
+            if at < len(lines) and lines[at].startswith("#time="):
+                at += 1
+            lines.insert(at, line)
+            break
+    else:
+        lines += [f"{header} 0", line, ""]
+    user_reg.write_text("\n".join(lines), errors="surrogateescape")
+
+
+def nested_state_file(host: SessionState, name: str) -> Path:
+    return host.nested_states / f"{name}.json"
+
+
+def start_nested(host: SessionState, name: str, screens: list[tuple[int, int]]) -> SessionState:
+    """A session with one monitor per entry of `screens` (width, height), side by side, inside the
+    running session `host`: Xephyr with Xinerama on a free display of the host's Xvfb, a copy of the
+    template prefix with X11 Driver UseXRandR=N and a persistent wineserver of its own. Checks that
+    Wine reports exactly those monitors. Stops whatever it started when it fails."""
+    if host.display is None or not process_alive(host.xvfb_pid):
+        raise RuntimeError("the session's Xvfb is not running; nested sessions start inside it")
+    state_file = nested_state_file(host, name)
+    if state_file.exists():
+        log(f"a previous nested session {name!r} was not stopped; stopping it first")
+        stop_nested(state_file)
+    state = SessionState(root=host.root, screen="+".join(f"{w}x{h}" for w, h in screens),
+                         prefix_name=f"prefix-{name}", host_display=host.display)
+    state.save(state_file)
+    started = time.monotonic()
+    try:
+        # Each Xephyr screen is a window on the host, placed side by side like the monitors; with
+        # Xinerama the clients see one root window across all of them.
+        geometry = []
+        for (left, top, right, bottom) in monitor_layout(screens):
+            geometry += ["-screen", f"{right - left}x{bottom - top}+{left}+{top}"]
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "XAUTHORITY") and not key.startswith("WINE")}
+        env["DISPLAY"] = f":{host.display}"
+        start_x_server(state, state_file, f"xephyr-{name}",
+                       lambda number: ["Xephyr", f":{number}", "+xinerama", *geometry], env=env)
+
+        if not (host.template / ".saver-template-stamp").exists():
+            raise RuntimeError(f"no template prefix in {host.template}; the session setup makes it")
+        shutil.rmtree(state.prefix, ignore_errors=True)
+        subprocess.run(["cp", "-a", str(host.template), str(state.prefix)], check=True, timeout=300)
+        # Through RandR Wine sees one output of Xephyr; only the Xinerama path gives it one
+        # monitor per screen. Set before the wineserver starts, as Wine reads it at process start.
+        add_user_value(state.prefix, r"Software\Wine\X11 Driver", '"UseXRandR"="N"')
+        start_wineserver(state, state_file)
+        check_monitors(state, monitor_layout(screens))
+    except BaseException:
+        stop_nested(state_file)
+        raise
+    state.timings["setup_s"] = round(time.monotonic() - started, 2)
+    state.save(state_file)
+    log(f"nested session {name!r} ready on :{state.display}: {state.screen}, {state.timings['setup_s']} s")
+    return state
+
+
+def check_monitors(state: SessionState, expected: list[tuple[int, int, int, int]]) -> None:
+    """Runs the first program of a nested session (it brings up Wine's desktop process there) and
+    checks that it sees the expected monitors, the first one primary."""
+    from harness import WineSession  # the tests' own code path
+
+    session = WineSession.from_state(state)
+    probe_log = state.logs / f"sysprobe-{state.prefix_name}.log"
+    result = session.run(session.bin("sysprobe"), timeout=120)
+    probe_log.write_text(result.stdout + result.stderr)
+    if result.returncode != 0:
+        raise RuntimeError(f"sysprobe failed in the nested session ({result.returncode}); see {probe_log}")
+    monitors = json.loads(result.stdout)["monitor_rects"]
+    seen = sorted((tuple(m["rect"]), m["primary"]) for m in monitors)
+    wanted = [(rect, index == 0) for index, rect in enumerate(expected)]
+    if seen != wanted:
+        raise RuntimeError(f"Wine reports monitors {seen}, expected {wanted}; see {probe_log}")
+    if session.reg_read(r"HKCU\Software\Wine\X11 Driver", "UseXRandR") != "N":
+        raise RuntimeError("UseXRandR=N did not reach the nested prefix")
+
+
+def stop_nested(state_file: Path) -> bool:
+    """Stops a nested session: its Wine processes, then its Xephyr. True when all are gone."""
+    if not state_file.exists():
+        return True
+    state = SessionState.load(state_file)
+    ok = stop_wine(state)
+    ok = stop_x_server(state) and ok
+    if ok:
+        state_file.unlink(missing_ok=True)
+    return ok
+
+
+def stop_all_nested(root: SessionState) -> bool:
+    ok = True
+    if root.nested_states.is_dir():
+        for state_file in sorted(root.nested_states.glob("*.json")):
+            ok = stop_nested(state_file) and ok
+    return ok
 
 
 # --- commands ---------------------------------------------------------------------------------
@@ -293,8 +451,10 @@ def cleanup(state_file: Path) -> int:
         log("no session to stop")
         return 0
     state = SessionState.load(state_file)
-    ok = stop_wine(state)
-    ok = stop_xvfb(state) and ok
+    # Nested sessions first: their X servers are clients of the Xvfb stopped last.
+    ok = stop_all_nested(state)
+    ok = stop_wine(state) and ok
+    ok = stop_x_server(state) and ok
     if ok:
         state_file.unlink(missing_ok=True)
     return 0 if ok else 1
@@ -307,6 +467,7 @@ def setup(state_file: Path) -> int:
         cleanup(state_file)
     state = SessionState(root=str(state_file.parent.resolve()), screen=os.environ.get("SAVER_WINE_SCREEN",
                                                                                       "1024x768x24"))
+    stop_all_nested(state)  # left by a run whose cleanup never came
     for folder in (state.logs, state.home, state.scratch, state.artifacts):
         folder.mkdir(parents=True, exist_ok=True)
     for old in list(state.logs.iterdir()) + list(state.artifacts.iterdir()):

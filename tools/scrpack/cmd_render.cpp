@@ -4,18 +4,22 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "atomic_file.h"
 #include "commands.h"
 #include "common/effects/effect_catalogue.h"
 #include "common/package/file_io.h"
 #include "common/package/reader.h"
+#include "common/random.h"
 #include "effect_frames.h"
 #include "gfx/codec/decode.h"
 #include "gfx/compose/loaders.h"
+#include "gfx/slide/slide_composer.h"
 #include "gfx/stretch.h"
+#include "gfx/text/text_renderer.h"
 #include "gif_encoder.h"
-#include "item_frame.h"
 #include "paths.h"
 #include "png_encoder.h"
 #include "strip.h"
@@ -104,22 +108,30 @@ void RenderItem(const RenderOptions& o, const std::optional<Size>& size, Outcome
     } catch (const package::PackageError& e) {
         return ReportError(outcome, o.file + " is not a usable screen saver package: " + e.what());
     }
-    ItemFrameRequest request;
-    request.index = *o.item;
-    request.width = size ? size->width : 1920;
-    request.height = size ? size->height : 1080;
-    request.seed = SeedOf(o);
+    const int index = *o.item;
+    const int width = size ? size->width : 1920;
+    const int height = size ? size->height : 1080;
+    const uint64_t seed = SeedOf(o);
+    // The saver's own composition, with no desktop to show and the default system colours.
     const auto renderer = text::CreateSystemTextRenderer();
-    ItemFrame frame;
+    common::SeededRandom random(seed);
+    std::unique_ptr<slide::SlideComposer> composer;
     try {
-        frame = RenderItemFrame(*in, p, request, *renderer);
-    } catch (const RenderError& e) {
+        composer = std::make_unique<slide::SlideComposer>(p, *in, width, height,
+                                                          slide::Platform{nullptr, {}, renderer.get(), 96}, random);
+    } catch (const package::PackageError& e) {
         return ReportError(outcome, o.file + ": " + e.what());
     }
-    for (const std::string& note : frame.notes) std::fprintf(stderr, "scrpack: note: %s\n", note.c_str());
-    WriteOutput(o.output, EncodePng(frame.frame));
-    std::printf("item %d at %dx%d, seed %llu: %s\n", request.index, request.width, request.height,
-                static_cast<unsigned long long>(request.seed), o.output.c_str());
+    slide::ItemOutcome item = composer->Compose(index);
+    if (!item.frame) return ReportError(outcome, o.file + ": " + item.failure);
+
+    std::vector<std::string> notes = composer->notes();
+    if (p.Trailer.DesktopBackground) notes.push_back("the package shows the desktop behind its pictures; it is black here");
+    notes.insert(notes.end(), item.notes.begin(), item.notes.end());
+    for (const std::string& note : notes) std::fprintf(stderr, "scrpack: note: %s\n", note.c_str());
+    WriteOutput(o.output, EncodePng(item.frame->composed.frame));
+    std::printf("item %d at %dx%d, seed %llu: %s\n", index, width, height, static_cast<unsigned long long>(seed),
+                o.output.c_str());
 }
 
 // Delays in hundredths of a second that keep the saver's pace between the kept frames.

@@ -1,5 +1,5 @@
 // sysprobe: prints what a program sees of the Wine test session as JSON (its arguments, working
-// folder, screen, pointer, sound devices, fonts), so the harness can check its own set-up.
+// folder, screen, monitors, pointer, sound devices, fonts), so the harness can check its own set-up.
 // `--exit N` ends with exit code N.
 
 #include <windows.h>
@@ -51,6 +51,26 @@ void WritePair(jsonout::JsonWriter& json, const char* key, long first, long seco
     json.EndArray();
 }
 
+void WriteRect(jsonout::JsonWriter& json, const RECT& r) {
+    json.BeginArray();
+    for (long value : {r.left, r.top, r.right, r.bottom}) json.Int(value);
+    json.EndArray();
+}
+
+BOOL CALLBACK WriteMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    auto& json = *reinterpret_cast<jsonout::JsonWriter*>(data);
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    json.BeginObject();
+    json.Field("device", std::wstring_view(info.szDevice));
+    json.Key("rect");
+    WriteRect(json, info.rcMonitor);
+    json.Field("primary", (info.dwFlags & MONITORINFOF_PRIMARY) != 0);
+    json.EndObject();
+    return TRUE;
+}
+
 }  // namespace
 
 int main() {
@@ -73,6 +93,14 @@ int main() {
     json.Field("cwd", std::wstring_view(folder));
     WritePair(json, "screen", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     json.Field("monitors", static_cast<std::int64_t>(GetSystemMetrics(SM_CMONITORS)));
+    // Each monitor in screen coordinates (left, top, right, bottom), in the order the system lists them.
+    json.Key("monitor_rects").BeginArray();
+    EnumDisplayMonitors(nullptr, nullptr, WriteMonitor, reinterpret_cast<LPARAM>(&json));
+    json.EndArray();
+    const int virtualLeft = GetSystemMetrics(SM_XVIRTUALSCREEN), virtualTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    json.Key("virtual_screen");
+    WriteRect(json, RECT{virtualLeft, virtualTop, virtualLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                         virtualTop + GetSystemMetrics(SM_CYVIRTUALSCREEN)});
     POINT cursor{};
     GetCursorPos(&cursor);
     WritePair(json, "cursor", cursor.x, cursor.y);

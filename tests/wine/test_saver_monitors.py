@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""The full-screen show on two monitors: pictures alternate between the monitors starting with the
+primary, each monitor keeping its picture while the other one changes; input on the second monitor
+ends the show; with the second monitor turned off (package default or stored setting) only the
+primary is used and no second window exists; the configuration box offers the setting."""
+
+import time
+
+from harness import TwoMonitorTestCase, main, wait_for
+from image import Image
+from saver_fixture import control, settings_key
+from slideshow_fixture import PALETTE, build_saver, closest_item, compare, picture
+
+SECOND_CLASS = "TSecondMonitorForm"
+
+
+class MonitorsTest(TwoMonitorTestCase):
+    def pictures(self, count: int) -> list[dict]:
+        return [{"file": picture(self.s, PALETTE[i], f"item{i}.bmp")} for i in range(count)]
+
+    def setUp(self):
+        # The pointer rests on the primary monitor, away from where the tests move it.
+        self.s.mouse_move(100, 100)
+
+    def sample_points(self) -> list[tuple[int, int]]:
+        # Right of each monitor's centre: inside every fitted picture, away from its white corner.
+        return [(left + (right - left) * 5 // 8, (top + bottom) // 2) for left, top, right, bottom in self.monitors]
+
+    def shown(self) -> tuple:
+        """The palette index each monitor shows (None: no item colour there)."""
+        screen = self.s.grab()
+        return tuple(closest_item(screen.pixel(*point)) for point in self.sample_points())
+
+    def watch(self, seconds: float) -> list[tuple]:
+        """What both monitors show, each change once, for `seconds`."""
+        states: list[tuple] = []
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            state = self.shown()
+            if not states or states[-1] != state:
+                states.append(state)
+            time.sleep(0.05)
+        return states
+
+    def saver_windows(self, title: str) -> dict[str, list[dict]]:
+        """The saver's top-level windows by class, hidden ones included."""
+        windows = {}
+        for window in self.s.windows():
+            if window["title"] == title or window["class"] == SECOND_CLASS:
+                windows.setdefault(window["class"], []).append(window)
+        return windows
+
+    @staticmethod
+    def rect_of(window: dict) -> tuple[int, int, int, int]:
+        r = window["rect"]
+        return r["left"], r["top"], r["right"], r["bottom"]
+
+    def test_items_alternate_starting_with_the_primary(self):
+        title = "Monitors Alternate"
+        saver = build_saver(self.s, title, self.pictures(4), defaults={"seconds": 2, "order": "sequential"})
+        process = self.s.start(saver, ["/s"])
+        self.s.inspect(title=title, timeout=30)
+        # The first item goes to both monitors at once; from then on each item replaces the older
+        # of the two pictures.
+        wait_for(lambda: self.shown() == (0, 0), timeout=20, what="the first item on both monitors")
+        states = self.watch(11)
+        self.assertTrue(process.running)
+        self.assertEqual(states[:5], [(0, 0), (0, 1), (2, 1), (2, 3), (0, 3)], states)
+
+        primary, second = self.monitors
+        windows = self.saver_windows(title)
+        self.assertEqual([self.rect_of(w) for w in windows.get("TSSWindow", [])], [primary], windows)
+        self.assertEqual([(self.rect_of(w), w["visible"]) for w in windows.get(SECOND_CLASS, [])], [(second, True)],
+                         windows)
+
+        # The second monitor gets the whole frame composed for the main window's size.
+        wait_for(lambda: self.shown()[1] == 1, timeout=15, what="item 1 on the second monitor")
+        shot = self.s.grab(second)
+        reference = self.s.state.scratch / "monitors-item1.png"
+        result = self.s.run(self.s.bin("scrpack"), ["render", self.s.windows_path(saver), "--item", 1, "--size",
+                                                    f"{shot.width}x{shot.height}", "--seed", 1, "-o",
+                                                    self.s.windows_path(reference)], timeout=60)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        mean, off = compare(shot, Image.load(reference))
+        self.assertLess(mean, 1.0)
+        self.assertLess(off, 0.002)
+
+        self.s.close_window(title=title)
+        self.assertEqual(process.wait(timeout=15), 0)
+        self.assertTrue(self.s.window_gone(cls=SECOND_CLASS, hidden=True, timeout=5))
+
+    def test_desktop_start_shows_the_first_item_on_the_primary_through_a_transition(self):
+        title = "Monitors Desktop Start"
+        # With a transition (64 steps on a 640-pixel screen), so the worker paints on both windows.
+        saver = build_saver(self.s, title, self.pictures(3), saver={"effects": [1]},
+                            defaults={"seconds": 2, "desktop_start": True, "effect_speed": 10})
+        process = self.s.start(saver, ["/s"])
+        self.s.inspect(title=title, timeout=30)
+        wait_for(lambda: self.shown()[0] == 0, timeout=20, what="the first item on the primary")
+        states = self.watch(3.5)
+        self.assertTrue(process.running)
+        # The desktop picture stays on the second monitor until the second item replaces it.
+        self.assertEqual([s for s in states if s[0] is not None][:2], [(0, None), (0, 1)], states)
+        process.kill()
+
+    def test_input_on_the_second_monitor_ends_the_show(self):
+        cases = [
+            ("mouse move", {}, lambda x, y: self.s.mouse_move(x, y)),
+            ("click", {"exit_mouse_move": False}, lambda x, y: (self.s.mouse_move(x, y), self.s.click(1))),
+        ]
+        for number, (name, exits, act) in enumerate(cases):
+            with self.subTest(input=name):
+                title = f"Monitors Input {number}"
+                saver = build_saver(self.s, title, self.pictures(2), defaults={"seconds": 30, **exits})
+                self.s.mouse_move(100, 100)
+                process = self.s.start(saver, ["/s"])
+                self.s.inspect(title=title, timeout=30)
+                wait_for(lambda: self.shown() == (0, 0), timeout=20, what="the first item on both monitors")
+                time.sleep(0.5)
+                self.assertTrue(process.running)
+                x, y = self.sample_points()[1]
+                act(x, y)
+                self.assertEqual(process.wait(timeout=10), 0)
+                self.assertTrue(self.s.window_gone(cls=SECOND_CLASS, hidden=True, timeout=5))
+
+    def test_second_monitor_turned_off(self):
+        cases = [
+            ("package default", {"disable_two_monitors": True}, None),
+            ("stored setting", {"disable_two_monitors": False}, 1),
+        ]
+        for number, (name, defaults, stored) in enumerate(cases):
+            with self.subTest(setting=name):
+                title = f"Monitors Off {number}"
+                if stored is not None:
+                    self.s.reg_write(settings_key(title), "DisableTwoMonitors", "REG_DWORD", stored)
+                saver = build_saver(self.s, title, self.pictures(3),
+                                    defaults={"seconds": 2, "order": "sequential", **defaults})
+                process = self.s.start(saver, ["/s"])
+                self.s.inspect(title=title, timeout=30)
+                wait_for(lambda: self.shown()[0] == 0, timeout=20, what="the first item on the primary")
+                states = self.watch(5.5)
+                self.assertTrue(process.running)
+                self.assertEqual([s[0] for s in states][:3], [0, 1, 2], states)
+                self.assertEqual({s[1] for s in states}, {None}, states)
+                windows = self.saver_windows(title)
+                self.assertNotIn(SECOND_CLASS, windows)
+                self.assertEqual([self.rect_of(w) for w in windows["TSSWindow"]], [self.monitors[0]], windows)
+                process.kill()
+                self.s.reg_delete_key(settings_key(title))
+
+    def test_configuration_box_offers_the_setting(self):
+        title = "Monitors Config"
+        key = settings_key(title)
+        self.s.reg_write(key, "DisableTwoMonitors", "REG_DWORD", 1)
+        saver = build_saver(self.s, title, self.pictures(1))
+        process = self.s.start(saver, ["/c"])
+        window = self.s.inspect(title=title, timeout=30)
+        tabs = control(window, "PageControl")
+        behavior = tabs["items"].index("Behavior")
+        self.s.click_at(tabs["screen"]["left"] + 8 + 76 * behavior + 38, tabs["screen"]["top"] + 12)
+        window = wait_for(lambda: (w := self.s.inspect(title=title)) and control(w, "PageControl")["selected"]
+                          == behavior and w, what="the Behavior tab")
+        group, box = control(window, "gbDualMonitor"), control(window, "cbDisableDualMonitor")
+        self.assertTrue(group["visible"] and box["visible"], (group, box))
+        self.assertEqual(box["checked"], 1)
+
+        self.s.click_control(box)
+        wait_for(lambda: control(self.s.inspect(title=title), "cbDisableDualMonitor")["checked"] == 0,
+                 what="the box unchecked")
+        self.s.click_control(control(window, "btnClose"))
+        self.assertEqual(process.wait(timeout=15), 0)
+        self.assertEqual(self.s.reg_read(key, "DisableTwoMonitors"), 0)
+        self.s.reg_delete_key(key)
+
+
+if __name__ == "__main__":
+    main()
