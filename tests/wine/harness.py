@@ -199,6 +199,18 @@ class WineSession:
             env: dict[str, str] | None = None) -> subprocess.CompletedProcess:
         """Runs a program to its end. Output is text with ALSA noise removed. On timeout the program
         is killed and subprocess.TimeoutExpired raised. `exe` may also be a Wine built-in ('reg')."""
+        result = self._run_once(exe, args, timeout, cwd, env)
+        # Every program of ours says why when it fails. Exit code 1 with no output at all is Wine
+        # failing to start the process (seen a few times in hundreds of runs on a loaded machine):
+        # the program never ran, so running it again is safe.
+        if result.returncode == 1 and not result.stdout and not result.stderr:
+            print(f"harness: {Path(str(exe)).name} exited 1 without any output; starting it again",
+                  file=sys.stderr)
+            result = self._run_once(exe, args, timeout, cwd, env)
+        return result
+
+    def _run_once(self, exe: Path | str, args: Iterable[Any], timeout: float, cwd: Path | str | None,
+                  env: dict[str, str] | None) -> subprocess.CompletedProcess:
         command = [str(WINE), str(exe), *map(str, args)]
         # Files, not pipes: Wine's helper processes inherit the output handles and may hold a pipe
         # open long after the program itself has ended.

@@ -4,12 +4,12 @@ control ids by name, and the settings key."""
 from __future__ import annotations
 
 import re
+import tempfile
 from pathlib import Path
 
 from harness import WineSession, find_control
 
 _RESOURCE_H = Path(__file__).resolve().parents[2] / "saver" / "resource.h"
-_counter = 0
 
 
 def control_ids() -> dict[str, int]:
@@ -30,10 +30,10 @@ def settings_key(title: str) -> str:
 def make_saver(s: WineSession, name: str = "saver", ext: str = ".scr", **fields) -> Path:
     """Builds `name`+`ext` in the session's scratch folder from the engine and a package whose
     fields are given as keyword arguments (see saverfixture); returns its path."""
-    global _counter
-    _counter += 1
-    folder = s.state.scratch / f"savers-{_counter}"
-    folder.mkdir(parents=True, exist_ok=True)
+    # A folder of its own: every test script of a session shares the scratch folder, and a file
+    # left from another script (or still open in one of its programs) must never be reused.
+    s.state.scratch.mkdir(parents=True, exist_ok=True)
+    folder = Path(tempfile.mkdtemp(prefix="savers-", dir=s.state.scratch))
     out = folder / (name + ext)
     args = [s.windows_path(s.bin("saver")), s.windows_path(out)]
     for key, value in fields.items():

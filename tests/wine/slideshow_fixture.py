@@ -4,6 +4,7 @@ built by scrpack.exe under Wine."""
 
 from __future__ import annotations
 
+import tempfile
 import time
 from pathlib import Path
 
@@ -12,7 +13,6 @@ from saver_fixture import bmp_bytes
 
 # Item colours, far apart so GDI rounding never confuses them.
 PALETTE = [(220, 40, 40), (40, 200, 60), (40, 80, 230), (240, 220, 30), (200, 50, 220), (30, 210, 220)]
-_counter = 0
 
 
 def picture(s: WineSession, colour, name: str, size=(64, 48)) -> Path:
@@ -44,10 +44,10 @@ def build_saver(s: WineSession, title: str, items: list[dict], saver: dict | Non
                 logo: dict | None = None) -> Path:
     """A screen saver made by scrpack from a manifest: `items` are [[item]] tables (each with a
     `file`), `saver`/`defaults`/`background` extra keys of those tables, `logo` the [logo] table."""
-    global _counter
-    _counter += 1
-    folder = s.state.scratch / f"slides-{_counter}"
-    folder.mkdir(parents=True, exist_ok=True)
+    # A folder of its own: every test script of a session shares the scratch folder, and a file
+    # left from another script (or still open in one of its programs) must never be reused.
+    s.state.scratch.mkdir(parents=True, exist_ok=True)
+    folder = Path(tempfile.mkdtemp(prefix="slides-", dir=s.state.scratch))
     text = _table("saver", {"title": title, "effects": "none", **(saver or {})})
     text += _table("defaults", {"seconds": 2, **(defaults or {})})
     text += _table("background", {"color1": "#000000", "color2": "#000000", **(background or {})})

@@ -51,10 +51,12 @@ class ModesTest(WineTestCase):
         process = self.s.start(saver, ["/p", frame["hwnd"]])
 
         def preview_child():
+            # Taken into the host first and sized afterwards: wait for the settled window.
             window = self.s.inspect(title="Preview Host")
-            return next((c for c in window["controls"] if c["class"] == "TSSWindow"), None)
+            child = next((c for c in window["controls"] if c["class"] == "TSSWindow"), None)
+            return child if child and (child["rect"]["width"], child["rect"]["height"]) == (152, 112) else None
 
-        child = wait_for(preview_child, timeout=20, what="the saver inside the host")
+        child = wait_for(preview_child, timeout=20, what="the saver inside the host at 152 x 112")
         self.assertEqual(child["parent"], frame["hwnd"])
         self.assertEqual((child["rect"]["width"], child["rect"]["height"]), (152, 112))
         self.assertEqual(child["screen"]["left"], frame["screen"]["left"])
