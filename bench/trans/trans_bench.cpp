@@ -12,7 +12,8 @@
 // A ratio below 1 means no frame costs more than copying the full picture once. Every figure is
 // the thread's CPU time (time the work took, not time it spent preempted on a shared machine)
 // and the best of three runs, so one interrupted frame does not make the figure; the memcpy is
-// the median of many, taken before and after the effects. `--benchmark_filter=effect/11[5-6]/` times some effects only.
+// the median of many, taken before and after the effects. A whole table takes about 20 minutes
+// on two cores; `--benchmark_filter=effect/11[5-6]/` times some effects only.
 
 #include <benchmark/benchmark.h>
 
