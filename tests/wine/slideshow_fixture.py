@@ -9,6 +9,7 @@ import time
 from pathlib import Path
 
 from harness import WineSession
+from image import Image
 from saver_fixture import bmp_bytes
 
 # Item colours, far apart so GDI rounding never confuses them.
@@ -101,3 +102,18 @@ def compare(a, b) -> tuple[float, float]:
         off += d > 8
     pixels = a.width * a.height
     return total / (3 * pixels), off / pixels
+
+
+def assert_screen_is_rendered_item(test, shot, saver: Path, item: int) -> None:
+    """`shot` (a screenshot of one monitor) equals what `scrpack render` makes of `item` at the
+    shot's size. The Windows scrpack draws text with the same system renderer as the saver."""
+    s = test.s
+    s.state.scratch.mkdir(parents=True, exist_ok=True)
+    reference = Path(tempfile.mkstemp(prefix=f"item{item}-render-", suffix=".png", dir=s.state.scratch)[1])
+    result = s.run(s.bin("scrpack"), ["render", s.windows_path(saver), "--item", item, "--size",
+                                      f"{shot.width}x{shot.height}", "--seed", 1, "-o", s.windows_path(reference)],
+                   timeout=60)
+    test.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+    mean, off = compare(shot, Image.load(reference))
+    test.assertLess(mean, 1.0)
+    test.assertLess(off, 0.002)

@@ -7,9 +7,8 @@ primary is used and no second window exists; the configuration box offers the se
 import time
 
 from harness import TwoMonitorTestCase, main, wait_for
-from image import Image
 from saver_fixture import control, settings_key
-from slideshow_fixture import PALETTE, build_saver, closest_item, compare, picture
+from slideshow_fixture import PALETTE, assert_screen_is_rendered_item, build_saver, closest_item, picture
 
 SECOND_CLASS = "TSecondMonitorForm"
 
@@ -75,15 +74,7 @@ class MonitorsTest(TwoMonitorTestCase):
 
         # The second monitor gets the whole frame composed for the main window's size.
         wait_for(lambda: self.shown()[1] == 1, timeout=15, what="item 1 on the second monitor")
-        shot = self.s.grab(second)
-        reference = self.s.state.scratch / "monitors-item1.png"
-        result = self.s.run(self.s.bin("scrpack"), ["render", self.s.windows_path(saver), "--item", 1, "--size",
-                                                    f"{shot.width}x{shot.height}", "--seed", 1, "-o",
-                                                    self.s.windows_path(reference)], timeout=60)
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-        mean, off = compare(shot, Image.load(reference))
-        self.assertLess(mean, 1.0)
-        self.assertLess(off, 0.002)
+        assert_screen_is_rendered_item(self, self.s.grab(second), saver, 1)
 
         self.s.close_window(title=title)
         self.assertEqual(process.wait(timeout=15), 0)

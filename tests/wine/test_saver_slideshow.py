@@ -6,8 +6,8 @@ their order at their intervals, damaged items are skipped, and the exit conditio
 import time
 
 from harness import WineTestCase, main, wait_for
-from image import Image
-from slideshow_fixture import PALETTE, build_saver, closest_item, compare, picture, shown_order, watch_items
+from slideshow_fixture import (PALETTE, assert_screen_is_rendered_item, build_saver, closest_item, picture, shown_order,
+                               watch_items)
 
 
 class SlideshowTest(WineTestCase):
@@ -34,17 +34,8 @@ class SlideshowTest(WineTestCase):
         point = self.sample_point(window)
         wait_for(lambda: closest_item(self.s.grab().pixel(*point)) == 0, timeout=20, what="the first item")
 
-        # The first screen is what `scrpack render` makes of item 0 at the screen size. The Windows
-        # scrpack draws text with the same system renderer as the saver.
-        shot = self.s.grab(window["rect"])
-        reference = self.s.state.scratch / "item0.png"
-        result = self.s.run(self.s.bin("scrpack"), ["render", self.s.windows_path(saver), "--item", 0, "--size",
-                                                    f"{shot.width}x{shot.height}", "--seed", 1, "-o",
-                                                    self.s.windows_path(reference)], timeout=60)
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-        mean, off = compare(shot, Image.load(reference))
-        self.assertLess(mean, 1.0)
-        self.assertLess(off, 0.002)
+        # The first screen is what `scrpack render` makes of item 0 at the screen size.
+        assert_screen_is_rendered_item(self, self.s.grab(window["rect"]), saver, 0)
 
         changes = watch_items(self.s, point, 24)
         self.assertTrue(process.running)
