@@ -196,14 +196,15 @@ class WineSession:
     # --- programs -----------------------------------------------------------------------------
 
     def run(self, exe: Path | str, args: Iterable[Any] = (), timeout: float = 30, cwd: Path | str | None = None,
-            env: dict[str, str] | None = None) -> subprocess.CompletedProcess:
+            env: dict[str, str] | None = None, answers_by_exit_code: bool = False) -> subprocess.CompletedProcess:
         """Runs a program to its end. Output is text with ALSA noise removed. On timeout the program
         is killed and subprocess.TimeoutExpired raised. `exe` may also be a Wine built-in ('reg')."""
         result = self._run_once(exe, args, timeout, cwd, env)
-        # Every program of ours says why when it fails. Exit code 1 with no output at all is Wine
-        # failing to start the process (seen a few times in hundreds of runs on a loaded machine):
-        # the program never ran, so running it again is safe.
-        if result.returncode == 1 and not result.stdout and not result.stderr:
+        # Every program of ours says why when it fails (unless its exit code is the answer to a
+        # question). Exit code 1 with no output at all is then Wine failing to start the process
+        # (seen a few times in hundreds of runs on a loaded machine): the program never ran, so
+        # running it again is safe.
+        if result.returncode == 1 and not result.stdout and not result.stderr and not answers_by_exit_code:
             print(f"harness: {Path(str(exe)).name} exited 1 without any output; starting it again",
                   file=sys.stderr)
             result = self._run_once(exe, args, timeout, cwd, env)

@@ -14,7 +14,7 @@ RED, BLUE, BLACK = (255, 0, 0), (0, 0, 255), (0, 0, 0)
 
 class ModesTest(WineTestCase):
     def screensaver_running(self) -> int:
-        return self.s.run(self.s.bin("saverhost"), ["--screensaver-running"]).returncode
+        return self.s.run(self.s.bin("saverhost"), ["--screensaver-running"], answers_by_exit_code=True).returncode
 
     def preview_saver(self):
         picture = self.s.state.scratch / "preview.bmp"
