@@ -49,9 +49,9 @@ int IdOf(const Table& table, decltype(table[0].code) code) {
     return 0;
 }
 
-const win::ControlSpec* FindSpec(int id) {
-    for (const PaneSpec& p : ConfigBoxPanes())
-        for (const win::ControlSpec& c : p.controls)
+const win::ControlDef* FindDef(int id) {
+    for (const PaneDef& p : ConfigBoxPanes())
+        for (const win::ControlDef& c : p.controls)
             if (c.id == id) return &c;
     return nullptr;
 }
@@ -103,14 +103,14 @@ void ConfigBox::Create(HWND owner, const std::vector<std::string>& effectNames) 
     ::SetWindowLongPtrW(box_->hwnd(), GWLP_ID, IDC_CfgBox);
     win::PlaceWindow(box_->hwnd(), 0, 0, kCfgBoxWidth, kCfgBoxHeight, dpi_);
 
-    for (const PaneSpec& spec : ConfigBoxPanes()) {
+    for (const PaneDef& def : ConfigBoxPanes()) {
         auto pane = std::make_unique<PaneDialog>(*this);
-        const bool isTab = spec.pane != Pane::Banner && spec.pane != Pane::Controls;
+        const bool isTab = def.pane != Pane::Banner && def.pane != Pane::Controls;
         HWND parent = isTab ? panes_.at(Pane::Controls)->hwnd() : box_->hwnd();
         pane->CreateModeless(IDD_PANE, parent);
-        ::SetWindowLongPtrW(pane->hwnd(), GWLP_ID, spec.id);
-        win::CreateControls(pane->hwnd(), spec.controls, font, dpi_);
-        panes_[spec.pane] = std::move(pane);
+        ::SetWindowLongPtrW(pane->hwnd(), GWLP_ID, def.id);
+        win::CreateControls(pane->hwnd(), def.controls, font, dpi_);
+        panes_[def.pane] = std::move(pane);
     }
     win::PlaceWindow(control(IDC_BannerPlaceHolderPanel), 0, 0, kCfgBoxWidth, kBannerHeight, dpi_);
     win::PlaceWindow(control(IDC_ConfigControlsPanel), 0, kBannerHeight, kCfgBoxWidth, kCfgBoxHeight - kBannerHeight,
@@ -358,7 +358,7 @@ int ConfigBox::currentHeight() const {
 }
 
 void ConfigBox::ApplyPlaylistRules(const ConfigBoxContent& content) {
-    const win::ControlSpec* playlist = FindSpec(IDC_gbPlaylist);
+    const win::ControlDef* playlist = FindDef(IDC_gbPlaylist);
     auto setPlaylistHeight = [&](int height) {
         win::PlaceWindow(control(IDC_gbPlaylist), playlist->x, playlist->y, playlist->width, height, dpi_);
     };

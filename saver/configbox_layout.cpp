@@ -8,7 +8,7 @@ namespace saver {
 
 namespace {
 
-using win::ControlSpec;
+using win::ControlDef;
 
 constexpr DWORD kVisible = WS_VISIBLE;
 constexpr DWORD kGroupBox = kVisible | BS_GROUPBOX | WS_GROUP;
@@ -23,12 +23,12 @@ constexpr DWORD kPicture = kVisible | SS_OWNERDRAW | SS_NOTIFY;
 constexpr DWORD kFrame = kVisible | SS_OWNERDRAW;
 
 // Places are left, top within the named parent (0 = the pane), as designed.
-constexpr ControlSpec kBanner[] = {
+constexpr ControlDef kBanner[] = {
     {"imgBanner", IDC_imgBanner, L"STATIC", nullptr, kPicture, 0, 23, 6, 468, 60},
     {"PanelWebBanner", IDC_PanelWebBanner, L"STATIC", nullptr, kFrame, 0, 22, 5, 470, 62},
 };
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlDef kControls[] = {
     {"btnAbout", IDC_btnAbout, L"BUTTON", nullptr, kButton, 0, 418, 28, 83, 25},
     {"btnWebsite", IDC_btnWebsite, L"BUTTON", nullptr, kButton, 0, 418, 60, 83, 25},
     {"btnClose", IDC_btnClose, L"BUTTON", nullptr, kButton | BS_DEFPUSHBUTTON, 0, 418, 263, 83, 25},
@@ -38,7 +38,7 @@ constexpr ControlSpec kControls[] = {
      kVisible | WS_TABSTOP | WS_GROUP | TCS_HOTTRACK | TCS_FIXEDWIDTH | WS_CLIPSIBLINGS, 0, 10, 7, 399, 281},
 };
 
-constexpr ControlSpec kGeneral[] = {
+constexpr ControlDef kGeneral[] = {
     {"GroupBox3", IDC_GroupBox3, L"BUTTON", nullptr, kGroupBox, 0, 8, 6, 375, 56},
     {"Label12", IDC_Label12, L"STATIC", nullptr, kLabel, 0, 16, 26, 150, 14, IDC_GroupBox3},
     {"edSeconds", IDC_edSeconds, L"EDIT", nullptr, kVisible | WS_TABSTOP | WS_GROUP | ES_NUMBER | ES_LEFT,
@@ -54,7 +54,7 @@ constexpr ControlSpec kGeneral[] = {
     {"cbDesktop", IDC_cbDesktop, L"BUTTON", nullptr, kCheck, 0, 16, 24, 340, 17, IDC_GroupBox2},
 };
 
-constexpr ControlSpec kPosition[] = {
+constexpr ControlDef kPosition[] = {
     {"gbSize", IDC_gbSize, L"BUTTON", nullptr, kGroupBox, 0, 8, 6, 375, 140},
     {"rbSizeResize", IDC_rbSizeResize, L"BUTTON", nullptr, kFirstRadio, 0, 16, 20, 340, 17, IDC_gbSize},
     {"rbSizeResizeBig", IDC_rbSizeResizeBig, L"BUTTON", nullptr, kRadio, 0, 16, 44, 340, 17, IDC_gbSize},
@@ -66,7 +66,7 @@ constexpr ControlSpec kPosition[] = {
     {"rbPosRandom", IDC_rbPosRandom, L"BUTTON", nullptr, kRadio | WS_DISABLED, 0, 16, 44, 340, 17, IDC_gbPosition},
 };
 
-constexpr ControlSpec kEffects[] = {
+constexpr ControlDef kEffects[] = {
     {"GroupBox9", IDC_GroupBox9, L"BUTTON", nullptr, kGroupBox, 0, 8, 4, 375, 184},
     {"lbEffects", IDC_lbEffects, WC_LISTVIEWW, nullptr,
      kVisible | WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
@@ -83,7 +83,7 @@ constexpr ControlSpec kEffects[] = {
     {"Label26", IDC_Label26, L"STATIC", nullptr, kLabel, 0, 318, 24, 50, 14, IDC_GroupBox6},
 };
 
-constexpr ControlSpec kSound[] = {
+constexpr ControlDef kSound[] = {
     {"GroupBox10", IDC_GroupBox10, L"BUTTON", nullptr, kGroupBox, 0, 8, 6, 375, 48},
     {"cbMute", IDC_cbMute, L"BUTTON", nullptr, kCheck, 0, 16, 20, 340, 17, IDC_GroupBox10},
     // Heights 95 and 111 (the group without its playlist choices) leave room for the check boxes only.
@@ -96,7 +96,7 @@ constexpr ControlSpec kSound[] = {
     {"btnPlaylistEditor", IDC_btnPlaylistEditor, L"BUTTON", nullptr, kButton, 0, 220, 120, 140, 25, IDC_gbPlaylist},
 };
 
-constexpr ControlSpec kBehavior[] = {
+constexpr ControlDef kBehavior[] = {
     {"GroupBox12", IDC_GroupBox12, L"BUTTON", nullptr, kGroupBox, 0, 8, 6, 375, 124},
     {"cbExitMouseMove", IDC_cbExitMouseMove, L"BUTTON", nullptr, kCheck, 0, 16, 20, 340, 17, IDC_GroupBox12},
     {"cbExitMouseButton", IDC_cbExitMouseButton, L"BUTTON", nullptr, kCheck, 0, 16, 44, 340, 17, IDC_GroupBox12},
@@ -108,7 +108,7 @@ constexpr ControlSpec kBehavior[] = {
      IDC_gbDualMonitor},
 };
 
-constexpr PaneSpec kPanes[] = {
+constexpr PaneDef kPanes[] = {
     {Pane::Banner, "BannerPlaceHolderPanel", IDC_BannerPlaceHolderPanel, kBanner},
     {Pane::Controls, "ConfigControlsPanel", IDC_ConfigControlsPanel, kControls},
     {Pane::General, "tsGeneral", IDC_tsGeneral, kGeneral},
@@ -176,10 +176,10 @@ constexpr Caption kCaptions[] = {
 
 }  // namespace
 
-std::span<const PaneSpec> ConfigBoxPanes() { return kPanes; }
+std::span<const PaneDef> ConfigBoxPanes() { return kPanes; }
 
-const PaneSpec& ConfigBoxPane(Pane pane) {
-    for (const PaneSpec& p : kPanes)
+const PaneDef& ConfigBoxPane(Pane pane) {
+    for (const PaneDef& p : kPanes)
         if (p.pane == pane) return p;
     return kPanes[0];
 }
@@ -189,9 +189,9 @@ std::span<const int> DesignedChecked() { return kDesignedChecked; }
 std::span<const Caption> ConfigBoxCaptions() { return kCaptions; }
 
 int ControlId(std::string_view name) {
-    for (const PaneSpec& p : kPanes) {
+    for (const PaneDef& p : kPanes) {
         if (name == p.name) return p.id;
-        for (const ControlSpec& c : p.controls)
+        for (const ControlDef& c : p.controls)
             if (name == c.name) return c.id;
     }
     return 0;

@@ -14,15 +14,15 @@ namespace saver {
 // Panels of the box, each a pane (child dialog) holding the controls of one table.
 enum class Pane { Banner, Controls, General, Position, Effects, Sound, Behavior };
 
-struct PaneSpec {
+struct PaneDef {
     Pane pane;
     const char* name;
     int id;
-    std::span<const win::ControlSpec> controls;
+    std::span<const win::ControlDef> controls;
 };
 
-std::span<const PaneSpec> ConfigBoxPanes();
-const PaneSpec& ConfigBoxPane(Pane pane);
+std::span<const PaneDef> ConfigBoxPanes();
+const PaneDef& ConfigBoxPane(Pane pane);
 
 // The five tab sheets in tab order, with their panes.
 inline constexpr Pane kTabPanes[] = {Pane::General, Pane::Position, Pane::Effects, Pane::Sound, Pane::Behavior};

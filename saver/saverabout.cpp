@@ -19,7 +19,7 @@ constexpr int kTextWidth = 281;
 constexpr int kTextHeight = 85;
 constexpr int kLinkMaxWidth = 193;
 
-constexpr win::ControlSpec kControls[] = {
+constexpr win::ControlDef kControls[] = {
     {"imgIcon", IDC_imgIcon, L"STATIC", nullptr, WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL, 0, 16, 16, 32, 32},
     {"Title", IDC_Title, L"STATIC", L"Screen Saver", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 64, 16, 281, 20},
     // The scroll box: a borderless read-only text that wraps and scrolls vertically only.

@@ -12,7 +12,7 @@ namespace {
 constexpr int kClientWidth = 486;
 constexpr int kClientHeight = 320;
 
-constexpr win::ControlSpec kControls[] = {
+constexpr win::ControlDef kControls[] = {
     {"btnClose", IDC_PlaylistClose, L"BUTTON", L"Close", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 395, 285, 83,
      25},
 };

@@ -45,11 +45,11 @@ INT_PTR CALLBACK Dialog::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return result;
 }
 
-void CreateControls(HWND dialog, std::span<const ControlSpec> specs, HFONT font, int dpi) {
+void CreateControls(HWND dialog, std::span<const ControlDef> defs, HFONT font, int dpi) {
     // Designed offsets of the containers created so far, so nested positions add up.
     std::map<int, POINT> origins;
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    for (const ControlSpec& s : specs) {
+    for (const ControlDef& s : defs) {
         POINT origin{0, 0};
         if (s.parent != 0) {
             if (auto it = origins.find(s.parent); it != origins.end()) origin = it->second;

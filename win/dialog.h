@@ -3,7 +3,7 @@
 // from a table of designed pixel positions.
 //
 // Layouts are designed in pixels; dialog templates measure in font-dependent units, so the
-// templates in the resources are empty shells and the controls come from ControlSpec tables.
+// templates in the resources are empty shells and the controls come from ControlDef tables.
 
 #include <windows.h>
 
@@ -41,7 +41,7 @@ private:
 
 // One control of a designed layout. Positions are in 96-dpi pixels relative to `parent`'s client
 // area (0 = the dialog itself, otherwise the id of a sibling group/panel whose origin they follow).
-struct ControlSpec {
+struct ControlDef {
     const char* name;  // the control's name, as code and tests refer to it
     int id;
     const wchar_t* className;
@@ -52,8 +52,8 @@ struct ControlSpec {
     int parent = 0;
 };
 
-// Creates every control of `specs` as a child of `dialog`, scaled to `dpi`, all with `font`.
-void CreateControls(HWND dialog, std::span<const ControlSpec> specs, HFONT font, int dpi);
+// Creates every control of `defs` as a child of `dialog`, scaled to `dpi`, all with `font`.
+void CreateControls(HWND dialog, std::span<const ControlDef> defs, HFONT font, int dpi);
 
 // Places a child window at designed pixel coordinates (scaled) within its parent's client area.
 void PlaceWindow(HWND child, int x, int y, int width, int height, int dpi);

@@ -13,7 +13,7 @@ constexpr gfx::Pixel kShadowColour = gfx::kOpaqueBlack;
 
 gfx::Rect DrawOverlayText(gfx::Bitmap32& target, const OverlayText& overlay, const TextContext& context) {
     text::TextRenderer& renderer = *context.renderer;
-    text::FontSpec font;
+    text::FontRequest font;
     font.name = overlay.font;
     font.points = overlay.points;
     font.style = overlay.style;

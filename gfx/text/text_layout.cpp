@@ -9,7 +9,7 @@ namespace text {
 namespace {
 
 // Room for a line: its advance plus one space, as the supersampled drawing takes.
-int LineRoom(TextRenderer& renderer, const FontSpec& font, std::string_view line) {
+int LineRoom(TextRenderer& renderer, const FontRequest& font, std::string_view line) {
     std::string padded(line);
     padded.push_back(' ');
     return renderer.LineWidth(font, padded);
@@ -35,7 +35,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-TextSize MeasureText(TextRenderer& renderer, const FontSpec& font, std::string_view text) {
+TextSize MeasureText(TextRenderer& renderer, const FontRequest& font, std::string_view text) {
     const auto lines = SplitLines(text);
     TextSize size;
     for (auto line : lines) size.width = std::max(size.width, renderer.LineWidth(font, line));
@@ -57,7 +57,7 @@ void BlendCoverage(gfx::Bitmap32& target, const Coverage& coverage, int x, int y
     }
 }
 
-void DrawTextPlain(gfx::Bitmap32& target, TextRenderer& renderer, const FontSpec& font, std::string_view text, int x,
+void DrawTextPlain(gfx::Bitmap32& target, TextRenderer& renderer, const FontRequest& font, std::string_view text, int x,
                    int y, gfx::Pixel colour) {
     const int lineHeight = renderer.LineHeight(font);
     Coverage coverage;
@@ -72,8 +72,8 @@ void DrawTextPlain(gfx::Bitmap32& target, TextRenderer& renderer, const FontSpec
     }
 }
 
-Coverage SupersampleLine(TextRenderer& renderer, const FontSpec& font, std::string_view line) {
-    FontSpec big = font;
+Coverage SupersampleLine(TextRenderer& renderer, const FontRequest& font, std::string_view line) {
+    FontRequest big = font;
     big.points = font.points * 2;
     int width = LineRoom(renderer, big, line);
     width += width & 1;
@@ -95,7 +95,7 @@ Coverage SupersampleLine(TextRenderer& renderer, const FontSpec& font, std::stri
     return half;
 }
 
-void DrawLineAntialiased(gfx::Bitmap32& target, TextRenderer& renderer, const FontSpec& font, std::string_view line,
+void DrawLineAntialiased(gfx::Bitmap32& target, TextRenderer& renderer, const FontRequest& font, std::string_view line,
                          int x, int y, gfx::Pixel colour) {
     if (line.empty()) return;
     const Coverage coverage = SupersampleLine(renderer, font, line);

@@ -22,22 +22,22 @@ struct TextSize {
 
 // The box a left-aligned block without word wrap occupies: the widest line by the number of lines
 // times the line height.
-TextSize MeasureText(TextRenderer& renderer, const FontSpec& font, std::string_view text);
+TextSize MeasureText(TextRenderer& renderer, const FontRequest& font, std::string_view text);
 
 // Left-aligned block with line breaks, its top-left corner at (x, y), drawn in `colour` (its alpha
 // scales the coverage). Only the bitmap clips: the block's measured box already holds the text, and
 // ink that overhangs the last advance (italics, some hinted faces) must not be cut off.
-void DrawTextPlain(gfx::Bitmap32& target, TextRenderer& renderer, const FontSpec& font, std::string_view text, int x,
+void DrawTextPlain(gfx::Bitmap32& target, TextRenderer& renderer, const FontRequest& font, std::string_view text, int x,
                    int y, gfx::Pixel colour);
 
 // Coverage of one line at half the resolution of its drawing at twice the point size: each output
 // value is the mean of a 2 x 2 block. The drawing is as wide as the line plus one space, rounded
 // up to an even width, so the last glyph is never cut.
-Coverage SupersampleLine(TextRenderer& renderer, const FontSpec& font, std::string_view line);
+Coverage SupersampleLine(TextRenderer& renderer, const FontRequest& font, std::string_view line);
 
 // One line, smooth: `colour` with the supersampled coverage as alpha, blended with the colour's
 // own alpha as master opacity, its top-left corner at (x, y).
-void DrawLineAntialiased(gfx::Bitmap32& target, TextRenderer& renderer, const FontSpec& font, std::string_view line,
+void DrawLineAntialiased(gfx::Bitmap32& target, TextRenderer& renderer, const FontRequest& font, std::string_view line,
                          int x, int y, gfx::Pixel colour);
 
 // Source-over of a solid colour through a coverage mask placed at (x, y), clipped to `clip` and

@@ -23,7 +23,7 @@ enum FontStyle : unsigned {
 
 inline constexpr std::string_view kDefaultFontName = "Verdana";
 
-struct FontSpec {
+struct FontRequest {
     std::string name;   // empty selects kDefaultFontName
     int points = 10;    // em height in points
     unsigned style = 0; // FontStyle bits
@@ -57,12 +57,12 @@ public:
     virtual ~TextRenderer() = default;
 
     // Height of one line (ascent + descent), the step between lines of a block.
-    virtual int LineHeight(const FontSpec& font) = 0;
+    virtual int LineHeight(const FontRequest& font) = 0;
     // Advance width of one line without line breaks.
-    virtual int LineWidth(const FontSpec& font, std::string_view line) = 0;
+    virtual int LineWidth(const FontRequest& font, std::string_view line) = 0;
     // Draws the line white on black into `into`, its top-left cell corner at (x, y) of it.
     // Underline and strike-out are part of the line. Nothing outside `into` is touched.
-    virtual void RenderLine(const FontSpec& font, std::string_view line, int x, int y, Coverage& into) = 0;
+    virtual void RenderLine(const FontRequest& font, std::string_view line, int x, int y, Coverage& into) = 0;
 };
 
 // The platform's renderer: GDI on Windows, FreeType with fontconfig elsewhere. Fonts missing on

@@ -86,13 +86,13 @@ public:
         library_.reset(lib);
     }
 
-    int LineHeight(const FontSpec& font) override {
+    int LineHeight(const FontRequest& font) override {
         const Face& face = Select(font);
         const LineMetrics m = Metrics(face, font.PixelSize());
         return m.ascent + m.descent;
     }
 
-    int LineWidth(const FontSpec& font, std::string_view line) override {
+    int LineWidth(const FontRequest& font, std::string_view line) override {
         const Face& face = Select(font);
         int width = 0;
         for (char32_t c : DecodeText(line)) {
@@ -101,7 +101,7 @@ public:
         return width;
     }
 
-    void RenderLine(const FontSpec& font, std::string_view line, int x, int y, Coverage& into) override {
+    void RenderLine(const FontRequest& font, std::string_view line, int x, int y, Coverage& into) override {
         const Face& face = Select(font);
         const LineMetrics m = Metrics(face, font.PixelSize());
         const int baseline = y + m.ascent;
@@ -123,7 +123,7 @@ private:
         bool oblique = false;
     };
 
-    const Face& Select(const FontSpec& font) {
+    const Face& Select(const FontRequest& font) {
         const bool bold = font.style & kBold;
         const bool italic = font.style & kItalic;
         auto key = std::make_tuple(std::string(font.EffectiveName()), bold, italic);

@@ -67,14 +67,14 @@ std::wstring Wide(std::string_view utf8) {
 
 class GdiRenderer final : public TextRenderer {
 public:
-    int LineHeight(const FontSpec& font) override {
+    int LineHeight(const FontRequest& font) override {
         ScopedSelect select(dc_.get(), Font(font));
         TEXTMETRICW tm{};
         GetTextMetricsW(dc_.get(), &tm);
         return tm.tmHeight;
     }
 
-    int LineWidth(const FontSpec& font, std::string_view line) override {
+    int LineWidth(const FontRequest& font, std::string_view line) override {
         const std::wstring text = Wide(line);
         if (text.empty()) return 0;
         ScopedSelect select(dc_.get(), Font(font));
@@ -83,7 +83,7 @@ public:
         return size.cx;
     }
 
-    void RenderLine(const FontSpec& font, std::string_view line, int x, int y, Coverage& into) override {
+    void RenderLine(const FontRequest& font, std::string_view line, int x, int y, Coverage& into) override {
         const std::wstring text = Wide(line);
         if (text.empty() || into.width == 0) return;
 
@@ -116,7 +116,7 @@ public:
 
 private:
     // Fonts are made without smoothing: smooth captions come from supersampling above this layer.
-    HGDIOBJ Font(const FontSpec& wanted) {
+    HGDIOBJ Font(const FontRequest& wanted) {
         auto key = std::make_tuple(std::string(wanted.EffectiveName()), wanted.PixelSize(), wanted.style);
         auto it = fonts_.find(key);
         if (it != fonts_.end()) return it->second.get();

@@ -12,14 +12,14 @@ namespace text::testing {
 
 class BlockFont final : public TextRenderer {
 public:
-    static int Em(const FontSpec& font) { return font.PixelSize(); }
-    static int CharWidth(const FontSpec& font) { return (Em(font) + 1) / 2; }
+    static int Em(const FontRequest& font) { return font.PixelSize(); }
+    static int CharWidth(const FontRequest& font) { return (Em(font) + 1) / 2; }
 
-    int LineHeight(const FontSpec& font) override { return Em(font) + 2; }
-    int LineWidth(const FontSpec& font, std::string_view line) override {
+    int LineHeight(const FontRequest& font) override { return Em(font) + 2; }
+    int LineWidth(const FontRequest& font, std::string_view line) override {
         return CharWidth(font) * int(DecodeText(line).size());
     }
-    void RenderLine(const FontSpec& font, std::string_view line, int x, int y, Coverage& into) override {
+    void RenderLine(const FontRequest& font, std::string_view line, int x, int y, Coverage& into) override {
         ++renderCalls;
         lastFont = font;
         const int w = LineWidth(font, line);
@@ -31,7 +31,7 @@ public:
     }
 
     int renderCalls = 0;
-    FontSpec lastFont;
+    FontRequest lastFont;
 };
 
 }  // namespace text::testing

@@ -9,8 +9,8 @@ namespace {
 
 using testing::BlockFont;
 
-FontSpec Font(int points) {
-    FontSpec f;
+FontRequest Font(int points) {
+    FontRequest f;
     f.points = points;
     return f;
 }
@@ -94,9 +94,9 @@ TEST(DrawTextPlain, DrawsLinesBelowEachOther) {
 // A face whose glyphs reach one pixel past their advance, as italics and some hinted faces do.
 class OverhangingFont final : public TextRenderer {
 public:
-    int LineHeight(const FontSpec&) override { return 4; }
-    int LineWidth(const FontSpec&, std::string_view line) override { return 3 * int(line.size()); }
-    void RenderLine(const FontSpec&, std::string_view line, int x, int y, Coverage& into) override {
+    int LineHeight(const FontRequest&) override { return 4; }
+    int LineWidth(const FontRequest&, std::string_view line) override { return 3 * int(line.size()); }
+    void RenderLine(const FontRequest&, std::string_view line, int x, int y, Coverage& into) override {
         const int inkRight = x + LineWidth({}, line) + 1;
         for (int py = y; py < y + 4 && py < into.height; ++py)
             for (int px = x; px < inkRight && px < into.width; ++px) into.at(px, py) = 255;

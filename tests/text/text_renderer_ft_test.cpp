@@ -6,8 +6,8 @@
 namespace text {
 namespace {
 
-FontSpec Font(std::string name, int points, unsigned style = 0) {
-    FontSpec f;
+FontRequest Font(std::string name, int points, unsigned style = 0) {
+    FontRequest f;
     f.name = std::move(name);
     f.points = points;
     f.style = style;
@@ -17,7 +17,7 @@ FontSpec Font(std::string name, int points, unsigned style = 0) {
 class SystemFonts : public ::testing::Test {
 protected:
     // The line drawn alone into a cell of its own measured size (plus room for slanted ends).
-    Coverage Draw(const FontSpec& font, std::string_view line, int extra = 0) {
+    Coverage Draw(const FontRequest& font, std::string_view line, int extra = 0) {
         Coverage c;
         c.Reset(renderer->LineWidth(font, line) + extra, renderer->LineHeight(font));
         renderer->RenderLine(font, line, 0, 0, c);
@@ -56,7 +56,7 @@ TEST_F(SystemFonts, MissingWindowsFontsUseTheirMetricCompatibleStandIns) {
 }
 
 TEST_F(SystemFonts, AnUnknownFontStillDrawsText) {
-    const FontSpec font = Font("No Such Font At All", 12);
+    const FontRequest font = Font("No Such Font At All", 12);
     EXPECT_GT(renderer->LineHeight(font), 10);
     EXPECT_GT(InkInRows(Draw(font, "Text"), 0, renderer->LineHeight(font)), 20);
 }
@@ -65,7 +65,7 @@ TEST_F(SystemFonts, SizesScaleWithPointsAndResolution) {
     const int h10 = renderer->LineHeight(Font("Verdana", 10));
     const int h20 = renderer->LineHeight(Font("Verdana", 20));
     EXPECT_NEAR(h20, 2 * h10, 2);
-    FontSpec hiDpi = Font("Verdana", 10);
+    FontRequest hiDpi = Font("Verdana", 10);
     hiDpi.dpi = 192;
     EXPECT_EQ(renderer->LineHeight(hiDpi), h20);  // both are 27 px
     EXPECT_EQ(renderer->LineWidth(hiDpi, "Caption"), renderer->LineWidth(Font("Verdana", 20), "Caption"));
@@ -73,22 +73,22 @@ TEST_F(SystemFonts, SizesScaleWithPointsAndResolution) {
 }
 
 TEST_F(SystemFonts, LineWidthIsTheSumOfAdvancesWithoutKerning) {
-    const FontSpec font = Font("Verdana", 14);
+    const FontRequest font = Font("Verdana", 14);
     EXPECT_EQ(renderer->LineWidth(font, "AVAV"), 2 * renderer->LineWidth(font, "A") + 2 * renderer->LineWidth(font, "V"));
     EXPECT_EQ(renderer->LineWidth(font, ""), 0);
 }
 
 TEST_F(SystemFonts, BoldIsWiderAndInkier) {
-    const FontSpec regular = Font("Verdana", 14);
-    const FontSpec bold = Font("Verdana", 14, kBold);
+    const FontRequest regular = Font("Verdana", 14);
+    const FontRequest bold = Font("Verdana", 14, kBold);
     EXPECT_GT(renderer->LineWidth(bold, "Caption"), renderer->LineWidth(regular, "Caption"));
     const int h = renderer->LineHeight(regular);
     EXPECT_GT(InkInRows(Draw(bold, "Caption"), 0, h), InkInRows(Draw(regular, "Caption"), 0, h) * 5 / 4);
 }
 
 TEST_F(SystemFonts, UnderlineInksTheDescentUnderLettersWithoutDescenders) {
-    const FontSpec plain = Font("Verdana", 16);
-    const FontSpec underlined = Font("Verdana", 16, kUnderline);
+    const FontRequest plain = Font("Verdana", 16);
+    const FontRequest underlined = Font("Verdana", 16, kUnderline);
     const Coverage a = Draw(plain, "mama");
     const Coverage b = Draw(underlined, "mama");
     const int h = renderer->LineHeight(plain);
@@ -98,7 +98,7 @@ TEST_F(SystemFonts, UnderlineInksTheDescentUnderLettersWithoutDescenders) {
 }
 
 TEST_F(SystemFonts, StrikeOutCrossesTheGapsBetweenWords) {
-    const FontSpec font = Font("Verdana", 16);
+    const FontRequest font = Font("Verdana", 16);
     const int gapLeft = renderer->LineWidth(font, "m") + 1;
     const int gapRight = renderer->LineWidth(font, "m   ") - 1;
     EXPECT_EQ(InkInColumns(Draw(font, "m   m"), gapLeft, gapRight), 0);
@@ -114,7 +114,7 @@ TEST_F(SystemFonts, ItalicLeansRight) {
         }
         return n ? double(sum) / n : -1.0;
     };
-    const FontSpec italic = Font("Verdana", 30, kItalic);
+    const FontRequest italic = Font("Verdana", 30, kItalic);
     const Coverage c = Draw(italic, "l", 10);
     const int h = renderer->LineHeight(italic);
     const double top = centre(c, h / 4), foot = centre(c, h * 3 / 4 - 2);
@@ -124,7 +124,7 @@ TEST_F(SystemFonts, ItalicLeansRight) {
 }
 
 TEST_F(SystemFonts, DrawsAccentedLettersAndStaysInsideTheCoverage) {
-    const FontSpec font = Font("Verdana", 24);
+    const FontRequest font = Font("Verdana", 24);
     EXPECT_GT(InkInRows(Draw(font, "\xC3\xA9\xE9"), 0, renderer->LineHeight(font)), 20);
     // A small target with the text placed partly outside: only the overlap is drawn.
     Coverage small;

@@ -16,7 +16,7 @@ constexpr int kClientHeight = 360;
 // a character outside the BMP and a lone surrogate.
 constexpr wchar_t kOddText[] = L"Odd \"q\" \\b\\ tab\t& \u00e9 \u6f22 \U0001F600 \x01 lone \xD800 end";
 
-struct ControlSpec {
+struct ControlDef {
     int id;
     const wchar_t* className;
     const wchar_t* text;
@@ -28,7 +28,7 @@ struct ControlSpec {
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 
 // Everything sits in the upper part; the bottom 100 pixels stay free to show the background.
-constexpr ControlSpec kControls[] = {
+constexpr ControlDef kControls[] = {
     {kPressButton, WC_BUTTONW, L"&Press me", kChild | BS_PUSHBUTTON, 0, 10, 10, 100, 28},
     {kOptionCheck, WC_BUTTONW, L"Option", kChild | BS_AUTOCHECKBOX, 0, 120, 10, 100, 28},
     {kClickLabel, WC_STATICW, L"Clicks: 0", WS_CHILD | WS_VISIBLE, 0, 230, 14, 120, 20},
@@ -143,9 +143,9 @@ LRESULT HelloWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void HelloWindow::CreateControls() {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
     const auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    for (const auto& spec : kControls) {
-        HWND control = CreateWindowExW(spec.exStyle, spec.className, spec.text, spec.style, spec.x, spec.y, spec.width,
-                                       spec.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+    for (const auto& def : kControls) {
+        HWND control = CreateWindowExW(def.exStyle, def.className, def.text, def.style, def.x, def.y, def.width,
+                                       def.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(def.id)),
                                        instance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }

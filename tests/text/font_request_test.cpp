@@ -5,7 +5,7 @@
 namespace text {
 namespace {
 
-TEST(FontSpec, PixelSizeFollowsWindowsPointConversion) {
+TEST(FontRequest, PixelSizeFollowsWindowsPointConversion) {
     struct Case {
         int points, dpi, pixels;
     };
@@ -22,15 +22,15 @@ TEST(FontSpec, PixelSizeFollowsWindowsPointConversion) {
         {10, 0, 13},    // no resolution given: the standard 96
     };
     for (const auto& c : cases) {
-        FontSpec font;
+        FontRequest font;
         font.points = c.points;
         font.dpi = c.dpi;
         EXPECT_EQ(font.PixelSize(), c.pixels) << c.points << " pt at " << c.dpi << " dpi";
     }
 }
 
-TEST(FontSpec, EmptyNameMeansVerdana) {
-    FontSpec font;
+TEST(FontRequest, EmptyNameMeansVerdana) {
+    FontRequest font;
     EXPECT_EQ(font.EffectiveName(), "Verdana");
     font.name = "Arial";
     EXPECT_EQ(font.EffectiveName(), "Arial");
