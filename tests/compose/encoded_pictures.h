@@ -1,38 +1,18 @@
 #pragma once
 // Small picture files built in memory, for the loaders' tests.
 
-#include <png.h>
-
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
 #include "gfx/bitmap32.h"
+#include "gfx/codec/png_encoder.h"
 
 namespace compose::testing {
 
 // An RGBA PNG of the bitmap (straight alpha).
 inline std::vector<uint8_t> EncodePng(const gfx::Bitmap32& bmp) {
-    std::vector<uint8_t> rgba;
-    for (int y = 0; y < bmp.height(); ++y) {
-        for (int x = 0; x < bmp.width(); ++x) {
-            const gfx::Pixel p = bmp.at(x, y);
-            rgba.insert(rgba.end(), {gfx::RedOf(p), gfx::GreenOf(p), gfx::BlueOf(p), gfx::AlphaOf(p)});
-        }
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(bmp.width());
-    image.height = png_uint_32(bmp.height());
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr))
-        throw std::runtime_error("PNG size");
-    std::vector<uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr))
-        throw std::runtime_error("PNG write");
-    out.resize(size);
-    return out;
+    return gfx::codec::EncodePng(bmp, gfx::codec::PngChannels::kRgba);
 }
 
 // A 24-bit bottom-up BMP of the bitmap's colours.

@@ -18,7 +18,7 @@
 #include "tests/package/fixtures.h"
 #include "tests/scrpack/run_scrpack.h"
 #include "tools/scrpack/gif_encoder.h"
-#include "tools/scrpack/png_encoder.h"
+#include "gfx/codec/png_encoder.h"
 #include "tools/scrpack/strip.h"
 
 namespace {
@@ -90,9 +90,9 @@ gfx::Bitmap32 Crop(const gfx::Bitmap32& sheet, const gfx::Rect& r) {
 class RenderItem : public ::testing::Test {
 protected:
     void SetUp() override {
-        media_ = {{"item.png", scrpack::EncodePng(ItemPicture())},
-                  {"mask.png", scrpack::EncodePng(MaskPicture())},
-                  {"logo.png", scrpack::EncodePng(LogoPicture())},
+        media_ = {{"item.png", gfx::codec::EncodePng(ItemPicture(), gfx::codec::PngChannels::kRgb)},
+                  {"mask.png", gfx::codec::EncodePng(MaskPicture(), gfx::codec::PngChannels::kRgb)},
+                  {"logo.png", gfx::codec::EncodePng(LogoPicture(), gfx::codec::PngChannels::kRgb)},
                   {"clip.avi", fixtures::Text(3000, 1)},
                   {"broken.jpg", fixtures::Noise(3000, 2)},
                   {"anim.gif", TwoFrameGif()}};
@@ -272,8 +272,8 @@ protected:
     void SetUp() override {
         from_ = Painted(96, 64, [](int x, int y) { return gfx::MakePixel(255, uint8_t(x * 2), 40, uint8_t(y * 3)); });
         to_ = Painted(96, 64, [](int x, int y) { return ((x / 8 + y / 8) % 2) ? 0xFFF0F0F0u : 0xFF2040A0u; });
-        Spill(dir_.path() / "from.png", scrpack::EncodePng(from_));
-        Spill(dir_.path() / "to.png", scrpack::EncodePng(to_));
+        Spill(dir_.path() / "from.png", gfx::codec::EncodePng(from_, gfx::codec::PngChannels::kRgb));
+        Spill(dir_.path() / "to.png", gfx::codec::EncodePng(to_, gfx::codec::PngChannels::kRgb));
     }
     std::string Pictures() const {
         return " --from " + Quote(dir_.path() / "from.png") + " --to " + Quote(dir_.path() / "to.png");

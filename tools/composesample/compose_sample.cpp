@@ -7,8 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "gfx/codec/png_encoder.h"
 #include "gfx/compose/background.h"
 #include "gfx/compose/caption.h"
 #include "gfx/compose/frame.h"
@@ -16,11 +20,18 @@
 #include "gfx/compose/logo.h"
 #include "gfx/draw.h"
 #include "gfx/region.h"
-#include "png_file.h"
 
 namespace {
 
 using compose::MakeColorRef;
+
+// Writes the bitmap as an RGBA PNG; throws std::runtime_error naming the file on failure.
+void WritePng(const std::string& path, const gfx::Bitmap32& bitmap) {
+    const std::vector<uint8_t> bytes = gfx::codec::EncodePng(bitmap, gfx::codec::PngChannels::kRgba);
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file.flush()) throw std::runtime_error("cannot write " + path);
+}
 
 // A picture with colour, fine detail and hard edges, so scaling and masking show.
 gfx::Bitmap32 TestPicture(int w, int h) {

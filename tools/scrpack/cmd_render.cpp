@@ -15,13 +15,13 @@
 #include "common/random.h"
 #include "effect_frames.h"
 #include "gfx/codec/decode.h"
+#include "gfx/codec/png_encoder.h"
 #include "gfx/compose/loaders.h"
 #include "gfx/slide/slide_composer.h"
 #include "gfx/stretch.h"
 #include "gfx/text/text_renderer.h"
 #include "gif_encoder.h"
 #include "paths.h"
-#include "png_encoder.h"
 #include "strip.h"
 #include "trans/step_count.h"
 
@@ -129,7 +129,7 @@ void RenderItem(const RenderOptions& o, const std::optional<Size>& size, Outcome
     if (p.Trailer.DesktopBackground) notes.push_back("the package shows the desktop behind its pictures; it is black here");
     notes.insert(notes.end(), item.notes.begin(), item.notes.end());
     for (const std::string& note : notes) std::fprintf(stderr, "scrpack: note: %s\n", note.c_str());
-    WriteOutput(o.output, EncodePng(item.frame->composed.frame));
+    WriteOutput(o.output, gfx::codec::EncodePng(item.frame->composed.frame, gfx::codec::PngChannels::kRgb));
     std::printf("item %d at %dx%d, seed %llu: %s\n", index, width, height, static_cast<unsigned long long>(seed),
                 o.output.c_str());
 }
@@ -177,7 +177,7 @@ void RenderEffect(const RenderOptions& o, const std::optional<Size>& size, Outco
         const std::vector<int> chosen = ChooseFrames(total, o.every, count);
         Strip strip(from.width(), from.height(), int(chosen.size()) + 1, o.columns);
         PlayEffect(play, chosen, [&](const gfx::Bitmap32& screen) { strip.Put(int(pictures++), screen); });
-        bytes = EncodePng(strip.sheet());
+        bytes = gfx::codec::EncodePng(strip.sheet(), gfx::codec::PngChannels::kRgb);
     }
     WriteOutput(o.output, bytes);
     std::printf("effect %d \"%s\" at %dx%d, speed %d (%d steps), seed %llu: %d frames, %zu pictures: %s\n", *effect,
