@@ -1,6 +1,7 @@
 #include "gfx/codec/byte_source.h"
 
 #include <fstream>
+#include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@ using gfx::codec::ByteSource;
 class ByteSourceFile : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(testing::TempDir()) / "byte_source_test";
+        // A folder per test: CTest runs the tests of this fixture at the same time.
+        dir_ = std::filesystem::path(testing::TempDir()) /
+               (std::string("byte_source_test-") + testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
