@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # native build, unit tests, benchmarks
-  build-essential cmake make pkg-config git python3 ca-certificates
+  build-essential cmake make pkg-config git python3 ca-certificates ccache
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev
   libcli11-dev libtomlplusplus-dev libfreetype-dev libfontconfig-dev
