@@ -239,10 +239,7 @@ void ConfigBox::ShowSettings(const settings::Settings& s) {
                 break;
             }
             case settings::Widget::CheckBox:
-                if (IsChecked(id) != (value != 0)) {
-                    SetChecked(id, value != 0);
-                    ExitBoxChanged(id);
-                }
+                SetChecked(id, value != 0);  // the exit boxes' rule runs once, below
                 break;
             case settings::Widget::RadioButton:
                 // Checking one button of the pair clears the other; clearing it leaves the other alone.
@@ -262,6 +259,10 @@ void ConfigBox::ShowSettings(const settings::Settings& s) {
                 break;
         }
     }
+    settings::ExitConditions loaded{};
+    for (size_t i = 0; i < loaded.size(); ++i) loaded[i] = IsChecked(kExitBoxes[i]);
+    const settings::ExitConditions kept = settings::KeepOneExitConditionAfterLoad(loaded);
+    for (size_t i = 0; i < kept.size(); ++i) SetChecked(kExitBoxes[i], kept[i]);
 }
 
 settings::Settings ConfigBox::CollectSettings(settings::Settings base) const {
@@ -269,13 +270,11 @@ settings::Settings ConfigBox::CollectSettings(settings::Settings base) const {
         const int id = ControlId(d.control);
         auto setInt = [&](int32_t v) { base.*std::get<int32_t settings::Settings::*>(d.field) = v; };
         switch (d.widget) {
-            case settings::Widget::SpinEdit: {
-                BOOL failed = FALSE;
-                const LRESULT pos = ::SendMessageW(control(IDC_edSecondsSpin), UDM_GETPOS32, 0,
-                                                   reinterpret_cast<LPARAM>(&failed));
-                if (!failed) setInt(int32_t(pos));
+            case settings::Widget::SpinEdit:
+                // The text as typed: a number outside the range is pulled into it.
+                setInt(settings::SecondsFromText(win::WideToAnsi(win::WindowText(control(IDC_edSeconds))),
+                                                 base.*std::get<int32_t settings::Settings::*>(d.field)));
                 break;
-            }
             case settings::Widget::SizePosition:
                 setInt(settings::StretchCode(sizeCode_, positionCode_));
                 break;
@@ -498,7 +497,7 @@ void ConfigBox::OnNotify(const NMHDR& nm) {
 
 void ConfigBox::DrawPicture(const DRAWITEMSTRUCT& item) {
     RECT area = item.rcItem;
-    if (item.CtlID == IDC_Panel3 || item.CtlID == IDC_PanelWebBanner) {
+    if (item.CtlID == IDC_pnlPreviewFrame || item.CtlID == IDC_PanelWebBanner) {
         ::DrawEdge(item.hDC, &area, BDR_SUNKENOUTER, BF_RECT);
         return;
     }

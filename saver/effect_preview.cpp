@@ -24,7 +24,7 @@ EffectPreview::EffectPreview(ConfigBox& box) : box_(box), samples_{trans::Previe
 EffectPreview::~EffectPreview() { Stop(); }
 
 void EffectPreview::EffectClicked() {
-    worker_.Flags().StopRequested = true;
+    worker_.RequestStop(false);
     schedule_.Click();
 }
 

@@ -4,22 +4,15 @@
 
 #include <windowsx.h>
 
-#include "saver/savermain.h"
+#include "common/debug_output.h"
+#include "saver/main_window.h"
 #include "show/exit_rules.h"
 
 namespace saver {
 
-namespace {
-
-show::ExitSettings ExitSettingsOf(const package::TSCFixedSizeInfo& t) {
-    return {t.ExitMouseMove != 0, t.ExitMouseButton != 0, t.ExitKeyboard != 0, t.ExitESC != 0};
-}
-
-}  // namespace
-
-void TSSWindow::DeactivateScrSaver(const MSG& msg) {
-    ModeFlags& modes = Modes();
-    if (modes.Suspended || finished_) return;
+void MainWindow::DeactivateScrSaver(const MSG& msg) {
+    const savermode::RunMode& modes = run_.mode;
+    if (suspended_ || finished_) return;
     const show::InputClass kind = show::ClassOfMessage(msg.message);
     bool moved = false;
     if (kind == show::InputClass::kMouseMove) {
@@ -39,13 +32,13 @@ void TSSWindow::DeactivateScrSaver(const MSG& msg) {
         if (!(presPanel_ && presPanel_->Visible() && presPanel_->Contains(p)))
             PresentationActionRun(PresentationAction::Next);
     }
-    show::ExitDecision decision = show::DecideExit(msg.message, msg.wParam, moved, ExitSettingsOf(PackageData().Trailer));
+    show::ExitDecision decision = show::DecideExit(msg.message, msg.wParam, moved, run_.exits);
     if (decision.showCursor) SetCursorVisible(true);
     if (decision.exit && F2SetsWallpaper(msg)) decision.exit = false;
     FinishScreenSaver(decision.exit);
 }
 
-void TSSWindow::FinishScreenSaver(bool close) {
+void MainWindow::FinishScreenSaver(bool close) {
     if (finished_) return;
     const bool transitionRunning = slideshow_ && slideshow_->TransitionRunning();
     if (close && !transitionRunning) {
@@ -63,14 +56,14 @@ void TSSWindow::FinishScreenSaver(bool close) {
             return;
         }
     } catch (...) {
+        common::TraceCaughtException("closing the show");
         return;  // the next qualifying message tries again
     }
     // The transition stops at its next frame without its final picture; its end calls back here.
-    slideshow_->Flags().StopRequested = true;
-    slideshow_->Flags().SuppressFinalPaint = true;
+    slideshow_->RequestClose();
 }
 
-void TSSWindow::PresentationActionRun(PresentationAction action) {
+void MainWindow::PresentationActionRun(PresentationAction action) {
     if (!slideshow_) return;
     switch (action) {
         case PresentationAction::Play: slideshow_->Play(); break;
@@ -82,10 +75,10 @@ void TSSWindow::PresentationActionRun(PresentationAction action) {
             ::PostMessageW(hwnd(), WM_CLOSE, 0, 0);
             break;
     }
-    if (presPanel_) presPanel_->SetPlaying(Modes().Playing);
+    if (presPanel_) presPanel_->SetPlaying(slideshow_->Playing());
 }
 
-void TSSWindow::PresPanelHideTimerTimer() {
+void MainWindow::PresPanelHideTimerTimer() {
     ::KillTimer(hwnd(), kPresPanelHideTimer);
     if (!presPanel_) return;
     POINT p{};

@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "common/debug_output.h"
 #include "gfx/compose/frame.h"
 #include "gfx/compose/windows_sources.h"
 #include "gfx/draw.h"
@@ -104,6 +105,7 @@ void GifPlayer::DrawFrame(int frame) {
         gfx::Stretch(canvas_, scene_->placement, picture, picture.bounds(), style);
         scene_->display->Assign(canvas_);
     } catch (const std::exception&) {
+        common::TraceCaughtException("GIF frame");
         return;
     }
     // Only the placement changes from frame to frame; the rest of the display is the backdrop.

@@ -28,16 +28,16 @@
 #define IDC_tsBehavior 1104
 
 // General
-#define IDC_GroupBox3 1200
-#define IDC_Label12 1201
+#define IDC_gbImageDuration 1200
+#define IDC_lblDisplayEach 1201
 #define IDC_edSeconds 1202
 #define IDC_edSecondsSpin 1203
-#define IDC_Label13 1204
+#define IDC_lblSeconds 1204
 #define IDC_gbOrder 1205
 #define IDC_rbSequential 1206
 #define IDC_rbRandom 1207
 #define IDC_rbMixed 1208
-#define IDC_GroupBox2 1209
+#define IDC_gbStartup 1209
 #define IDC_cbDesktop 1210
 
 // Position
@@ -46,25 +46,25 @@
 #define IDC_rbSizeResizeBig 1302
 #define IDC_rbSizeStretch 1303
 #define IDC_rbSizeNone 1304
-#define IDC_Label37 1305
+#define IDC_lblKeepsAspect 1305
 #define IDC_gbPosition 1306
 #define IDC_rbPosCenter 1307
 #define IDC_rbPosRandom 1308
 
 // Effects
-#define IDC_GroupBox9 1400
+#define IDC_gbEffectSelection 1400
 #define IDC_lbEffects 1401
 #define IDC_btnSelectAll 1402
 #define IDC_btnSelectNone 1403
-#define IDC_Panel3 1404
+#define IDC_pnlPreviewFrame 1404
 #define IDC_ImgPreviewTrans 1405
-#define IDC_GroupBox6 1406
-#define IDC_Label16 1407
+#define IDC_gbEffectSpeed 1406
+#define IDC_lblSmooth 1407
 #define IDC_tbEffectSpeed 1408
-#define IDC_Label26 1409
+#define IDC_lblFast 1409
 
 // Sound
-#define IDC_GroupBox10 1500
+#define IDC_gbSoundGeneral 1500
 #define IDC_cbMute 1501
 #define IDC_gbPlaylist 1502
 #define IDC_rbPlayBuiltIn 1503
@@ -75,7 +75,7 @@
 #define IDC_cbPlayOneRandom 1508
 
 // Behavior
-#define IDC_GroupBox12 1600
+#define IDC_gbExitConditions 1600
 #define IDC_cbExitMouseMove 1601
 #define IDC_cbExitMouseButton 1602
 #define IDC_cbExitKeyboard 1603
@@ -89,7 +89,7 @@
 #define IDC_ScrollBox1 1702
 #define IDC_Text 1703
 #define IDC_AboutLink 1704
-#define IDC_Bevel1 1705
+#define IDC_AboutBevel 1705
 #define IDC_AboutClose 1706
 
 // Playlist editor

@@ -6,15 +6,18 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <stdexcept>
 
+#include "common/debug_output.h"
 #include "saver/application.h"
-#include "saver/globals.h"
-#include "saver/saverabout.h"
-#include "saver/saverpaly.h"
-#include "saver/savermain.h"
+#include "saver/about_window.h"
+#include "saver/playlist_window.h"
+#include "saver/main_window.h"
 #include "win/strings.h"
 
 namespace {
+
+constexpr int kStartFailed = 1;
 
 std::vector<std::string> CommandLineArguments() {
     std::vector<std::string> args;
@@ -46,22 +49,25 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     saver::Application application;
     application.SetTitle(L"Screen Saver");
-    std::unique_ptr<saver::TSSWindow> form;
+    std::unique_ptr<saver::MainWindow> form;
     try {
-        form = std::make_unique<saver::TSSWindow>(application, CommandLineArguments(), ProgramPath());
+        form = std::make_unique<saver::MainWindow>(application, CommandLineArguments(), ProgramPath());
+        if (!form->hwnd()) throw std::runtime_error("the main window cannot be created");
         application.SetMainForm(form->hwnd());
         form->FormCreate();
     } catch (...) {
-        // A failure while the main window is created ends nothing by itself; the loop still runs.
+        // Nothing would ever end the message loop without the main window: the process ends here.
+        common::TraceCaughtException("saver start");
+        return kStartFailed;
     }
-    std::unique_ptr<saver::TAboutWindow> about;
-    std::unique_ptr<saver::TPlaylistWindow> playlist;
-    if (!saver::Modes().MainSaverMode) {
-        about = std::make_unique<saver::TAboutWindow>();
-        playlist = std::make_unique<saver::TPlaylistWindow>();
-        if (form) form->SetDialogs(about.get(), playlist.get());
+    std::unique_ptr<saver::AboutWindow> about;
+    std::unique_ptr<saver::PlaylistWindow> playlist;
+    const savermode::RunMode mode = form->Mode();
+    if (!mode.MainSaverMode) {
+        about = std::make_unique<saver::AboutWindow>();
+        playlist = std::make_unique<saver::PlaylistWindow>();
+        form->SetDialogs(about.get(), playlist.get());
     }
-    if (form && form->hwnd() && !saver::Modes().PreviewMode) ::ShowWindow(form->hwnd(), SW_SHOW);
-    if (form && form->hwnd() && saver::Modes().PreviewMode) ::ShowWindow(form->hwnd(), SW_SHOWNA);
+    ::ShowWindow(form->hwnd(), mode.PreviewMode ? SW_SHOWNA : SW_SHOW);
     return application.Run();
 }

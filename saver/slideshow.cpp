@@ -1,8 +1,8 @@
 #include "saver/slideshow.h"
 
 #include <chrono>
-#include <thread>
 
+#include "common/debug_output.h"
 #include "common/package/entries.h"
 #include "common/package/extract.h"
 #include "common/package/temp_folder.h"
@@ -10,7 +10,6 @@
 #include "gfx/compose/windows_sources.h"
 #include "gfx/slide/package_media.h"
 #include "gfx/text/text_renderer.h"
-#include "saver/globals.h"
 #include "saver/monitor_window.h"
 #include "show/timer_rules.h"
 #include "trans/step_count.h"
@@ -22,8 +21,6 @@ namespace {
 
 constexpr UINT_PTR kSlideTimer = 1;
 constexpr int kFrameDelayMs = 9;
-// A presentation action waits this long after asking a running transition to skip to its end.
-constexpr auto kSkipWait = std::chrono::milliseconds(50);
 
 COLORREF ToColorRefPixel(compose::ColorRef c) {
     const gfx::Pixel p = compose::ToArgb(c, compose::WindowsSystemColour);
@@ -36,8 +33,9 @@ uint64_t RunSeed() {
 
 }  // namespace
 
-Slideshow::Slideshow(HWND window, std::filesystem::path programPath, std::function<void(bool)> finish)
-    : window_(window), programPath_(std::move(programPath)), finish_(std::move(finish)), random_(RunSeed()) {
+Slideshow::Slideshow(HWND window, const RunConfig& run, std::filesystem::path programPath,
+                     std::function<void(bool)> finish)
+    : window_(window), run_(run), package_(run.shown), programPath_(std::move(programPath)), finish_(std::move(finish)), random_(RunSeed()) {
     RECT client{};
     ::GetClientRect(window_, &client);
     width_ = client.right > 0 ? client.right : ::GetSystemMetrics(SM_CXSCREEN);
@@ -49,12 +47,13 @@ Slideshow::~Slideshow() {
 }
 
 COLORREF Slideshow::PrepareDataTables() {
-    const package::Package& p = PackageData();
+    const package::Package& p = package_;
     file_ = package::InputFile::Open(programPath_);
     if (!file_) throw package::PackageError("the program file cannot be opened");
     try {
-        textRenderer_ = text::CreateSystemTextRenderer();
+        textRenderer_ = text::CreateSystemTextRenderer(text::kAnsiCodePage);
     } catch (const std::exception&) {
+        common::TraceCaughtException("caption text");
         textRenderer_.reset();  // the show goes on without captions
     }
     if (p.Trailer.DesktopBackground) desktop_ = compose::CopyDesktop(width_, height_);
@@ -66,7 +65,7 @@ COLORREF Slideshow::PrepareDataTables() {
 }
 
 void Slideshow::Start(bool allowTwoMonitors) {
-    const package::Package& p = PackageData();
+    const package::Package& p = package_;
     RECT area{};
     if (allowTwoMonitors && SecondMonitorArea(area))
         second_ = std::make_unique<MonitorWindow>(window_, area, ToColorRefPixel(composer_->windowColour()));
@@ -79,20 +78,11 @@ void Slideshow::Start(bool allowTwoMonitors) {
     LoadImage(order_->itemCounter(), desktopStart);
     if (!desktopStart) ChooseNextCounter();
 
-    // The first picture of a desktop start arrives through a transition at once.
-    const bool singleFlash = count == 1 && show::IsFlashExtension(p.ItemInfos[0].Ext);
-    if (count <= 0 || videoPlaying_) {
-        ArmTimer(intervalMs_, false);
-        return;
-    }
-    int interval = p.Trailer.Seconds * 1000;
-    if (desktopStart) interval = 1;
-    else if (lastItem_ >= 0 && lastItem_ < count && p.ItemInfos[size_t(lastItem_)].Duration > 0)
-        interval = p.ItemInfos[size_t(lastItem_)].Duration * 1000;
-    bool enable = true;
-    if (count == 1 && !singleFlash) enable = false;
-    if (Modes().StandaloneMode && !Modes().Playing) enable = false;
-    ArmTimer(interval, enable);
+    show::FirstTimerInputs in;
+    FillTimerInputs(in);
+    in.desktopStart = desktopStart;
+    const show::TimerDecision d = show::FirstTimer(in);
+    ArmTimer(d.intervalMs, d.enable);
 }
 
 void Slideshow::ChooseNextCounter() {
@@ -101,12 +91,12 @@ void Slideshow::ChooseNextCounter() {
 
 bool Slideshow::OnTimer(UINT_PTR id) {
     if (id != kSlideTimer) return false;
-    TimerTimer();
+    SlideTimerTick();
     return true;
 }
 
-void Slideshow::TimerTimer() {
-    if (Flags().StopRequested) {
+void Slideshow::SlideTimerTick() {
+    if (closing_) {
         finish_(true);
         return;
     }
@@ -115,25 +105,29 @@ void Slideshow::TimerTimer() {
     LoadImage(order_->itemCounter(), false);
     ChooseNextCounter();
 
-    const package::Package& p = PackageData();
     show::TimerInputs in;
-    in.seconds = p.Trailer.Seconds;
-    in.lastItemValid = lastItem_ >= 0 && size_t(lastItem_) < p.ItemInfos.size();
-    in.lastItemDuration = in.lastItemValid ? p.ItemInfos[size_t(lastItem_)].Duration : 0;
-    in.itemCount = int(p.ItemInfos.size());
-    in.previewMode = Modes().PreviewMode;
-    in.videoPlaying = videoPlaying_;
-    in.transitionRunning = TransitionRunning();
-    in.standalone = Modes().StandaloneMode;
-    in.playing = Modes().Playing;
-    in.singleFlashItem = in.itemCount == 1 && show::IsFlashExtension(p.ItemInfos[0].Ext);
+    FillTimerInputs(in);
     const show::TimerDecision d = show::NextTimer(in);
     ArmTimer(d.intervalMs, d.enable);
 }
 
+void Slideshow::FillTimerInputs(show::TimerInputs& in) const {
+    const package::Package& p = package_;
+    in.seconds = p.Trailer.Seconds;
+    in.lastItemValid = lastItem_ >= 0 && size_t(lastItem_) < p.ItemInfos.size();
+    in.lastItemDuration = in.lastItemValid ? p.ItemInfos[size_t(lastItem_)].Duration : 0;
+    in.itemCount = int(p.ItemInfos.size());
+    in.previewMode = run_.mode.PreviewMode;
+    in.videoPlaying = videoPlaying_;
+    in.transitionRunning = TransitionRunning();
+    in.standalone = run_.mode.StandaloneMode;
+    in.playing = playing_;
+    in.singleFlashItem = in.itemCount == 1 && show::IsFlashExtension(p.ItemInfos[0].Ext);
+}
+
 void Slideshow::RestartTimer() {
-    if (!(Modes().StandaloneMode && !Modes().Playing) && !videoPlaying_) ArmTimer(intervalMs_, true);
-    if (Flags().StopRequested) {
+    if (!(run_.mode.StandaloneMode && !playing_) && !videoPlaying_) ArmTimer(intervalMs_, true);
+    if (closing_) {
         // The close waited for the transition: the password check and the close happen now.
         finish_(true);
         return;
@@ -142,7 +136,7 @@ void Slideshow::RestartTimer() {
 }
 
 void Slideshow::LoadImage(int index, bool overDesktop) {
-    const package::Package& p = PackageData();
+    const package::Package& p = package_;
     const package::TSCItemInfo* item =
         index >= 0 && size_t(index) < p.ItemInfos.size() ? &p.ItemInfos[size_t(index)] : nullptr;
     try {
@@ -175,6 +169,7 @@ void Slideshow::LoadImage(int index, bool overDesktop) {
         showDirect_ = false;
     } catch (const std::exception&) {
         // As an undecodable picture: nothing changes on screen and the show goes on.
+        common::TraceCaughtException("item " + std::to_string(index));
     }
 }
 
@@ -186,7 +181,7 @@ void Slideshow::ShowFrame(const gfx::Bitmap32& frame, bool direct, const package
         gif_.SetScene(std::move(gifBackdrop_), placementRect_, target, display, composer_->windowColour());
         gifPending_ = false;
     }
-    // Enter sounds of items start here.
+    StartEnterSound(item);
     if (direct) {
         display_.Assign(frame);
         ::InvalidateRect(window_, nullptr, FALSE);
@@ -197,7 +192,7 @@ void Slideshow::ShowFrame(const gfx::Bitmap32& frame, bool direct, const package
         AnimateGif();
         return;
     }
-    const package::Package& p = PackageData();
+    const package::Package& p = package_;
     std::string_view set = effectList_;
     int speed = p.Trailer.EffectSpeed;
     if (item && item->ItemEffectSpeed != -1) {
@@ -216,7 +211,7 @@ void Slideshow::StartTransition(HWND target, win::DibSection& display, const gfx
 
 bool Slideshow::LoadGif(int index) {
     // The player decodes every frame from a file; the file is not needed once it has.
-    const package::Package& p = PackageData();
+    const package::Package& p = package_;
     const std::filesystem::path path = package::TempFilePath(
         package::GetTempFolder(), package::ItemFileName(package::SanitizeExt(p.ItemInfos[size_t(index)].Ext)));
     package::ExtractPackageData(programPath_, path, package::ItemEntry(p, size_t(index)));
@@ -227,7 +222,7 @@ bool Slideshow::LoadGif(int index) {
 }
 
 void Slideshow::PlayVideoItem(int index, const package::TSCItemInfo& item) {
-    const package::Package& p = PackageData();
+    const package::Package& p = package_;
     const std::filesystem::path path = package::TempFilePath(
         package::GetTempFolder(), package::ItemFileName(package::SanitizeExt(item.Ext)));
     package::ExtractPackageData(programPath_, path, package::ItemEntry(p, size_t(index)));
@@ -243,7 +238,7 @@ void Slideshow::PlayVideoItem(int index, const package::TSCItemInfo& item) {
     request.file = path;
     request.sizeMode = slide::SizeModeOf(item, p.Trailer);
     request.mute = p.Trailer.MuteVideo != 0;
-    request.repeat = show::AfterVideoEnd(count, Modes().StandaloneMode, Modes().Playing) == show::VideoEnd::kPlayAgain;
+    request.repeat = show::AfterVideoEnd(count, run_.mode.StandaloneMode, playing_) == show::VideoEnd::kPlayAgain;
     request.screenWidth = width_;
     request.screenHeight = height_;
     if (!video_->Play(request, random_)) {
@@ -272,7 +267,7 @@ void Slideshow::ShowVideoBackdrop(const gfx::Bitmap32& frame) {
 void Slideshow::VideoEnded() {
     // The player has closed the device, so the file can go.
     StopVideo();
-    switch (show::AfterVideoEnd(int(PackageData().ItemInfos.size()), Modes().StandaloneMode, Modes().Playing)) {
+    switch (show::AfterVideoEnd(int(package_.ItemInfos.size()), run_.mode.StandaloneMode, playing_)) {
         case show::VideoEnd::kNextItemNow: ArmTimer(1, true); break;
         case show::VideoEnd::kWaitForPlay: ArmTimer(1, false); break;
         case show::VideoEnd::kPlayAgain: break;  // the player loops it and never ends
@@ -327,36 +322,35 @@ void Slideshow::ResumeTimer() {
     ApplyTimer();
 }
 
-bool Slideshow::Playing() const { return Modes().Playing; }
+bool Slideshow::Playing() const { return playing_; }
+
+void Slideshow::RequestClose() {
+    closing_ = true;
+    worker_.RequestStop(true);
+}
 
 void Slideshow::Next() {
-    if (!order_) return;
-    if (TransitionRunning()) {
-        Flags().SkipRequested = true;
-        std::this_thread::sleep_for(kSkipWait);
-    }
+    if (!order_ || closing_) return;
+    worker_.SkipAndWait();  // a running transition ends on its picture first, its paints served
     ArmTimer(1, true);
 }
 
 void Slideshow::Back() {
-    if (!order_) return;
-    if (TransitionRunning()) {
-        Flags().SkipRequested = true;
-        std::this_thread::sleep_for(kSkipWait);
-    }
+    if (!order_ || closing_) return;
+    worker_.SkipAndWait();
     if (order_->Back()) effectList_.clear();
     ArmTimer(1, true);
 }
 
 void Slideshow::Play() {
-    Modes().Playing = true;
+    playing_ = true;
     if (!TransitionRunning()) ArmTimer(1, true);
 }
 
 void Slideshow::Pause() {
-    Modes().Playing = false;
+    playing_ = false;
     StopTimer();
-    Flags().SkipRequested = true;
+    worker_.RequestSkip();
 }
 
 void Slideshow::Free() {

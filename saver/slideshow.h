@@ -16,9 +16,11 @@
 #include "gfx/bitmap32.h"
 #include "gfx/slide/slide_composer.h"
 #include "saver/gif_player.h"
+#include "saver/run_config.h"
 #include "saver/transition_worker.h"
 #include "saver/video_player.h"
 #include "show/item_order.h"
+#include "show/timer_rules.h"
 #include "win/dib_section.h"
 
 namespace text {
@@ -31,15 +33,16 @@ class MonitorWindow;
 
 class Slideshow {
 public:
-    // `window` is the main window; its client area is the frame size. `finish` is the exit
-    // path (FinishScreenSaver with the password check) for a close that waited on a transition.
-    Slideshow(HWND window, std::filesystem::path programPath, std::function<void(bool)> finish);
+    // `window` is the main window; its client area is the frame size. `run` is the run's
+    // configuration and must outlive the show. `finish` is the exit path (FinishScreenSaver with
+    // the password check) for a close that waited on a transition.
+    Slideshow(HWND window, const RunConfig& run, std::filesystem::path programPath, std::function<void(bool)> finish);
     ~Slideshow();
     Slideshow(const Slideshow&) = delete;
     Slideshow& operator=(const Slideshow&) = delete;
 
-    // Reads the background, its picture and the logo from the package (already read into the
-    // process-wide records) and paints the first background. Returns the window colour. Throws
+    // Reads the background, its picture and the logo from the package (its records already
+    // read into the run's configuration) and paints the first background. Returns the window colour. Throws
     // when the package cannot be used.
     COLORREF PrepareDataTables();
 
@@ -65,7 +68,13 @@ public:
     void Pause();
     bool Playing() const;
 
-    trans::TransitionFlags& Flags() { return worker_.Flags(); }
+    // The saver closes: a running transition stops at its next frame without its final picture,
+    // and its end (or the next tick) finishes the run through `finish`.
+    void RequestClose();
+    bool Closing() const { return closing_; }
+    // The close handler: a running transition stops at its next frame.
+    void StopTransition() { worker_.RequestStop(false); }
+
     // From the start of a transition until its end notification (RestartTimer) runs.
     bool TransitionRunning() const { return worker_.Running(); }
     bool DualMonitor() const { return second_ != nullptr; }
@@ -74,12 +83,14 @@ public:
     void Free();
 
 private:
-    void TimerTimer();
+    void SlideTimerTick();
     void RestartTimer();
+    void FillTimerInputs(show::TimerInputs& in) const;
     void ChooseNextCounter();
     void LoadImage(int index, bool overDesktop);
     void ShowFrame(const gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item);
     void StartTransition(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect, int steps);
+    void StartEnterSound(const package::TSCItemInfo*) {}  // music: the item's enter sound, as it appears
     void ArmTimer(int intervalMs, bool enable);
     void ApplyTimer();
     void AnimateGif() { gif_.Animate(); }  // once the GIF item's first frame is on screen
@@ -91,6 +102,8 @@ private:
     void StopVideo();
 
     HWND window_;
+    const RunConfig& run_;
+    const package::Package& package_;  // the run's package with the settings in place
     std::filesystem::path programPath_;
     std::function<void(bool)> finish_;
     int width_ = 0;
@@ -118,6 +131,8 @@ private:
     int intervalMs_ = 5000;
     bool timerEnabled_ = false;
     bool timerArmed_ = false;
+    bool playing_ = true;   // the stand-alone show advances by itself
+    bool closing_ = false;  // the saver is closing; not a transition's own stop
     // After the display surfaces: both paint into them until they are stopped.
     TransitionWorker worker_;
     GifPlayer gif_;

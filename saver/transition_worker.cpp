@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "common/debug_output.h"
 #include "common/random.h"
 #include "saver/frame_timing.h"
 #include "trans/bitmap_painter.h"
@@ -113,6 +114,7 @@ private:
 };
 
 struct TransitionWorker::Run {
+    trans::TransitionFlags flags;  // this run's requests; the worker reads them
     uint64_t serial = 0;
     HWND target = nullptr;
     win::DibSection* display = nullptr;
@@ -147,14 +149,15 @@ TransitionWorker::~TransitionWorker() { StopAndWait(); }
 bool TransitionWorker::Start(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect,
                              int frameDelayMs, int steps, std::function<void()> onFinished) {
     if (run_) {
-        flags_.StopRequested = true;
+        // The old run ends; its notification runs, and a stop issued here is only this run's.
+        run_->flags.StopRequested = true;
         Wait();
         Reap(true);
     }
-    flags_.Begin();
     if (effect != 0 && !frame.empty()) {
         try {
             auto run = std::make_unique<Run>();
+            run->flags.Begin();
             run->serial = nextSerial_++;
             run->target = target;
             run->display = &display;
@@ -165,16 +168,16 @@ bool TransitionWorker::Start(HWND target, win::DibSection& display, const gfx::B
             run->pictures.Scratch.SetSize(frame.width(), frame.height());
             run->ended.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
             if (!run->ended) throw std::runtime_error("no event for the transition worker");
-            run->thread = std::thread(WorkerMain, run->params, std::ref(run->pictures), std::ref(flags_),
+            run->thread = std::thread(WorkerMain, run->params, std::ref(run->pictures), std::ref(run->flags),
                                       port_->hwnd(), run->serial, run->ended.get());
             run_ = std::move(run);
             return true;
         } catch (...) {
             // Without a worker the picture still has to change.
+            common::TraceCaughtException("transition worker start");
         }
     }
     ShowAtOnce(target, display, frame);
-    flags_.TransitionRunning = false;
     return false;
 }
 
@@ -212,9 +215,26 @@ void TransitionWorker::Reap(bool notify) {
     if (notify && run->onFinished) run->onFinished();
 }
 
+void TransitionWorker::RequestSkip() {
+    if (run_) run_->flags.SkipRequested = true;
+}
+
+void TransitionWorker::RequestStop(bool suppressFinalPaint) {
+    if (!run_) return;
+    if (suppressFinalPaint) run_->flags.SuppressFinalPaint = true;
+    run_->flags.StopRequested = true;
+}
+
+void TransitionWorker::SkipAndWait() {
+    if (!run_) return;
+    run_->flags.SkipRequested = true;
+    Wait();
+    Reap(true);
+}
+
 void TransitionWorker::StopAndWait() {
     if (!run_) return;
-    flags_.StopRequested = true;
+    run_->flags.StopRequested = true;
     Wait();
     Reap(false);
 }

@@ -43,14 +43,19 @@ public:
     // True from a Start that made a worker until its completion notification begins.
     bool Running() const { return run_ != nullptr; }
 
-    // StopRequested, SkipRequested, SuppressFinalPaint; TransitionRunning (cleared by the worker,
-    // last, before the notification is posted).
-    trans::TransitionFlags& Flags() { return flags_; }
-    const trans::TransitionFlags& Flags() const { return flags_; }
+    // Requests to the running transition, if any; each run starts without requests. A skip ends
+    // it early on its finished picture; a stop ends it at its next frame, with the final paint
+    // left out when `suppressFinalPaint`.
+    void RequestSkip();
+    void RequestStop(bool suppressFinalPaint);
 
-    // The close path: sets StopRequested and waits for the worker, carrying out its paint calls
+    // A presentation step during a transition: asks it to skip and waits for its end, carrying out
+    // its paint calls meanwhile, then reaps it with its completion notification.
+    void SkipAndWait();
+
+    // The close path: requests a stop and waits for the worker, carrying out its paint calls
     // meanwhile (it is blocked on them), then reaps it without the completion notification. The
-    // target window must still exist; SuppressFinalPaint is the caller's choice.
+    // target window must still exist.
     void StopAndWait();
 
 private:
@@ -63,7 +68,6 @@ private:
     void Reap(bool notify);
     void ShowAtOnce(HWND target, win::DibSection& display, const gfx::Bitmap32& frame);
 
-    trans::TransitionFlags flags_;
     std::unique_ptr<PaintPort> port_;
     std::unique_ptr<Run> run_;
     uint64_t nextSerial_ = 1;

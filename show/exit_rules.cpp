@@ -42,6 +42,11 @@ InputClass ClassOfMessage(unsigned message) {
 
 bool IsEscapeDown(unsigned message, uintptr_t wparam) { return message == kKeyDown && wparam == kVirtualKeyEscape; }
 
+ExitSettings ExitSettingsOfRun(const ExitSettings& stored, bool standalone) {
+    if (standalone) return {false, false, false, true};
+    return stored;
+}
+
 bool MovedFromOrigin(int originX, int originY, int x, int y) {
     return std::abs(x - originX) > kMoveTolerance || std::abs(y - originY) > kMoveTolerance;
 }

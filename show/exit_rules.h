@@ -22,6 +22,9 @@ struct ExitSettings {
     bool escape = true;
 };
 
+// A stand-alone show ends by ESC only, whatever the stored exit conditions say.
+ExitSettings ExitSettingsOfRun(const ExitSettings& stored, bool standalone);
+
 // The cursor moved strictly more than 5 pixels from where the show started, in either direction.
 bool MovedFromOrigin(int originX, int originY, int x, int y);
 

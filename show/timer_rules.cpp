@@ -1,14 +1,25 @@
 #include "show/timer_rules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
 namespace show {
 
+TimerDecision FirstTimer(const FirstTimerInputs& in) {
+    if (in.itemCount <= 0 || in.videoPlaying) return {};
+    // The desktop is on screen and the first item has yet to come: it arrives after 1 ms through
+    // a transition, whatever the count; the tick that loads it applies the one-item rule.
+    if (in.desktopStart) return {1, true};
+    return NextTimer(in);
+}
+
+int SecondsToMs(int seconds) { return std::clamp(seconds, 0, kMaxIntervalSeconds) * 1000; }
+
 TimerDecision NextTimer(const TimerInputs& in) {
     TimerDecision d;
-    d.intervalMs = in.seconds * 1000;
-    if (in.lastItemValid && in.lastItemDuration > 0) d.intervalMs = in.lastItemDuration * 1000;
+    d.intervalMs = SecondsToMs(in.seconds);
+    if (in.lastItemValid && in.lastItemDuration > 0) d.intervalMs = SecondsToMs(in.lastItemDuration);
     d.enable = !(in.itemCount <= 1 || in.previewMode || in.videoPlaying || in.transitionRunning ||
                  (in.standalone && !in.playing));
     if (in.itemCount == 1 && in.singleFlashItem) d.enable = true;

@@ -25,7 +25,20 @@ struct TimerDecision {
     bool enable = false;
 };
 
+// After a tick loaded an item.
 TimerDecision NextTimer(const TimerInputs& in);
+
+// After the show started: the first item is on screen, or with a desktop start the desktop is,
+// and the first item has still to come through a transition.
+struct FirstTimerInputs : TimerInputs {
+    bool desktopStart = false;
+};
+TimerDecision FirstTimer(const FirstTimerInputs& in);
+
+// Seconds from the settings or an item's Duration as a timer interval, bounded so that the
+// product stays in range (the largest interval is about 24 days).
+inline constexpr int kMaxIntervalSeconds = 2147483;
+int SecondsToMs(int seconds);
 
 // What the end of a video item's clip does. The slide timer is off while a clip plays, so the
 // clip's own length decides how long the item stays.

@@ -1,3 +1,4 @@
+#include "common/debug_output.h"
 #include "trans/runner.h"
 
 #include <algorithm>
@@ -63,7 +64,8 @@ void ExecuteTransition(const TransitionParams& params, TransitionPictures& pictu
     try {
         RunTransition(params, pictures, sv);
     } catch (...) {
-        // A failed transition ends quietly; the next picture change starts afresh.
+        // A failed transition ends without its picture; the next picture change starts afresh.
+        common::TraceCaughtException("transition");
     }
     pictures = TransitionPictures{};
     sv.flags.TransitionRunning = false;

@@ -54,4 +54,15 @@ bool IsStandaloneProgram(std::string_view programPath) {
     return ext == ".EXE";
 }
 
+RunMode RunModeOf(const std::vector<std::string>& args, std::string_view programPath) {
+    if (IsStandaloneProgram(programPath)) return {true, false, true};
+    switch (ModeFor(ModeLetter(args))) {
+        case Mode::Preview: return {true, true, false};
+        case Mode::MainSaver: return {true, false, false};
+        case Mode::ConfigBox:
+        case Mode::PasswordSet: break;
+    }
+    return {};
+}
+
 }  // namespace savermode

@@ -32,4 +32,13 @@ int32_t PasswordOwner(const std::vector<std::string>& args);
 // A program file whose extension, upper-cased, is ".EXE" runs as a stand-alone slideshow.
 bool IsStandaloneProgram(std::string_view programPath);
 
+// What a start runs: the slideshow (full screen, stand-alone, or small inside the preview frame)
+// or, with all three false, the configuration box or the password change.
+struct RunMode {
+    bool MainSaverMode = false;   // the window shows the slideshow
+    bool PreviewMode = false;     // ... inside the Display Properties preview frame
+    bool StandaloneMode = false;  // ... full screen from a program file named .exe
+};
+RunMode RunModeOf(const std::vector<std::string>& args, std::string_view programPath);
+
 }  // namespace savermode

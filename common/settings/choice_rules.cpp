@@ -33,10 +33,28 @@ OrderChoice OrderForDisplayOrder(int32_t displayOrder) {
 
 int32_t ClampSeconds(int32_t seconds) { return std::clamp(seconds, kSecondsMin, kSecondsMax); }
 
+int32_t SecondsFromText(std::string_view text, int32_t current) {
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+    int64_t value = 0;
+    size_t digits = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++digits)
+        value = std::min<int64_t>(value * 10 + (text[at] - '0'), kSecondsMax + 1);
+    if (digits == 0) return ClampSeconds(current);
+    return ClampSeconds(int32_t(negative ? -value : value));
+}
+
 ExitConditions KeepOneExitCondition(ExitConditions states, size_t changed) {
     if (changed < states.size() && std::none_of(states.begin(), states.end(), [](bool b) { return b; }))
         states[changed] = true;
     return states;
+}
+
+ExitConditions KeepOneExitConditionAfterLoad(ExitConditions states) {
+    constexpr size_t kKeyboard = 2;
+    return KeepOneExitCondition(states, kKeyboard);
 }
 
 }  // namespace settings

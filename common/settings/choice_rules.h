@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace settings {
 
@@ -35,6 +36,9 @@ OrderChoice OrderForDisplayOrder(int32_t displayOrder);
 inline constexpr int32_t kSecondsMin = 1;
 inline constexpr int32_t kSecondsMax = 60;
 int32_t ClampSeconds(int32_t seconds);
+// What the seconds box holds as typed: a number is pulled into the range (however many digits it
+// has); text without a number keeps `current`.
+int32_t SecondsFromText(std::string_view text, int32_t current);
 
 // The effect speed track bar's range.
 inline constexpr int32_t kEffectSpeedMin = 1;
@@ -44,5 +48,8 @@ inline constexpr int32_t kEffectSpeedMax = 10;
 // stay on: when none is, the one that changed is switched on again.
 using ExitConditions = std::array<bool, 4>;
 ExitConditions KeepOneExitCondition(ExitConditions states, size_t changed);
+// The four loaded from the settings at once: a combination with one on stays as it is; none on
+// turns the keyboard on.
+ExitConditions KeepOneExitConditionAfterLoad(ExitConditions states);
 
 }  // namespace settings

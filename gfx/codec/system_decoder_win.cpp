@@ -9,50 +9,16 @@
 #include <vector>
 
 #include "gfx/codec/decoders.h"
+#include "win/handles.h"
 
 namespace gfx::codec::detail {
 namespace {
 
-// One owner per handle kind: copy deleted, move allowed.
-template <class H, auto Free>
-class Owned {
-public:
-    Owned() = default;
-    explicit Owned(H handle) : handle_(handle) {}
-    ~Owned() {
-        if (handle_) Free(handle_);
-    }
-    Owned(Owned&& other) noexcept : handle_(std::exchange(other.handle_, H{})) {}
-    Owned& operator=(Owned&& other) noexcept {
-        std::swap(handle_, other.handle_);
-        return *this;
-    }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-
-    H get() const { return handle_; }
-    explicit operator bool() const { return handle_ != H{}; }
-
-private:
-    H handle_{};
-};
-
-using OwnedIcon = Owned<HICON, DestroyIcon>;
-using OwnedBitmap = Owned<HBITMAP, DeleteObject>;
-using OwnedDc = Owned<HDC, DeleteDC>;
-using OwnedMetafile = Owned<HENHMETAFILE, DeleteEnhMetaFile>;
-
-class SelectedObject {
-public:
-    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-    ~SelectedObject() { SelectObject(dc_, previous_); }
-    SelectedObject(const SelectedObject&) = delete;
-    SelectedObject& operator=(const SelectedObject&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
-};
+using OwnedIcon = win::UniqueIcon;
+using OwnedBitmap = win::UniqueBitmap;
+using OwnedDc = win::UniqueMemoryDc;
+using OwnedMetafile = win::UniqueEnhMetafile;
+using win::SelectedObject;
 
 uint16_t Le16(Bytes b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 uint32_t Le32(Bytes b, size_t at) { return uint32_t(Le16(b, at)) | uint32_t(Le16(b, at + 2)) << 16; }

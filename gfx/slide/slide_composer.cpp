@@ -42,7 +42,7 @@ SlideComposer::SlideComposer(const package::Package& package, const package::Byt
     : package_(package), file_(file), width_(width), height_(height), platform_(std::move(platform)),
       random_(random), settings_(BackgroundSettingsOf(package.Trailer)), background_(width, height) {
     const package::TSCFixedSizeInfo& t = package.Trailer;
-    if (t.BackgroundSize > 0) {
+    if (t.BackgroundStoredSize > 0) {
         std::string problem;
         const std::vector<uint8_t> bytes =
             ReadEntry(file, package::SectionEntry(package, package::Section::Background), &problem);
@@ -57,7 +57,7 @@ SlideComposer::SlideComposer(const package::Package& package, const package::Byt
                                              platform_.systemColours};
     windowColour_ = compose::PaintInitialBackground(background_, settings_, sources, random_);
 
-    if (t.LogoSize > 0) {
+    if (t.LogoStoredSize > 0) {
         // The show goes on without a logo that does not come out or decode.
         std::string problem;
         const std::vector<uint8_t> bytes =

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/codepage/code_page.h"
+
 namespace text {
 
 // Style bits as the content package stores them.
@@ -49,8 +51,7 @@ struct Coverage {
     uint8_t& at(int x, int y) { return values[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-// Text is UTF-8; bytes that do not form UTF-8 are taken as Windows-1252 characters, which is what
-// older packages hold. Backends draw without anti-aliasing of their own (binary coverage); smooth
+// Text is bytes of the renderer's code page, as package texts are. Backends draw without anti-aliasing of their own (binary coverage); smooth
 // text is made above them by supersampling. Not thread-safe: one renderer per thread.
 class TextRenderer {
 public:
@@ -65,9 +66,14 @@ public:
     virtual void RenderLine(const FontRequest& font, std::string_view line, int x, int y, Coverage& into) = 0;
 };
 
-// The platform's renderer: GDI on Windows, FreeType with fontconfig elsewhere. Fonts missing on
-// the machine fall back to a metric-compatible one. Throws std::runtime_error when the font
-// system cannot start at all.
-std::unique_ptr<TextRenderer> CreateSystemTextRenderer();
+// The code page of the system's ANSI texts: what the saver reads package texts with on Windows;
+// elsewhere it is Windows-1252.
+inline constexpr int kAnsiCodePage = 0;
+
+// The platform's renderer: GDI on Windows, FreeType with fontconfig elsewhere, reading text in
+// `codePage` (a Windows single-byte code page number, or kAnsiCodePage). Fonts missing on the
+// machine fall back to a metric-compatible one. Throws std::runtime_error when the font system
+// cannot start at all.
+std::unique_ptr<TextRenderer> CreateSystemTextRenderer(int codePage = common::kWindows1252);
 
 }  // namespace text

@@ -16,7 +16,6 @@
 #include <strings.h>
 #include <tuple>
 
-#include "gfx/text/codepoints.h"
 #include "gfx/text/text_renderer.h"
 
 namespace text {
@@ -78,7 +77,7 @@ struct LineMetrics {
 
 class FreeTypeRenderer final : public TextRenderer {
 public:
-    FreeTypeRenderer() {
+    explicit FreeTypeRenderer(common::CodePage codePage) : codePage_(codePage) {
         config_.reset(FcInitLoadConfigAndFonts());
         if (!config_) throw std::runtime_error("fontconfig could not load its configuration");
         FT_Library lib = nullptr;
@@ -95,7 +94,7 @@ public:
     int LineWidth(const FontRequest& font, std::string_view line) override {
         const Face& face = Select(font);
         int width = 0;
-        for (char32_t c : DecodeText(line)) {
+        for (char32_t c : codePage_.Decode(line)) {
             if (LoadGlyph(face, c, false)) width += Advance(face);
         }
         return width;
@@ -106,7 +105,7 @@ public:
         const LineMetrics m = Metrics(face, font.PixelSize());
         const int baseline = y + m.ascent;
         int pen = x;
-        for (char32_t c : DecodeText(line)) {
+        for (char32_t c : codePage_.Decode(line)) {
             if (!LoadGlyph(face, c, true)) continue;
             const FT_GlyphSlot slot = face.face->glyph;
             CopyMono(slot->bitmap, pen + slot->bitmap_left, baseline - slot->bitmap_top, into);
@@ -251,10 +250,13 @@ private:
     std::unique_ptr<FT_LibraryRec_, FtLibraryDeleter> library_;
     std::map<std::pair<std::string, int>, FtFacePtr> faces_;
     std::map<std::tuple<std::string, bool, bool>, Face> resolved_;
+    common::CodePage codePage_;
 };
 
 }  // namespace
 
-std::unique_ptr<TextRenderer> CreateSystemTextRenderer() { return std::make_unique<FreeTypeRenderer>(); }
+std::unique_ptr<TextRenderer> CreateSystemTextRenderer(int codePage) {
+    return std::make_unique<FreeTypeRenderer>(common::CodePage::Find(codePage).value_or(common::CodePage::Windows1252()));
+}
 
 }  // namespace text

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using namespace savermode;
@@ -67,6 +69,25 @@ TEST(SaverMode, StandaloneByExtension) {
     EXPECT_FALSE(IsStandaloneProgram("C:\\Shows.exe\\Ocean"));
     EXPECT_FALSE(IsStandaloneProgram("C:\\Shows\\Ocean.exe.scr"));
     EXPECT_FALSE(IsStandaloneProgram("Ocean"));
+}
+
+TEST(SaverMode, RunModeOfTheStart) {
+    struct Row { std::vector<std::string> args; const char* program; bool main, preview, standalone; };
+    const Row rows[] = {
+        {{"/s"}, "C:\\Ocean.scr", true, false, false},
+        {{"/p", "1234"}, "C:\\Ocean.scr", true, true, false},
+        {{"/c"}, "C:\\Ocean.scr", false, false, false},
+        {{}, "C:\\Ocean.scr", false, false, false},
+        {{"/a", "1234"}, "C:\\Ocean.scr", false, false, false},
+        {{}, "C:\\Ocean.exe", true, false, true},
+        {{"/c"}, "C:\\Ocean.exe", true, false, true},  // the program name wins over the switch
+    };
+    for (const Row& r : rows) {
+        const RunMode m = RunModeOf(r.args, r.program);
+        EXPECT_EQ((std::array<bool, 3>{m.MainSaverMode, m.PreviewMode, m.StandaloneMode}),
+                  (std::array<bool, 3>{r.main, r.preview, r.standalone}))
+            << r.program << " " << (r.args.empty() ? "" : r.args[0]);
+    }
 }
 
 }  // namespace

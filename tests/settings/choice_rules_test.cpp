@@ -75,4 +75,24 @@ TEST(ChoiceRules, LastExitConditionStaysOn) {
     for (const auto& r : rows) EXPECT_EQ(KeepOneExitCondition(r.in, r.changed), r.out) << r.changed;
 }
 
+TEST(ChoiceRules, LoadedExitConditionsStayAsStored) {
+    struct Row { ExitConditions in; ExitConditions out; };
+    const Row rows[] = {
+        {{false, false, false, true}, {false, false, false, true}},  // ESC only
+        {{true, false, false, false}, {true, false, false, false}},
+        {{true, true, true, true}, {true, true, true, true}},
+        {{false, false, false, false}, {false, false, true, false}},
+    };
+    for (const auto& r : rows) EXPECT_EQ(KeepOneExitConditionAfterLoad(r.in), r.out);
+}
+
+TEST(ChoiceRules, TypedSecondsArePulledIntoRange) {
+    struct Row { const char* text; int32_t current; int32_t out; };
+    const Row rows[] = {
+        {"12", 5, 12}, {"60", 5, 60}, {"61", 5, 60}, {"99", 5, 60}, {"0", 5, 1}, {"-3", 5, 1},
+        {" 7", 5, 7}, {"99999999999999999999", 5, 60}, {"", 5, 5}, {"abc", 7, 7}, {"", 90, 60},
+    };
+    for (const auto& r : rows) EXPECT_EQ(SecondsFromText(r.text, r.current), r.out) << '"' << r.text << '"';
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 constexpr unsigned kMouseMove = 0x0200, kKeyDown = 0x0100, kKeyUp = 0x0101, kSysKeyDown = 0x0104,
@@ -63,6 +65,21 @@ TEST(ExitRules, DecisionByTheFourSettings) {
         EXPECT_EQ(d.exit, row.exit) << row.what;
         EXPECT_EQ(d.showCursor, row.showCursor) << row.what;
     }
+}
+
+TEST(ExitRules, StandAloneShowEndsByEscapeOnly) {
+    const show::ExitSettings stored{true, true, true, false};
+    const show::ExitSettings standalone = show::ExitSettingsOfRun(stored, true);
+    EXPECT_EQ((std::array<bool, 4>{standalone.mouseMove, standalone.mouseButton, standalone.keyboard, standalone.escape}),
+              (std::array<bool, 4>{false, false, false, true}));
+    const show::ExitSettings saver = show::ExitSettingsOfRun(stored, false);
+    EXPECT_EQ((std::array<bool, 4>{saver.mouseMove, saver.mouseButton, saver.keyboard, saver.escape}),
+              (std::array<bool, 4>{true, true, true, false}));
+    // In a stand-alone show a key other than ESC, a click or a move ends nothing.
+    EXPECT_FALSE(show::DecideExit(0x0100, 'A', false, standalone).exit);
+    EXPECT_FALSE(show::DecideExit(0x0201, 0, false, standalone).exit);
+    EXPECT_FALSE(show::DecideExit(0x0200, 0, true, standalone).exit);
+    EXPECT_TRUE(show::DecideExit(0x0100, 27, false, standalone).exit);
 }
 
 }  // namespace

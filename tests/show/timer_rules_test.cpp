@@ -40,6 +40,67 @@ TEST(NextTimer, IntervalAndEnable) {
     }
 }
 
+TEST(NextTimer, LongSecondsAndDurationsStayPositive) {
+    // Values a registry or a package can hold: the interval is bounded, never wrapped around.
+    const int max = show::kMaxIntervalSeconds * 1000;
+    struct Row { int seconds; int duration; int interval; };
+    const Row rows[] = {
+        {60, 0, 60000},
+        {show::kMaxIntervalSeconds, 0, max},
+        {show::kMaxIntervalSeconds + 1, 0, max},
+        {3000000, 0, max},
+        {2147483647, 0, max},
+        {-5, 0, 0},
+        {5, 3000000, max},
+        {5, 2147483647, max},
+    };
+    for (const auto& r : rows) {
+        TimerInputs in;
+        in.seconds = r.seconds;
+        in.lastItemDuration = r.duration;
+        in.lastItemValid = true;
+        in.itemCount = 3;
+        EXPECT_EQ(NextTimer(in).intervalMs, r.interval) << r.seconds << " s, duration " << r.duration;
+    }
+    EXPECT_EQ(show::SecondsToMs(3000000), max);
+    EXPECT_EQ(show::SecondsToMs(0), 0);
+}
+
+TEST(FirstTimer, IntervalAndEnable) {
+    using show::FirstTimerInputs;
+    struct Row { const char* name; FirstTimerInputs in; int interval; bool enable; };
+    auto with = [](int count, auto fn) {
+        FirstTimerInputs in;
+        in.seconds = 5;
+        in.itemCount = count;
+        in.lastItemValid = true;
+        fn(in);
+        return in;
+    };
+    auto same = [](FirstTimerInputs&) {};
+    auto desktop = [](FirstTimerInputs& i) { i.desktopStart = true; };
+    const Row rows[] = {
+        {"several items", with(3, same), 5000, true},
+        {"first item's duration", with(3, [](FirstTimerInputs& i) { i.lastItemDuration = 7; }), 7000, true},
+        {"one item stays", with(1, same), 5000, false},
+        {"one flash item runs", with(1, [](FirstTimerInputs& i) { i.singleFlashItem = true; }), 5000, true},
+        // The desktop is on screen: the first item comes after 1 ms, and only then the one-item
+        // rule holds the show.
+        {"desktop start", with(3, desktop), 1, true},
+        {"desktop start, one item", with(1, desktop), 1, true},
+        {"no items", with(0, desktop), 0, false},
+        {"a clip plays", with(3, [](FirstTimerInputs& i) { i.videoPlaying = true; }), 0, false},
+        {"paused stand-alone", with(3, [](FirstTimerInputs& i) { i.standalone = true; i.playing = false; }), 5000, false},
+    };
+    for (const auto& r : rows) {
+        const auto d = show::FirstTimer(r.in);
+        EXPECT_EQ(d.enable, r.enable) << r.name;
+        if (d.enable) {
+            EXPECT_EQ(d.intervalMs, r.interval) << r.name;
+        }
+    }
+}
+
 TEST(AfterVideoEnd, LoopNextOrWait) {
     using show::VideoEnd;
     struct Row { int itemCount; bool standalone; bool playing; VideoEnd expected; };

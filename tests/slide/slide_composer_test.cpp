@@ -203,6 +203,26 @@ TEST(SlideComposer, BackgroundPictureThatDoesNotDecodeStopsTheRun) {
     EXPECT_THROW(slide::SlideComposer(f.package, *f.source, 32, 32, {}, random), package::PackageError);
 }
 
+TEST(SlideComposer, BackgroundAndLogoCountOnlyWithTheirSections) {
+    // The sections' stored sizes say whether they exist; an unpacked size alone means nothing.
+    Fixture f(Content());
+    f.package.Trailer.BackgroundSize = 5000;
+    f.package.Trailer.BackgroundExt = ".bmp";
+    f.package.Trailer.LogoSize = 300;
+    f.package.Trailer.LogoExt = ".bmp";
+    ASSERT_EQ(f.package.Trailer.BackgroundStoredSize, 0);
+    ASSERT_EQ(f.package.Trailer.LogoStoredSize, 0);
+    common::SeededRandom random(1);
+    std::optional<slide::SlideComposer> composer;
+    ASSERT_NO_THROW(composer.emplace(f.package, *f.source, 32, 32, slide::Platform{}, random));
+    EXPECT_TRUE(composer->notes().empty()) << composer->notes()[0];
+
+    Fixture plain(Content());
+    common::SeededRandom same(1);
+    slide::SlideComposer reference(plain.package, *plain.source, 32, 32, {}, same);
+    EXPECT_TRUE(composer->background() == reference.background());
+}
+
 TEST(SlideComposer, LogoIsStampedOnEveryFrame) {
     package::PackageContent c = Content();
     c.logo = package::StoreBytes(BmpFile(6, 4, 0xFFFF00, 0xFFFF00), package::Storage::Compressed);

@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-#include "gfx/text/codepoints.h"
 #include "gfx/text/text_renderer.h"
 
 namespace text::testing {
@@ -17,7 +16,7 @@ public:
 
     int LineHeight(const FontRequest& font) override { return Em(font) + 2; }
     int LineWidth(const FontRequest& font, std::string_view line) override {
-        return CharWidth(font) * int(DecodeText(line).size());
+        return CharWidth(font) * int(line.size());  // one character a byte
     }
     void RenderLine(const FontRequest& font, std::string_view line, int x, int y, Coverage& into) override {
         ++renderCalls;

@@ -55,6 +55,26 @@ TEST_F(SystemFonts, MissingWindowsFontsUseTheirMetricCompatibleStandIns) {
     EXPECT_NE(renderer->LineWidth(Font("Verdana", 12), text), renderer->LineWidth(Font("Arial", 12), text));
 }
 
+TEST_F(SystemFonts, CaptionBytesAreCharactersOfTheCodePageEvenWhenTheyFormUtf8) {
+    // "\xC3\xA9" is two Windows-1252 characters (A tilde, copyright sign), never one e-acute.
+    const FontRequest font = Font("Verdana", 20);
+    const int pair = renderer->LineWidth(font, "\xC3\xA9");
+    EXPECT_EQ(pair, renderer->LineWidth(font, "\xC3") + renderer->LineWidth(font, "\xA9"));
+    EXPECT_NE(pair, renderer->LineWidth(font, "\xE9"));
+
+    // The same byte in another code page is another letter: Cyrillic Ya (0xFF of 1251) against
+    // y diaeresis.
+    std::unique_ptr<TextRenderer> cyrillic = CreateSystemTextRenderer(1251);
+    std::unique_ptr<TextRenderer> system = CreateSystemTextRenderer(kAnsiCodePage);
+    EXPECT_EQ(system->LineWidth(font, "\xFF"), renderer->LineWidth(font, "\xFF"));
+    Coverage western, ya;
+    western.Reset(40, 40);
+    ya.Reset(40, 40);
+    renderer->RenderLine(font, "\xFF", 0, 0, western);
+    cyrillic->RenderLine(font, "\xFF", 0, 0, ya);
+    EXPECT_NE(western.values, ya.values);
+}
+
 TEST_F(SystemFonts, AnUnknownFontStillDrawsText) {
     const FontRequest font = Font("No Such Font At All", 12);
     EXPECT_GT(renderer->LineHeight(font), 10);

@@ -21,12 +21,12 @@ FRAME = {
 }
 # Designed captions, decorations included.
 CAPTIONS = {
-    "Label12": "&Display each image for", "Label13": "seconds", "rbSequential": "&Sequential",
+    "lblDisplayEach": "&Display each image for", "lblSeconds": "seconds", "rbSequential": "&Sequential",
     "rbRandom": "&Random", "rbMixed": "&Shuffle", "cbDesktop": "S&tart image painting on Desktop",
     "rbSizeResize": "&Resize to fit screen *", "rbSizeResizeBig": "Resize &only if too big to fit screen *",
     "rbSizeStretch": "&Stretch to fit screen", "rbSizeNone": "&Do not change size", "rbPosCenter": "&Center",
-    "rbPosRandom": "R&andom position", "Label37": "* Maintains aspect ratio", "btnSelectAll": "Select All",
-    "btnSelectNone": "Select None", "Label16": "Smooth", "Label26": "Fast", "cbMute": "&Mute sounds",
+    "rbPosRandom": "R&andom position", "lblKeepsAspect": "* Maintains aspect ratio", "btnSelectAll": "Select All",
+    "btnSelectNone": "Select None", "lblSmooth": "Smooth", "lblFast": "Fast", "cbMute": "&Mute sounds",
     "rbPlayBuiltIn": "&Use built-in playlist", "rbPlayMyOwn": "Us&e my own playlist",
     "btnPlaylistEditor": "Edit My Playlist...", "cbLoop": "&Repeat playlist",
     "cbShuffle": "&Shuffle playlist item order", "cbPlayOneRandom": "S&elect and play just one random playlist item",
@@ -166,6 +166,33 @@ class ConfigBoxTest(WineTestCase):
                 self.assertEqual(control(window, "rbPosCenter")["checked"], 1)
                 self.assertFalse(control(window, "gbPosition")["enabled"])
                 self.close_box(process, window)
+
+    def test_opening_and_closing_keeps_the_stored_exit_conditions(self):
+        saver = make_saver(self.s, Title=TITLE)
+        names = ("cbExitMouseMove", "cbExitMouseButton", "cbExitKeyboard", "cbExitEscape")
+        values = ("ExitMouseMove", "ExitMouseButton", "ExitKeyboard", "ExitESC")
+        for combination in ((0, 0, 0, 1), (0, 1, 0, 0), (1, 0, 0, 1)):
+            with self.subTest(stored=combination):
+                for name, value in zip(values, combination):
+                    self.s.reg_write(KEY, name, "REG_DWORD", value)
+                process, window = self.open_box(saver, "/c")
+                self.assertEqual(tuple(control(window, n)["checked"] for n in names), combination)
+                self.close_box(process, window)
+                stored = self.stored()
+                self.assertEqual(tuple(stored[v][1] for v in values), combination)
+
+    def test_typed_seconds_outside_the_range_are_pulled_into_it(self):
+        saver = make_saver(self.s, Title=TITLE, Seconds=12)
+        for typed, kept in (("99", 60), ("0", 1), ("45", 45)):
+            with self.subTest(typed=typed):
+                process, window = self.open_box(saver, "/c")
+                self.s.click_control(control(window, "edSeconds"))
+                self.s.key("End", "BackSpace", "BackSpace", "BackSpace")
+                self.s.type_text(typed)
+                wait_for(lambda: control(self.s.inspect(title=TITLE), "edSeconds")["text"] == typed,
+                         what="the typed seconds")
+                self.close_box(process, window)
+                self.assertEqual(self.stored()["Seconds"][1], kept)
 
     def test_a_value_of_the_wrong_type_ends_with_the_message(self):
         saver = make_saver(self.s, Title=TITLE)

@@ -166,5 +166,29 @@ class SlideshowTest(WineTestCase):
         self.assertEqual(process.wait(timeout=10), 0)
 
 
+    def test_next_and_back_during_transitions_keep_the_stand_alone_show_running(self):
+        title = "Slides Standalone Steps"
+        # Speed 1: each transition runs for seconds, so every click lands in one.
+        saver = build_saver(self.s, title, self.pictures(3), saver={"allow_standalone": True, "effects": [1]},
+                            defaults={"seconds": 30, "effect_speed": 1}, ext=".exe")
+        self.s.mouse_move(200, 200)
+        process, window = self.start_show(saver, title, args=())
+        point = self.sample_point(window)
+        wait_for(lambda: closest_item(self.s.grab().pixel(*point)) == 0, timeout=20, what="the first item")
+        rect = window["rect"]
+        corner = (rect["left"] + 2, rect["top"] + 2)
+        self.s.click_at(100, 100)  # Next: the second item slides in from the top left
+        wait_for(lambda: closest_item(self.s.grab().pixel(*corner)) == 1, timeout=10, what="a transition")
+        for step in range(6):
+            # Each click during a transition skips it to its end and starts the next one at once.
+            self.assertIsNotNone(closest_item(self.s.grab().pixel(*point)))
+            self.s.click_at(100, 100)
+            time.sleep(0.3)
+            self.assertTrue(process.running, f"the show ended at click {step + 1}")
+        time.sleep(1.0)
+        self.assertTrue(process.running)
+        self.s.key("Escape")
+        self.assertEqual(process.wait(timeout=10), 0)
+
 if __name__ == "__main__":
     main()

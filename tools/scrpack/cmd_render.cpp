@@ -9,6 +9,7 @@
 
 #include "atomic_file.h"
 #include "commands.h"
+#include "common/codepage/code_page.h"
 #include "common/effects/effect_catalogue.h"
 #include "common/package/file_io.h"
 #include "common/package/reader.h"
@@ -48,6 +49,7 @@ struct RenderOptions {
     std::optional<int> frames;
     int columns = 0;
     bool gif = false;
+    int codePage = common::kWindows1252;
 };
 
 struct Size {
@@ -113,7 +115,7 @@ void RenderItem(const RenderOptions& o, const std::optional<Size>& size, Outcome
     const int height = size ? size->height : 1080;
     const uint64_t seed = SeedOf(o);
     // The saver's own composition, with no desktop to show and the default system colours.
-    const auto renderer = text::CreateSystemTextRenderer();
+    const auto renderer = text::CreateSystemTextRenderer(o.codePage);
     common::SeededRandom random(seed);
     std::unique_ptr<slide::SlideComposer> composer;
     try {
@@ -192,6 +194,11 @@ void RunRender(const RenderOptions& o, Outcome& outcome) {
         if (!size)
             return ReportError(outcome, "--size " + o.size + " is not WIDTHxHEIGHT with sides 1.." + std::to_string(kMaxSide));
     }
+    if (!common::CodePage::Find(o.codePage)) {
+        std::string known;
+        for (int n : common::CodePage::KnownNumbers()) known += (known.empty() ? "" : ", ") + std::to_string(n);
+        return ReportError(outcome, "--code-page " + std::to_string(o.codePage) + " is not one of " + known);
+    }
     if (o.item.has_value() == !o.effect.empty())
         return ReportError(outcome, "give either --item (a frame of a screen saver) or --effect (a strip); see --help");
     try {
@@ -231,6 +238,9 @@ void AddRenderCommand(CLI::App& app, Outcome& outcome) {
         ->check(CLI::Range(1, 100000));
     cmd->add_option("--columns", o->columns, "Pictures per row of the strip; default all in one row")
         ->check(CLI::PositiveNumber);
+    cmd->add_option("--code-page", o->codePage,
+                    "Windows code page the package's captions are written in (the one of the systems the saver is "
+                    "made for); default 1252");
     cmd->add_flag("--gif", o->gif, "Write an animated GIF at the saver's pace instead of a strip");
     cmd->callback([o, &outcome] { RunRender(*o, outcome); });
 }

@@ -4,7 +4,7 @@
 
 #include "common/effects/effect_catalogue.h"
 #include "common/package/extract.h"
-#include "cp1252.h"
+#include "common/codepage/code_page.h"
 #include "json_writer.h"
 
 namespace scrpack {
@@ -24,7 +24,7 @@ std::vector<int> EffectNumbers(std::string_view set) {
 
 std::string Quoted(std::string_view cp1252) {
     JsonWriter w;
-    w.String(Cp1252ToUtf8(cp1252));
+    w.String(common::CodePage::Windows1252().ToUtf8(cp1252));
     return w.text();
 }
 
@@ -78,7 +78,7 @@ void JsonRecord(JsonWriter& w, const Record& r) {
             for (int n : EffectNumbers(f.text(r))) w.Number(n);
             w.EndArray();
         } else if (f.text) {
-            w.String(Cp1252ToUtf8(f.text(r)));
+            w.String(common::CodePage::Windows1252().ToUtf8(f.text(r)));
         } else {
             w.Number(f.number(r));
         }
@@ -196,7 +196,7 @@ std::string DescribeJson(const Package& p, std::string_view fileName, const std:
             for (int n : EffectNumbers(*slots[i])) w.Number(n);
             w.EndArray();
         } else {
-            w.String(Cp1252ToUtf8(*slots[i]));
+            w.String(common::CodePage::Windows1252().ToUtf8(*slots[i]));
         }
     }
     w.EndObject();

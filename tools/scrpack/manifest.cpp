@@ -9,9 +9,9 @@
 #include <span>
 #include <sstream>
 
+#include "common/codepage/code_page.h"
 #include "common/effects/effect_catalogue.h"
 #include "common/package/temp_names.h"
-#include "cp1252.h"
 #include "paths.h"
 
 namespace scrpack {
@@ -188,7 +188,8 @@ public:
         if (!n->is_string()) Fail(key, n, "expects a string");
         const std::string& utf8 = n->as_string()->get();
         long bad = 0;
-        std::optional<std::string> text = Utf8ToCp1252(crlf ? WithCrLf(utf8) : utf8, &bad);
+        std::optional<std::string> text =
+            common::CodePage::Windows1252().FromUtf8(crlf ? common::WithCrLf(utf8) : utf8, &bad);
         if (!text) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04lX", bad);

@@ -83,7 +83,7 @@ private:
                 return 0;
             }
             case WM_RBUTTONDOWN:
-                worker_.Flags().SkipRequested = true;
+                worker_.RequestSkip();
                 return 0;
             case WM_CLOSE: {
                 const bool running = worker_.Running();
@@ -103,7 +103,7 @@ private:
 
     void Finished() {
         // The notification comes after the worker has ended: nothing may be running any more.
-        const bool clean = !worker_.Running() && !worker_.Flags().TransitionRunning;
+        const bool clean = !worker_.Running();
         Say("finished " + std::to_string(MsSince(started_)) + (clean ? " clean" : " still-running"));
     }
 

@@ -1,5 +1,5 @@
 #pragma once
-// TPlaylistWindow ("My Playlist"): the editor of the user's own playlist, shown modally from the
+// PlaylistWindow ("My Playlist"): the editor of the user's own playlist, shown modally from the
 // configuration box. This is its frame: 486 x 320 client pixels, centred, with Close; the list,
 // its buttons and the sound preview come with the playlist work.
 
@@ -7,7 +7,7 @@
 
 namespace saver {
 
-class TPlaylistWindow final : public win::Dialog {
+class PlaylistWindow final : public win::Dialog {
 public:
     void ShowModal(HWND owner);
 

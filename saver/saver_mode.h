@@ -1,5 +1,5 @@
 #pragma once
-// TScreenSaver: turns the screen-saver command line into one of four run modes, prepares the owner
+// SaverMode: turns the screen-saver command line into one of four run modes, prepares the owner
 // window for it, tells the owner through events, verifies the password at the end of a full-screen
 // run and gives back what it changed in the system when it is destroyed.
 
@@ -11,35 +11,21 @@
 
 namespace saver {
 
-enum class ConfigBoxStyle { MessageDlg, Panel };
-
-class TScreenSaver {
+class SaverMode {
 public:
     using Event = std::function<void()>;
 
     // `owner` is the form it prepares, `application` the hidden application window, `args` the
     // command-line arguments after the program name.
-    TScreenSaver(HWND owner, HWND application, std::vector<std::string> args);
-    ~TScreenSaver();
-    TScreenSaver(const TScreenSaver&) = delete;
-    TScreenSaver& operator=(const TScreenSaver&) = delete;
+    SaverMode(HWND owner, HWND application, std::vector<std::string> args);
+    ~SaverMode();
+    SaverMode(const SaverMode&) = delete;
+    SaverMode& operator=(const SaverMode&) = delete;
 
-    bool AutoMaximize = true;
-    bool AutoBorderLess = true;
-    bool AutoOnTop = true;
-    bool AutoMouseHide = true;
-    bool PreviewWindow = true;
-    bool MainScreenSaver = true;
-    bool ConfigurationBox = true;
-    ConfigBoxStyle ConfigurationBoxStyle = ConfigBoxStyle::MessageDlg;
-    // Panel style: the owner shows its configuration panel alone, as a centred dialog of its size.
+    // The owner shows its configuration panel alone, as a centred dialog of its size.
     Event ShowConfigurationBoxPanel;
-    std::string ConfigurationBoxMessage = "This screen saver has no options that you can set.";
-    bool SystemKeysDisabled = true;
-    bool PasswordSetting = true;
-
-    Event OnPreviewActive, OnMainSaverActive, OnConfigBoxActive, OnPasswordSet;
-    Event OnBeforePreviewActive, OnBeforeMainSaverActive, OnBeforeConfigBoxActive, OnBeforePasswordSet;
+    // After the panel is up: the owner fills it.
+    Event OnConfigBoxActive;
 
     void Activate();
     void RunPreview();

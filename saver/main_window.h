@@ -1,5 +1,5 @@
 #pragma once
-// TSSWindow: the saver's main window. Its creation decides the run mode, reads the package and the
+// MainWindow: the saver's main window. Its creation decides the run mode, reads the package and the
 // settings and prepares the full-screen saver, the preview picture or the configuration box; its
 // close handler ends every run in one order.
 
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "common/settings/settings.h"
-#include "saver/ScreenSaver.h"
+#include "saver/saver_mode.h"
 #include "saver/configbox.h"
-#include "saver/globals.h"
 #include "saver/presentation_panel.h"
+#include "saver/run_config.h"
 #include "saver/slideshow.h"
 #include "win/handles.h"
 #include "win/window.h"
@@ -23,39 +23,41 @@ namespace saver {
 
 class Application;
 class EffectPreview;
-class TAboutWindow;
-class TPlaylistWindow;
+class AboutWindow;
+class PlaylistWindow;
 
-class TSSWindow final : public win::Window, private ConfigBoxActions {
+class MainWindow final : public win::Window, private ConfigBoxActions {
 public:
-    TSSWindow(Application& application, std::vector<std::string> args, std::filesystem::path programPath);
-    ~TSSWindow() override;
+    MainWindow(Application& application, std::vector<std::string> args, std::filesystem::path programPath);
+    ~MainWindow() override;
 
     // The creation handler: runs once, right after the window exists.
     void FormCreate();
 
     // The windows the program creates after this one when it does not run the slideshow.
-    void SetDialogs(TAboutWindow* about, TPlaylistWindow* playlist) {
+    void SetDialogs(AboutWindow* about, PlaylistWindow* playlist) {
         about_ = about;
         playlist_ = playlist;
     }
 
-    // Reads the package, the language table and the settings (the data tables too unless
-    // configOnly). On failure shows the fixed message, asks the application to end, returns false.
+    // Reads the run's configuration (the package, the settings over its defaults; the data
+    // tables too unless configOnly) and the language table. On failure shows the fixed message,
+    // asks the application to end, returns false.
     bool ReadData(bool configOnly);
+
+    // The run as the program file and the command line make it.
+    const savermode::RunMode& Mode() const { return run_.mode; }
 
     // Around the password check: input ignored and the slideshow held.
     void Suspend() {
-        Modes().Suspended = true;
+        suspended_ = true;
         StopSlideshowTimer();
     }
     void Resume() {
         ResumeSlideshowTimer();
-        Modes().Suspended = false;
+        suspended_ = false;
     }
     void SetCursorVisible(bool show);
-
-    const settings::Settings& Settings() const { return settings_; }
 
     // Ends the run when `close` (after the password check), or once the running transition has
     // stopped.
@@ -64,8 +66,6 @@ public:
 private:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
-    void ScreenSaverPreviewActive();
-    void ScreenSaverMainSaverActive();
     void ScreenSaverConfigBoxActive();
     void FitToConfigBox();
     void FormShow();
@@ -116,13 +116,14 @@ private:
     Application& application_;
     std::vector<std::string> args_;
     std::filesystem::path programPath_;
-    std::unique_ptr<TScreenSaver> screenSaver_;
+    std::unique_ptr<SaverMode> screenSaver_;
     ConfigBox configBox_;
     std::unique_ptr<EffectPreview> effectPreview_;  // paints on configBox_, so it goes first
     bool configBoxCreated_ = false;
-    TAboutWindow* about_ = nullptr;
-    TPlaylistWindow* playlist_ = nullptr;
-    settings::Settings settings_;
+    AboutWindow* about_ = nullptr;
+    PlaylistWindow* playlist_ = nullptr;
+    RunConfig run_;
+    bool suspended_ = false;  // input ignored while the password dialog is up
     COLORREF color_ = RGB(0, 0, 0);
     win::UniqueGdiObject previewImage_;
     POINT mouseOrigin_{};

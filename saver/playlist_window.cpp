@@ -1,4 +1,4 @@
-#include "saver/saverpaly.h"
+#include "saver/playlist_window.h"
 
 #include "common/language.h"
 #include "saver/resource.h"
@@ -19,9 +19,9 @@ constexpr win::ControlDef kControls[] = {
 
 }  // namespace
 
-void TPlaylistWindow::ShowModal(HWND owner) { RunModal(IDD_PLAYLIST, owner); }
+void PlaylistWindow::ShowModal(HWND owner) { RunModal(IDD_PLAYLIST, owner); }
 
-void TPlaylistWindow::OnInit() {
+void PlaylistWindow::OnInit() {
     const int dpi = win::ScreenDpi();
     win::CreateControls(hwnd(), kControls, reinterpret_cast<HFONT>(::SendMessageW(hwnd(), WM_GETFONT, 0, 0)), dpi);
     win::CentreWithClientSize(hwnd(), win::ScalePixels(kClientWidth, dpi), win::ScalePixels(kClientHeight, dpi));
@@ -29,7 +29,7 @@ void TPlaylistWindow::OnInit() {
     ::SetWindowTextW(Item(IDC_PlaylistClose), win::AnsiToWide(common::Translate("Close")).c_str());
 }
 
-INT_PTR TPlaylistWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM) {
+INT_PTR PlaylistWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM) {
     if (msg != WM_COMMAND) return FALSE;
     switch (LOWORD(wp)) {
         case IDOK:

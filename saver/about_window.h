@@ -1,5 +1,5 @@
 #pragma once
-// TAboutWindow: icon, title, the package's about text in a scrolling box, the website link and
+// AboutWindow: icon, title, the package's about text in a scrolling box, the website link and
 // Close; shown modally from the configuration box.
 
 #include <string>
@@ -15,9 +15,9 @@ struct AboutContent {
     std::string website;    // empty: no link
 };
 
-class TAboutWindow final : public win::Dialog {
+class AboutWindow final : public win::Dialog {
 public:
-    TAboutWindow() = default;
+    AboutWindow() = default;
     // Shows the window modally over `owner` with `content`.
     void ShowModal(HWND owner, const AboutContent& content);
 

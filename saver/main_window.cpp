@@ -1,5 +1,6 @@
-#include "saver/savermain.h"
+#include "saver/main_window.h"
 
+#include "common/debug_output.h"
 #include "common/effects/effect_catalogue.h"
 #include "common/language.h"
 #include "common/package/extract.h"
@@ -10,10 +11,10 @@
 #include "saver/application.h"
 #include "saver/banner.h"
 #include "saver/effect_preview.h"
-#include "saver/globals.h"
 #include "saver/resource.h"
-#include "saver/saverabout.h"
-#include "saver/saverpaly.h"
+#include "saver/run_loader.h"
+#include "saver/about_window.h"
+#include "saver/playlist_window.h"
 #include "saver/weblinks.h"
 #include "win/registry_store.h"
 #include "win/strings.h"
@@ -22,6 +23,7 @@ namespace saver {
 
 namespace {
 
+// The window class keeps the name the system and the tools know the saver's window by.
 constexpr wchar_t kClassName[] = L"TSSWindow";
 
 // A colour value of the package: 0x00BBGGRR, or a system colour by its low byte when negative.
@@ -38,37 +40,33 @@ std::vector<std::string> EffectNameList() {
 
 }  // namespace
 
-TSSWindow::TSSWindow(Application& application, std::vector<std::string> args, std::filesystem::path programPath)
+MainWindow::MainWindow(Application& application, std::vector<std::string> args, std::filesystem::path programPath)
     : application_(application), args_(std::move(args)), programPath_(std::move(programPath)), configBox_(*this) {
+    run_.mode = savermode::RunModeOf(args_, win::WideToAnsi(programPath_.filename().wstring()));
     RegisterClassOnce(kClassName, nullptr, ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));
     Create(0, kClassName, L"Screen Saver", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 640, 480, application.hwnd());
 }
 
-TSSWindow::~TSSWindow() {
+MainWindow::~MainWindow() {
     // The component gives back the system state even when the run ended without a close.
     screenSaver_.reset();
     common::FreeLanguageTable();
 }
 
-void TSSWindow::FormCreate() {
-    ModeFlags& modes = Modes();
-    screenSaver_ = std::make_unique<TScreenSaver>(hwnd(), application_.hwnd(), args_);
-    screenSaver_->ConfigurationBoxStyle = ConfigBoxStyle::Panel;
+void MainWindow::FormCreate() {
+    const savermode::RunMode& modes = run_.mode;
+    screenSaver_ = std::make_unique<SaverMode>(hwnd(), application_.hwnd(), args_);
     screenSaver_->ShowConfigurationBoxPanel = [this] { FitToConfigBox(); };
-    screenSaver_->OnPreviewActive = [this] { ScreenSaverPreviewActive(); };
-    screenSaver_->OnMainSaverActive = [this] { ScreenSaverMainSaverActive(); };
     screenSaver_->OnConfigBoxActive = [this] { ScreenSaverConfigBoxActive(); };
 
     // 1. Mode: a program named .exe is a stand-alone slideshow; otherwise the command line decides
-    //    (and the mode handlers run inside Activate).
-    if (savermode::IsStandaloneProgram(win::WideToAnsi(programPath_.filename().wstring()))) {
+    //    (and the configuration box opens inside Activate).
+    if (modes.StandaloneMode) {
         screenSaver_->RunMainSaver();
-        modes.StandaloneMode = true;
         PlacePresentationPanel();
         SetCursorVisible(false);
     } else {
         screenSaver_->Activate();
-        modes.StandaloneMode = false;
     }
     // 2. No task-bar button.
     HWND app = application_.hwnd();
@@ -87,9 +85,8 @@ void TSSWindow::FormCreate() {
             TerminateApplication();
             return;
         }
-        if (modes.StandaloneMode && PackageData().Trailer.AllowStandalone == 0) TerminateApplication();
+        if (modes.StandaloneMode && run_.package.Trailer.AllowStandalone == 0) TerminateApplication();
         StartMainSaver();
-        PackageData().Trailer.DesktopStart = 0;  // the first picture only
         return;
     }
     // Configuration box (the password mode has already asked to end).
@@ -98,14 +95,7 @@ void TSSWindow::FormCreate() {
     configBox_.ApplyPlaylistRules(ContentFromPackage());
 }
 
-void TSSWindow::ScreenSaverPreviewActive() {
-    Modes().PreviewMode = true;
-    ScreenSaverMainSaverActive();
-}
-
-void TSSWindow::ScreenSaverMainSaverActive() { Modes().MainSaverMode = true; }
-
-void TSSWindow::FitToConfigBox() {
+void MainWindow::FitToConfigBox() {
     if (!configBoxCreated_) {
         configBox_.Create(hwnd(), EffectNameList());
         configBoxCreated_ = true;
@@ -119,16 +109,16 @@ void TSSWindow::FitToConfigBox() {
     win::CentreWithClientSize(hwnd(), configBox_.designedSize().cx, configBox_.currentHeight());
 }
 
-void TSSWindow::ScreenSaverConfigBoxActive() {
+void MainWindow::ScreenSaverConfigBoxActive() {
     if (!ReadData(true)) return;
     // Without a banner section the strip stays hidden and the box is that much shorter.
-    configBox_.ShowBannerStrip(ContentFromPackage(), LoadBannerPicture(programPath_, PackageData()));
+    configBox_.ShowBannerStrip(ContentFromPackage(), LoadBannerPicture(programPath_, run_.package));
     FitToConfigBox();
     ::SetFocus(configBox_.control(IDC_PageControl));
 }
 
-ConfigBoxContent TSSWindow::ContentFromPackage() const {
-    const package::Package& p = PackageData();
+ConfigBoxContent MainWindow::ContentFromPackage() const {
+    const package::Package& p = run_.package;
     ConfigBoxContent c;
     c.website = p.Strings.Website;
     c.bannerLink = p.Strings.BannerLink;
@@ -141,25 +131,14 @@ ConfigBoxContent TSSWindow::ContentFromPackage() const {
     return c;
 }
 
-bool TSSWindow::ReadData(bool configOnly) {
-    package::Package& p = PackageData();
+bool MainWindow::ReadData(bool configOnly) {
     bool failed = false;
     try {
-        std::optional<package::InputFile> file = package::InputFile::Open(programPath_);
-        if (!file) throw package::PackageError("the program file cannot be opened");
-        p = package::ReadTrailer(*file);
-        package::ReadStrings(*file, p);
-
+        LoadRunConfig(programPath_, configOnly ? LoadScope::kSettings : LoadScope::kShow, run_);
+        const package::Package& p = run_.package;
         common::LoadLanguageTable(p.Strings.LanguageText, "Screen Saver");
         if (configBoxCreated_) configBox_.RenameControls();
-
-        // The user's stored choices over the package defaults.
-        settings_ = settings::DefaultsFromPackage(p.Trailer, p.Strings);
-        const std::string key = settings::SettingsKeyPath(p.Strings.Title);
-        if (std::optional<win::RegistryStore> store = win::RegistryStore::OpenExisting(HKEY_CURRENT_USER, key))
-            settings::ReadSettings(*store, settings_);
-        settings::StoreInPackage(settings_, p.Trailer, p.Strings);
-        if (configBoxCreated_) configBox_.ShowSettings(settings_);
+        if (configBoxCreated_) configBox_.ShowSettings(run_.settings);
 
         const std::wstring title = win::AnsiToWide(p.Strings.Title);
         application_.SetTitle(title);
@@ -167,18 +146,12 @@ bool TSSWindow::ReadData(bool configOnly) {
         if (configBoxCreated_) configBox_.ApplyPackageContent(ContentFromPackage());
 
         if (!configOnly) {
-            color_ = ToColorRef(p.Trailer.BackColor1);
-            package::ReadRecordTables(*file, p);
-            package::ReadMelodyTable(*file, p);
+            color_ = ToColorRef(run_.shown.Trailer.BackColor1);
             PrepareDataTables();
         }
     } catch (...) {
+        common::TraceCaughtException("reading the package and the settings");
         failed = true;
-    }
-    if (Modes().StandaloneMode) {
-        // A stand-alone show ends by ESC only, whatever the stored exit conditions say.
-        p.Trailer.ExitMouseMove = p.Trailer.ExitMouseButton = p.Trailer.ExitKeyboard = 0;
-        p.Trailer.ExitESC = 1;
     }
     if (!failed) return true;
     ::ShowCursor(TRUE);
@@ -188,15 +161,14 @@ bool TSSWindow::ReadData(bool configOnly) {
     return false;
 }
 
-void TSSWindow::LoadPreviewImage() {
-    std::optional<package::InputFile> file = package::InputFile::Open(programPath_);
-    if (!file) return;
-    package::Package& p = PackageData();
+void MainWindow::LoadPreviewImage() {
     try {
-        p = package::ReadTrailer(*file);
-    } catch (const package::PackageError&) {
+        LoadRunConfig(programPath_, LoadScope::kTrailer, run_);
+    } catch (const std::exception&) {
+        common::TraceCaughtException("preview");
         return;  // no package: the frame stays black
     }
+    const package::Package& p = run_.package;
     if (p.Trailer.PreviewSize <= 0) return;
     const std::filesystem::path picture =
         package::TempFilePath(package::GetTempFolder(), package::PreviewFileName());
@@ -207,57 +179,58 @@ void TSSWindow::LoadPreviewImage() {
     ::InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
-void TSSWindow::SetCursorVisible(bool show) {
+void MainWindow::SetCursorVisible(bool show) {
     if (show == cursorVisible_) return;
     ::ShowCursor(show);
     cursorVisible_ = show;
 }
 
-void TSSWindow::FormShow() { ::GetCursorPos(&mouseOrigin_); }
+void MainWindow::FormShow() { ::GetCursorPos(&mouseOrigin_); }
 
-void TSSWindow::FormHide() { application_.SetMessageFilter(nullptr); }
+void MainWindow::FormHide() { application_.SetMessageFilter(nullptr); }
 
-void TSSWindow::CreateDisplayBitmaps() {
-    slideshow_ = std::make_unique<Slideshow>(hwnd(), programPath_, [this](bool close) { FinishScreenSaver(close); });
+void MainWindow::CreateDisplayBitmaps() {
+    slideshow_ =
+        std::make_unique<Slideshow>(hwnd(), run_, programPath_, [this](bool close) { FinishScreenSaver(close); });
 }
 
-void TSSWindow::PrepareDataTables() {
+void MainWindow::PrepareDataTables() {
     if (slideshow_) color_ = slideshow_->PrepareDataTables();
 }
 
-void TSSWindow::StartMainSaver() {
+void MainWindow::StartMainSaver() {
     if (!slideshow_) return;
     // Flash items would create their control here.
     application_.SetMessageFilter([this](const MSG& msg) { DeactivateScrSaver(msg); });
     StartMusic();
-    slideshow_->Start(PackageData().Trailer.DisableTwoMonitors == 0);
+    slideshow_->Start(run_.shown.Trailer.DisableTwoMonitors == 0);
 }
 
-void TSSWindow::PlacePresentationPanel() {
+void MainWindow::PlacePresentationPanel() {
     presPanel_ = std::make_unique<PresentationPanel>(hwnd(), [this](PresentationAction a) { PresentationActionRun(a); });
 }
 
-void TSSWindow::StopSlideshowTimer() {
+void MainWindow::StopSlideshowTimer() {
     if (slideshow_) slideshow_->StopTimer();
 }
 
-void TSSWindow::ResumeSlideshowTimer() {
+void MainWindow::ResumeSlideshowTimer() {
     if (slideshow_) slideshow_->ResumeTimer();
 }
 
-void TSSWindow::StopMedia() {
+void MainWindow::StopMedia() {
     // The melody and enter-sound players join here once the music plays.
     if (slideshow_) slideshow_->StopMedia();
 }
 
-void TSSWindow::FreeDisplayBitmaps() {
+void MainWindow::FreeDisplayBitmaps() {
     if (slideshow_) slideshow_->Free();
 }
 
-void TSSWindow::FormClose() {
+void MainWindow::FormClose() {
     if (!closeHandlerHooked_) return;
     closeHandlerHooked_ = false;
-    const ModeFlags& modes = Modes();
+    const savermode::RunMode& modes = run_.mode;
     RequestTransitionStop();
     StopSlideshowTimer();
     ::ShowWindow(hwnd(), SW_HIDE);
@@ -266,28 +239,29 @@ void TSSWindow::FormClose() {
     screenSaver_.reset();
     if (!modes.PreviewMode) {
         DeleteCurrentMelodyFile();
-        if (modes.MainSaverMode && !PackageData().Strings.ExitLink.empty()) OpenExitLink();
+        if (modes.MainSaverMode && !run_.package.Strings.ExitLink.empty()) OpenExitLink();
         if (!modes.MainSaverMode) WriteSettings();
     }
     if (modes.MainSaverMode) {
         try {
             FreeDisplayBitmaps();
         } catch (...) {
+            common::TraceCaughtException("freeing the display");
         }
         const bool transitionRunning = slideshow_ && slideshow_->TransitionRunning();
-        if (!modes.PreviewMode && PackageData().Trailer.ExitBannerStoredSize > 0 && !transitionRunning) ShowExitBanner();
+        if (!modes.PreviewMode && run_.package.Trailer.ExitBannerStoredSize > 0 && !transitionRunning) ShowExitBanner();
     }
 }
 
-void TSSWindow::WriteSettings() {
+void MainWindow::WriteSettings() {
     if (!configBoxCreated_) return;
-    settings_ = configBox_.CollectSettings(settings_);
-    const std::string key = settings::SettingsKeyPath(PackageData().Strings.Title);
+    const settings::Settings chosen = configBox_.CollectSettings(run_.settings);
+    const std::string key = settings::SettingsKeyPath(run_.package.Strings.Title);
     if (std::optional<win::RegistryStore> store = win::RegistryStore::Create(HKEY_CURRENT_USER, key))
-        settings::WriteSettings(settings_, *store);
+        settings::WriteSettings(chosen, *store);
 }
 
-void TSSWindow::PaintForm() {
+void MainWindow::PaintForm() {
     win::PaintScope paint(hwnd());
     RECT client{};
     ::GetClientRect(hwnd(), &client);
@@ -303,52 +277,55 @@ void TSSWindow::PaintForm() {
                  SRCCOPY);
 }
 
-void TSSWindow::AboutClicked() {
+void MainWindow::AboutClicked() {
     if (!about_) return;
-    const package::TSCVarSizeInfo& s = PackageData().Strings;
+    const package::TSCVarSizeInfo& s = run_.package.Strings;
     about_->ShowModal(hwnd(), AboutContent{s.Title, s.AboutText, s.Website});
 }
 
-void TSSWindow::WebsiteClicked() {
-    // The web-link work opens the package Website here.
+void MainWindow::WebsiteClicked() {
+    // The web-link work opens the package Website here; until then the click leaves a trace.
+    common::DebugOutput("the Website button has no action yet");
 }
 
-void TSSWindow::LinkClicked() {
-    // The web-link work opens the maker's address here.
+void MainWindow::LinkClicked() {
+    // The web-link work opens the maker's address here; until then the click leaves a trace.
+    common::DebugOutput("the \"created with\" link has no action yet");
 }
 
-void TSSWindow::BannerClicked() {
-    const std::string& link = PackageData().Strings.BannerLink;
+void MainWindow::BannerClicked() {
+    const std::string& link = run_.package.Strings.BannerLink;
     if (!link.empty()) OpenWebAddress(link, nullptr, SW_SHOWDEFAULT);
 }
 
-void TSSWindow::PlaylistEditorClicked() {
+void MainWindow::PlaylistEditorClicked() {
     // The playlist work loads the user's list before and stores it after the editor.
     if (playlist_) playlist_->ShowModal(hwnd());
 }
 
-void TSSWindow::EffectClicked(int) {
+void MainWindow::EffectClicked(int) {
     if (effectPreview_) effectPreview_->EffectClicked();
 }
 
-void TSSWindow::PrepareEffectPreview() {
+void MainWindow::PrepareEffectPreview() {
     try {
         effectPreview_ = std::make_unique<EffectPreview>(configBox_);
     } catch (...) {
         // Without its timer window the box works on; only the preview stays still.
+        common::TraceCaughtException("effect preview");
     }
 }
 
-void TSSWindow::RequestTransitionStop() {
+void MainWindow::RequestTransitionStop() {
     // A running slide transition stops at its next frame; the close frees the display after it.
-    if (slideshow_) slideshow_->Flags().StopRequested = true;
+    if (slideshow_) slideshow_->StopTransition();
     // The preview paints on the configuration box, which goes with this window: wait for it.
     if (effectPreview_) effectPreview_->Stop();
 }
 
-void TSSWindow::CloseRequested() { ::PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
+void MainWindow::CloseRequested() { ::PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 
-LRESULT TSSWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CLOSE:
             FormClose();

@@ -1,4 +1,4 @@
-#include "saver/saverabout.h"
+#include "saver/about_window.h"
 
 #include <shellapi.h>
 
@@ -27,7 +27,7 @@ constexpr win::ControlDef kControls[] = {
      WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, 0, 64, 48, kTextWidth, kTextHeight},
     {"Link", IDC_AboutLink, L"STATIC", nullptr, WS_VISIBLE | SS_LEFT | SS_NOTIFY | SS_NOPREFIX | SS_ENDELLIPSIS, 0,
      64, 136, kLinkMaxWidth, 14},
-    {"Bevel1", IDC_Bevel1, L"STATIC", nullptr, WS_VISIBLE | SS_ETCHEDHORZ, 0, 8, 164, 337, 2},
+    {"AboutBevel", IDC_AboutBevel, L"STATIC", nullptr, WS_VISIBLE | SS_ETCHEDHORZ, 0, 8, 164, 337, 2},
     {"btnClose", IDC_AboutClose, L"BUTTON", L"Close", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 264, 176, 82, 25},
 };
 
@@ -38,17 +38,17 @@ HFONT MakeFont(int height, int weight, bool underline) {
 
 }  // namespace
 
-void TAboutWindow::ShowModal(HWND owner, const AboutContent& content) {
+void AboutWindow::ShowModal(HWND owner, const AboutContent& content) {
     content_ = content;
     RunModal(IDD_ABOUT, owner);
 }
 
-void TAboutWindow::OnInit() {
+void AboutWindow::OnInit() {
     FormCreate();
     FormShow();
 }
 
-void TAboutWindow::FormCreate() {
+void AboutWindow::FormCreate() {
     dpi_ = win::ScreenDpi();
     font_.reset(MakeFont(-::MulDiv(8, dpi_, 72), FW_NORMAL, false));
     titleFont_.reset(MakeFont(-win::ScalePixels(16, dpi_), FW_BOLD, false));
@@ -69,7 +69,7 @@ void TAboutWindow::FormCreate() {
     ::SendMessageW(Item(IDC_imgIcon), STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
 }
 
-void TAboutWindow::FormShow() {
+void AboutWindow::FormShow() {
     if (!content_.title.empty()) ::SetWindowTextW(Item(IDC_Title), win::AnsiToWide(content_.title).c_str());
     if (!content_.aboutText.empty()) ::SetWindowTextW(Item(IDC_Text), win::AnsiToWide(content_.aboutText).c_str());
     // The scroll bar only when the text is taller than its box.
@@ -88,9 +88,9 @@ void TAboutWindow::FormShow() {
     ::SetFocus(Item(IDC_AboutClose));
 }
 
-void TAboutWindow::LinkClick() { OpenWebAddress(content_.website, hwnd(), SW_SHOWNORMAL); }
+void AboutWindow::LinkClick() { OpenWebAddress(content_.website, hwnd(), SW_SHOWNORMAL); }
 
-INT_PTR TAboutWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR AboutWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_COMMAND:
             switch (LOWORD(wp)) {
