@@ -6,6 +6,8 @@
 #include <variant>
 
 #include "common/language.h"
+#include "gfx/compose/colorref.h"
+#include "gfx/draw.h"
 #include "saver/resource.h"
 #include "win/strings.h"
 #include "win/window.h"
@@ -330,16 +332,9 @@ void ConfigBox::ApplyPackageContent(const ConfigBoxContent& content) {
 void ConfigBox::ShowBannerStrip(const ConfigBoxContent& content, const gfx::Bitmap32& picture) {
     bannerLink_ = content.bannerLink;
     // Transparent parts of the picture show the strip's own colour.
-    gfx::Bitmap32 opaque = picture;
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    for (int y = 0; y < opaque.height(); ++y) {
-        for (gfx::Pixel* px = opaque.row(y); px != opaque.row(y) + opaque.width(); ++px) {
-            const uint32_t a = gfx::AlphaOf(*px);
-            auto mix = [a](uint32_t fg, uint32_t bg) { return uint8_t((fg * a + bg * (255 - a) + 127) / 255); };
-            *px = gfx::MakePixel(255, mix(gfx::RedOf(*px), GetRValue(face)), mix(gfx::GreenOf(*px), GetGValue(face)),
-                                 mix(gfx::BlueOf(*px), GetBValue(face)));
-        }
-    }
+    const gfx::Pixel face = compose::ColorRefBytesToArgb(compose::ColorRef(::GetSysColor(COLOR_BTNFACE)));
+    gfx::Bitmap32 opaque(picture.width(), picture.height(), face);
+    gfx::Blend(opaque, 0, 0, picture);
     banner_.Assign(opaque);
     HWND controls = control(IDC_ConfigControlsPanel);
     const int controlsHeight = kCfgBoxHeight - kBannerHeight;

@@ -2,7 +2,6 @@
 
 #include <mmsystem.h>
 
-#include <atomic>
 #include <cwctype>
 #include <sstream>
 #include <utility>
@@ -34,9 +33,9 @@ std::wstring TypeClause(const std::filesystem::path& file) {
     return {};
 }
 
-std::wstring NextAlias() {
-    static std::atomic<unsigned> counter{0};
-    return L"saver_video_" + std::to_wstring(++counter);
+// MCI aliases are process-wide; a device object's address is unique among the devices alive.
+std::wstring AliasFor(const void* device) {
+    return L"saver_video_" + std::to_wstring(reinterpret_cast<uintptr_t>(device));
 }
 
 // "where ... source" answers "x y width height".
@@ -77,19 +76,9 @@ std::wstring MciErrorText(MCIERROR code) {
     return text;
 }
 
-MciDevice::MciDevice(MciDevice&& other) noexcept : alias_(std::exchange(other.alias_, {})) {}
-
-MciDevice& MciDevice::operator=(MciDevice&& other) noexcept {
-    if (this != &other) {
-        Close();
-        alias_ = std::exchange(other.alias_, {});
-    }
-    return *this;
-}
-
 bool MciDevice::Open(const std::filesystem::path& file, HWND parent, std::wstring* error) {
     Close();
-    const std::wstring alias = NextAlias();
+    const std::wstring alias = AliasFor(this);
     // Windows paths cannot hold a quotation mark, so quoting keeps spaces in the name safe.
     std::wstring command = L"open \"" + file.wstring() + L"\"" + TypeClause(file) + L" alias " + alias;
     if (parent) command += L" parent " + std::to_wstring(reinterpret_cast<uintptr_t>(parent)) + L" style child";

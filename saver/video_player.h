@@ -18,15 +18,14 @@
 
 namespace saver {
 
-// One open MCI device under an alias of its own, closed with the object.
+// One open MCI device under an alias of its own (made from the object's address, so the object
+// stays where it is), closed with the object.
 class MciDevice {
 public:
     MciDevice() = default;
     ~MciDevice() { Close(); }
     MciDevice(const MciDevice&) = delete;
     MciDevice& operator=(const MciDevice&) = delete;
-    MciDevice(MciDevice&& other) noexcept;
-    MciDevice& operator=(MciDevice&& other) noexcept;
 
     // Opens `file` as a child window of `parent`. False with the system's message in `error`.
     bool Open(const std::filesystem::path& file, HWND parent, std::wstring* error);
