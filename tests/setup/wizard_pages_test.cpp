@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "common/setup/wizard_pages.h"
+
+namespace {
+
+using namespace setup;
+
+TEST(WizardPages, FlowWithAndWithoutReadmeAndLicence) {
+    EXPECT_EQ(FirstPage(false), kDirectoryPage);
+    EXPECT_EQ(FirstPage(true), kLicensePage);
+    // After the copy, the next Next shows the readme, or Finished without one.
+    EXPECT_EQ(PageAfterNext(PageAfterInstall(true)), kReadmePage);
+    EXPECT_EQ(PageAfterNext(PageAfterInstall(false)), kFinishedPage);
+    EXPECT_EQ(PageAfterNext(kReadmePage), kFinishedPage);
+    EXPECT_EQ(PageAfterNext(kFinishedPage), -1);
+    EXPECT_EQ(PageAfterNext(kLicensePage), kDirectoryPage);
+}
+
+TEST(WizardPages, ButtonsPerPage) {
+    EXPECT_EQ(kPages[kDirectoryPage].nextCaption, "Install");
+    EXPECT_EQ(kPages[kDirectoryPage].nextSuffix, "");
+    EXPECT_EQ(kPages[kFinishedPage].nextCaption, "Finish");
+    for (int page : {kLicensePage, kProgressPage, kReadmePage}) EXPECT_EQ(kPages[page].nextSuffix, " >") << page;
+    for (int page : {kProgressPage, kReadmePage, kFinishedPage}) EXPECT_FALSE(kPages[page].cancelEnabled) << page;
+    EXPECT_TRUE(kPages[kDirectoryPage].cancelEnabled);
+    // The licence page holds Next until the licence is accepted; no other page does.
+    EXPECT_FALSE(NextEnabled(kLicensePage, false));
+    EXPECT_TRUE(NextEnabled(kLicensePage, true));
+    EXPECT_TRUE(NextEnabled(kDirectoryPage, false));
+}
+
+TEST(WizardPages, EscapeClicksTheFirstUsableOfCancelBackNext) {
+    const ButtonState on{true, true}, disabled{true, false}, hidden{false, true};
+    EXPECT_EQ(EscapeClicks(on, hidden, on), EscapeTarget::Cancel);        // Directory page
+    EXPECT_EQ(EscapeClicks(disabled, hidden, on), EscapeTarget::Next);    // Readme and Finished
+    EXPECT_EQ(EscapeClicks(disabled, hidden, hidden), EscapeTarget::None);  // during the copy
+    EXPECT_EQ(EscapeClicks(disabled, on, on), EscapeTarget::Back);
+    EXPECT_EQ(EscapeClicks(on, hidden, disabled), EscapeTarget::Cancel);  // licence not yet accepted
+}
+
+}  // namespace
