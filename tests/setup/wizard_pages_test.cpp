@@ -40,3 +40,36 @@ TEST(WizardPages, EscapeClicksTheFirstUsableOfCancelBackNext) {
 }
 
 }  // namespace
+
+#include "common/setup/command_line.h"
+
+namespace {
+
+TEST(SetupCommandLine, Modes) {
+    using setup::ParseCommandLine;
+    using setup::StartMode;
+    struct Row {
+        std::vector<std::string> args;
+        StartMode mode;
+        std::string folder;
+    };
+    const Row rows[] = {
+        {{}, StartMode::Wizard, ""},
+        {{"-delfile"}, StartMode::Wizard, ""},  // one argument: the wizard
+        {{"-delfile", "C:\\x.exe"}, StartMode::Cleanup, ""},
+        {{"-DELFILE", "C:\\x.exe"}, StartMode::Wizard, ""},  // case-sensitive
+        {{"/S"}, StartMode::Silent, ""},
+        {{"/s", "/D=C:\\Program Files\\Savers"}, StartMode::Silent, "C:\\Program Files\\Savers"},
+        {{"/D=C:\\Savers"}, StartMode::Wizard, ""},  // a folder alone does not make it silent
+        {{"-delfile", "/S"}, StartMode::Cleanup, ""},
+    };
+    for (const Row& r : rows) {
+        const auto request = ParseCommandLine(r.args);
+        EXPECT_EQ(request.mode, r.mode) << testing::PrintToString(r.args);
+        EXPECT_EQ(request.folder, r.folder) << testing::PrintToString(r.args);
+    }
+    const auto cleanup = ParseCommandLine({"-delfile", "C:\\UNINST~1.EXE", "Screensaver Setup", "Gone."});
+    EXPECT_EQ(cleanup.cleanupArgs, (std::vector<std::string>{"C:\\UNINST~1.EXE", "Screensaver Setup", "Gone."}));
+}
+
+}  // namespace
