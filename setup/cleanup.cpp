@@ -10,6 +10,7 @@
 #include "common/language.h"
 #include "common/setup/command_line.h"
 #include "common/setup/setup_names.h"
+#include "common/setup/setup_text.h"
 #include "setup/shell_places.h"
 #include "win/handles.h"
 #include "win/strings.h"
@@ -23,11 +24,6 @@ namespace fs = std::filesystem;
 // How long the cleanup copy waits for the uninstaller's file to become deletable.
 constexpr int kDeleteAttempts = 300;
 constexpr DWORD kDeletePauseMs = 100;
-
-std::string FormatOne(std::string text, const std::string& value) {
-    if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
-    return text;
-}
 
 void DeleteQuietly(const fs::path& path) {
     if (!::DeleteFileW(path.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
@@ -73,7 +69,7 @@ void StartCleanupCopy(const SetupData& data) {
         DebugTrace("setup: the cleanup copy cannot be made");
         return;
     }
-    const std::string message = FormatOne(common::Translate("%s has been successfully removed from your computer."),
+    const std::string message = FormatWithTitle(common::Translate("%s has been successfully removed from your computer."),
                                           data.tail.record.Title);
     const std::string args = CleanupArguments(win::WideToAnsi(ShortPath(data.ownPath)), kApplicationTitle, message);
     const auto result = reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", copy.c_str(),
@@ -86,7 +82,7 @@ void StartCleanupCopy(const SetupData& data) {
 int RunUninstaller(SetupData& data) {
     using common::Translate;
     const SetupRecord& record = data.tail.record;
-    const std::string question = FormatOne(Translate("Are you sure you want to remove %s and it's components?"),
+    const std::string question = FormatWithTitle(Translate("Are you sure you want to remove %s and it's components?"),
                                            record.Title);
     const std::string caption = record.Title + " " + Translate("Uninstall");
     if (::MessageBoxW(nullptr, win::AnsiToWide(question).c_str(), win::AnsiToWide(caption).c_str(),

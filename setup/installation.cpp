@@ -39,12 +39,6 @@ private:
     win::UniqueFile file_;
 };
 
-// Replaces the first "%s" with `value`; other "%" in a translation stay as written.
-std::string FormatOne(std::string text, const std::string& value) {
-    if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
-    return text;
-}
-
 void RemoveQuietly(const fs::path& path) {
     std::error_code ec;
     if (fs::exists(path, ec) && !fs::remove(path, ec)) DebugTrace("setup: cannot remove " + win::WideToAnsi(path.wstring()));
@@ -179,7 +173,7 @@ InstallReport Install(SetupData& data, std::wstring& folder, const std::string& 
 
     if (!success) {
         for (const fs::path& path : written) RemoveQuietly(path);
-        ui.Message(FormatOne(common::Translate("There was an error installing %s. Installation is not complete."),
+        ui.Message(FormatWithTitle(common::Translate("There was an error installing %s. Installation is not complete."),
                              record.Title),
                    windowCaption, MB_ICONERROR);
         report.result = InstallResult::Failed;

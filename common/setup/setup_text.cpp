@@ -24,6 +24,12 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
     return out;
 }
 
+std::string FormatWithTitle(std::string_view text, std::string_view value) {
+    std::string out(text);
+    if (const size_t at = out.find("%s"); at != std::string::npos) out.replace(at, 2, value);
+    return out;
+}
+
 int ProgressPercent(uint64_t position, uint64_t total) {
     if (total == 0) return 0;
     const uint64_t scaled = position * 100;

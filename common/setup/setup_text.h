@@ -14,6 +14,10 @@ std::vector<std::string> SplitLines(std::string_view text);
 // The readme file's bytes: every line followed by CR LF.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 
+// A translated message with its "%s" (the first one) replaced by `value`. Only that one place is
+// filled: a translation's other "%" signs stay as written, and the value is never read as a format.
+std::string FormatWithTitle(std::string_view text, std::string_view value);
+
 // 100 x position / total, rounded to the nearest integer (halves to even); 0 for an empty total.
 int ProgressPercent(uint64_t position, uint64_t total);
 

@@ -105,3 +105,16 @@ TEST(SetupText, ProgressRoundsToNearest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SetupText, MessagesFillTheirFirstPlaceholderOnly) {
+    using setup::FormatWithTitle;
+    EXPECT_EQ(FormatWithTitle("There was an error installing %s. Installation is not complete.", "Ocean"),
+              "There was an error installing Ocean. Installation is not complete.");
+    EXPECT_EQ(FormatWithTitle("%s and %s", "a"), "a and %s");
+    EXPECT_EQ(FormatWithTitle("100% sure: %s", "%s%d"), "100% sure: %s%d");  // the title is never a format
+    EXPECT_EQ(FormatWithTitle("no placeholder", "x"), "no placeholder");
+}
+
+}  // namespace
