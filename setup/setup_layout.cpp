@@ -18,7 +18,7 @@ constexpr win::ControlDef kControls[] = {
     {"Panel2", IDC_Panel2, L"STATIC", nullptr, WS_VISIBLE | SS_WHITERECT | WS_CLIPSIBLINGS, 0, 0, 0, 481, 49},
     {"lbTitle", IDC_lbTitle, L"STATIC", L"", kLabel, 0, 10, 8, 420, 14},
     {"lbDescription", IDC_lbDescription, L"STATIC", L"", kLabel, 0, 32, 24, 400, 14},
-    {"Image2", IDC_Image2, L"STATIC", nullptr, WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL, 0, 440, 8, 32, 32},
+    {"Image2", IDC_Image2, L"STATIC", nullptr, WS_VISIBLE | SS_ICON, 0, 440, 8, 32, 32},
     {"Bevel2", IDC_Bevel2, L"STATIC", nullptr, WS_VISIBLE | SS_ETCHEDHORZ, 0, 0, 49, 481, 2},
     {"Notebook", IDC_Notebook, L"STATIC", nullptr, 0, 0, 8, 56, 465, 233},
 
@@ -39,7 +39,7 @@ constexpr win::ControlDef kControls[] = {
     {"Label1", IDC_Label1, L"STATIC",
      L"Select the folder where you would like the Screen Saver to be installed, then click Install.", kWrapped, 0, 0,
      0, 465, 28, IDC_Notebook},
-    {"Image1", IDC_Image1, L"STATIC", nullptr, WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL, 0, 0, 40, 32, 32,
+    {"Image1", IDC_Image1, L"STATIC", nullptr, WS_VISIBLE | SS_ICON, 0, 0, 40, 32, 32,
      IDC_Notebook},
     {"edDirectory", IDC_edDirectory, L"EDIT", L"", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 40,
      46, 329, 21, IDC_Notebook},

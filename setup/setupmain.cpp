@@ -23,11 +23,14 @@ HFONT MakeFont(int height, int weight, bool underline) {
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
 }
 
-HICON StockIcon(SHSTOCKICONID id) {
+// A system icon: the shell's stock icon, or the same picture from shell32.dll by its index where
+// the shell has no stock icons.
+HICON SystemIcon(SHSTOCKICONID id, int shell32Index) {
     SHSTOCKICONINFO info{};
     info.cbSize = sizeof(info);
-    if (FAILED(::SHGetStockIconInfo(id, SHGSI_ICON | SHGSI_LARGEICON, &info))) return nullptr;
-    return info.hIcon;
+    if (SUCCEEDED(::SHGetStockIconInfo(id, SHGSI_ICON | SHGSI_LARGEICON, &info)) && info.hIcon) return info.hIcon;
+    HICON icon = ::ExtractIconW(::GetModuleHandleW(nullptr), L"shell32.dll", UINT(shell32Index));
+    return reinterpret_cast<INT_PTR>(icon) > 1 ? icon : nullptr;
 }
 
 // A memo's text: the lines joined by CR LF, as the edit control shows them.
@@ -63,8 +66,8 @@ void TSCRSetup::FormCreate() {
     ::SendMessageW(Item(IDC_Link), WM_SETFONT, reinterpret_cast<WPARAM>(linkFont_.get()), FALSE);
     win::CentreWithClientSize(hwnd(), win::ScalePixels(kClientWidth, dpi_), win::ScalePixels(kClientHeight, dpi_));
 
-    folderIcon_.reset(StockIcon(SIID_FOLDER));
-    setupIcon_.reset(StockIcon(SIID_SOFTWARE));
+    folderIcon_.reset(SystemIcon(SIID_FOLDER, 3));
+    setupIcon_.reset(SystemIcon(SIID_SOFTWARE, 2));
     ::SendMessageW(Item(IDC_Image1), STM_SETICON, reinterpret_cast<WPARAM>(folderIcon_.get()), 0);
     ::SendMessageW(Item(IDC_Image2), STM_SETICON, reinterpret_cast<WPARAM>(setupIcon_.get()), 0);
     ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(setupIcon_.get()));
@@ -120,8 +123,9 @@ void TSCRSetup::NotebookPageChanged() {
     ::ShowWindow(Item(IDC_btnNext), SW_SHOW);
     SetText(IDC_btnNext, common::Translate(def.nextCaption) + std::string(def.nextSuffix));
     ::ShowWindow(Item(IDC_btnBack), SW_HIDE);
-    if (!def.cancelEnabled && page_ >= kProgressPage) cancelDisabled_ = true;
-    ::EnableWindow(Item(IDC_btnCancel), !cancelDisabled_);
+    // Back on the folder page after an unusable folder nothing has been written, so Cancel (and
+    // Escape with it) cancels again instead of leaving Escape to start the installation.
+    ::EnableWindow(Item(IDC_btnCancel), def.cancelEnabled);
     UpdateNextEnabled();
 }
 

@@ -47,7 +47,6 @@ private:
 
     SetupData& data_;
     int page_ = -1;
-    bool cancelDisabled_ = false;  // once a page from 2 on was shown
     int dpi_ = 96;
     std::array<std::string, 5> titles_;
     std::array<std::string, 5> descriptions_;

@@ -15,7 +15,7 @@ struct PageDef {
     std::string_view description;  // English key of the header description
     std::string_view nextCaption;  // English key of btnNext's caption
     std::string_view nextSuffix;   // added after the translation
-    bool cancelEnabled;            // false: btnCancel is disabled on this page (and stays so)
+    bool cancelEnabled;            // btnCancel on this page: off from the copy on, on again back at the folder
 };
 
 inline constexpr std::array<PageDef, kPageCount> kPages = {{

@@ -5,14 +5,30 @@ page, the silent installation and damaged installers."""
 
 import struct
 
-from harness import WineTestCase, main, wait_for
+from harness import WineTestCase, find_control, main, wait_for
 from setup_fixture import (APPLICATION_TITLE, CORRUPTED, control, inspect_json, link_target, make_installer,
                            user_folder)
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 
 
+def close_started_savers(s, title):
+    """The shell's "install" verb hands the saver file to the system. The test prefix has no action
+    for .scr files, and Wine then starts the file itself, which opens the saver's configuration box:
+    its window shows that the verb ran on the saver file. Closes it and returns whether it came."""
+    try:
+        s.inspect(title=title, cls="TSSWindow", timeout=30)
+    except AssertionError:
+        return False
+    s.close_window(title=title, cls="TSSWindow")
+    return s.window_gone(title=title, cls="TSSWindow", timeout=20)
+
+
 class SetupWizard(WineTestCase):
+    def focus(self, window):
+        """Keys go to the focused window: click the wizard's header first."""
+        self.s.click_control(control(window, "lbDescription"))
+
     def open_wizard(self, installer, caption):
         process = self.s.start(installer)
         return process, self.s.inspect(title=caption, timeout=30)
@@ -51,6 +67,7 @@ class SetupWizard(WineTestCase):
         saver = layout["layout"]["saver_file"]
         self.assertEqual((folder / "WineTest.scr").read_bytes(), data[saver["offset"]:saver["offset"] + saver["size"]])
         self.assertFalse(list(folder.glob("*Readme.txt")))
+        self.assertTrue(close_started_savers(self.s, "Wine Test"))
 
         uninstaller = folder / "uninstall WineTest.exe"
         self.assertEqual(uninstaller.read_bytes()[-10:], b"QuenUninst")
@@ -80,12 +97,14 @@ class SetupWizard(WineTestCase):
 
     def test_readme_page_follows_and_the_readme_is_written_with_crlf(self):
         installer = make_installer(self.s, "Readme Test", {
-            "file_name": "Readme.scr", "base_directory": "C:\\Readme Test", "programs_group": True,
+            "file_name": "Readme.scr", "base_directory": "C:\\Readme Test", "sub_directory": "",
+            "programs_group": True,
             "desktop_shortcut": False, "uninstall_entry": False, "readme": "readme.txt"},
             texts={"readme.txt": b"First line\nSecond line\rThird"})
         process, wizard = self.open_wizard(installer, "Readme Test Setup")
         self.s.click_control(control(wizard, "btnNext"))
         readme_page = self.wait_page("Readme Test Setup", "Information")
+        self.assertTrue(close_started_savers(self.s, "Readme Test"))
         self.assertEqual(control(readme_page, "edReadme")["text"], "First line\r\nSecond line\r\nThird")
         self.assertEqual(control(readme_page, "btnNext")["text"], "Next >")
         folder = self.s.drive_c / "Readme Test"
@@ -95,6 +114,7 @@ class SetupWizard(WineTestCase):
         self.assertEqual(link_target(group / "Readme.lnk").lower(), "c:\\readme test\\readme test readme.txt")
         self.assertIsNone(self.s.reg_read(UNINSTALL_KEY + "\\Readme Test", "DisplayName"))
 
+        self.focus(readme_page)
         self.s.key("Escape")  # Cancel is disabled here, so Escape acts as Next
         finished = self.wait_page("Readme Test Setup", "Finish")
         self.s.click_control(control(finished, "btnNext"))
@@ -111,18 +131,22 @@ class SetupWizard(WineTestCase):
         box = self.s.inspect(title=APPLICATION_TITLE, cls="#32770", timeout=30)
         self.assertIn("Unable to create the directory. Please select a different directory.",
                       [c["text"] for c in box["controls"]])
-        self.s.key("Return")
+        self.s.click_control(find_control(box, text="OK"))
         self.assertTrue(self.s.window_gone(title=APPLICATION_TITLE, timeout=10))
         wizard = self.wait_page("Blocked Setup", "Select Destination Directory")
         self.assertEqual(control(wizard, "btnNext")["text"], "Install")
         self.assertTrue(control(wizard, "btnNext")["visible"])
         self.assertTrue(control(wizard, "edDirectory")["visible"])
-        self.s.key("Escape")  # Cancel on the Directory page
+        self.assertFalse((blocker.parent / "inside").exists())
+        self.assertTrue(control(wizard, "btnCancel")["enabled"])  # nothing was written: Cancel cancels
+        self.focus(wizard)
+        self.s.key("Escape")
         self.assertEqual(process.wait(timeout=20), 0)
 
     def test_licence_page_comes_first_and_holds_next_until_accepted(self):
         installer = make_installer(self.s, "Licence Test", {
-            "file_name": "Licence.scr", "base_directory": "C:\\Licence Test", "licence": "licence.txt"},
+            "file_name": "Licence.scr", "base_directory": "C:\\Licence Test", "sub_directory": "",
+            "licence": "licence.txt"},
             texts={"licence.txt": b"You may enjoy this.\nTerms apply."})
         process, wizard = self.open_wizard(installer, "Licence Test Setup")
         self.assertEqual(control(wizard, "lbTitle")["text"], "License Agreement")
