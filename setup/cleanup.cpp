@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 #include "common/language.h"
@@ -64,7 +65,9 @@ std::wstring ShortPath(const fs::path& path) {
 
 // The temporary copy that deletes the uninstaller once it has ended.
 void StartCleanupCopy(const SetupData& data) {
-    const fs::path copy = TempFolder() / CleanupCopyName(0);
+    // A seeded number, so that two uninstallers running at once do not share one copy.
+    std::mt19937 random(std::random_device{}() ^ ::GetCurrentProcessId() ^ ::GetTickCount());
+    const fs::path copy = TempFolder() / CleanupCopyName(std::uniform_int_distribution<int>(0, 9999998)(random));
     if (!::CopyFileW(data.ownPath.c_str(), copy.c_str(), FALSE)) {
         DebugTrace("setup: the cleanup copy cannot be made");
         return;
@@ -72,8 +75,10 @@ void StartCleanupCopy(const SetupData& data) {
     const std::string message = FormatWithTitle(common::Translate("%s has been successfully removed from your computer."),
                                           data.tail.record.Title);
     const std::string args = CleanupArguments(win::WideToAnsi(ShortPath(data.ownPath)), kApplicationTitle, message);
+    // Started in the normal show state: its only window is the success message, and the first
+    // window of a program started hidden would take that state.
     const auto result = reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", copy.c_str(),
-                                                                  win::AnsiToWide(args).c_str(), L"", SW_HIDE));
+                                                                  win::AnsiToWide(args).c_str(), L"", SW_SHOWNORMAL));
     if (result <= 32) DebugTrace("setup: the cleanup copy cannot be started");
 }
 

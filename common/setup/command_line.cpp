@@ -36,7 +36,7 @@ StartRequest ParseCommandLine(const std::vector<std::string>& args) {
 namespace setup {
 
 std::string CleanupArguments(std::string_view uninstallerPath, std::string_view caption, std::string_view message) {
-    return "-delfile " + std::string(uninstallerPath) + " \"" + std::string(caption) + "\" \"" +
+    return "-delfile \"" + std::string(uninstallerPath) + "\" \"" + std::string(caption) + "\" \"" +
            std::string(message) + "\"";
 }
 

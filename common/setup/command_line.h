@@ -26,9 +26,9 @@ StartRequest ParseCommandLine(const std::vector<std::string>& args);
 namespace setup {
 
 // The arguments (after the program name) that start a copy of the uninstaller in cleanup mode:
-// -delfile, the uninstaller's path unquoted (its short form has no blanks), the caption and the
-// message in double quotes. A caption or message holding a double quote splits into further
-// arguments, and then no message is shown.
+// -delfile, the uninstaller's path, the caption and the message, each in double quotes, so that a
+// path with blanks (a volume without short names) stays one argument. A caption or message holding
+// a double quote splits into further arguments, and then no message is shown.
 std::string CleanupArguments(std::string_view uninstallerPath, std::string_view caption, std::string_view message);
 
 // The temporary copy's file name: "Quendavrixuninst" + number + ".exe".

@@ -73,3 +73,14 @@ TEST(SetupCommandLine, Modes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SetupCommandLine, CleanupArgumentsQuoteEveryPart) {
+    EXPECT_EQ(setup::CleanupArguments("C:\\My Savers\\uninstall a.exe", "Screensaver Setup", "Ocean has gone."),
+              "-delfile \"C:\\My Savers\\uninstall a.exe\" \"Screensaver Setup\" \"Ocean has gone.\"");
+    EXPECT_EQ(setup::CleanupCopyName(0), "Quendavrixuninst0.exe");
+    EXPECT_EQ(setup::CleanupCopyName(9999998), "Quendavrixuninst9999998.exe");
+}
+
+}  // namespace

@@ -18,6 +18,19 @@ _RESOURCE_H = Path(__file__).resolve().parents[2] / "setup" / "resource.h"
 IDS = {name: int(value) for name, value in re.findall(r"#define IDC_(\w+)\s+(\d+)", _RESOURCE_H.read_text())}
 APPLICATION_TITLE = "Screensaver Setup"
 CORRUPTED = "The file is corrupted. Setup can not continue."
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+
+
+def close_started_savers(s, title):
+    """The shell's "install" verb hands the saver file to the system. The test prefix has no action
+    for .scr files, and Wine then starts the file itself, which opens the saver's configuration box:
+    its window shows that the verb ran on the saver file. Closes it and returns whether it came."""
+    try:
+        s.inspect(title=title, cls="TSSWindow", timeout=30)
+    except AssertionError:
+        return False
+    s.close_window(title=title, cls="TSSWindow")
+    return s.window_gone(title=title, cls="TSSWindow", timeout=20)
 
 
 def control(window: dict, name: str) -> dict:

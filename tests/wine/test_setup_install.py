@@ -6,23 +6,8 @@ page, the silent installation and damaged installers."""
 import struct
 
 from harness import WineTestCase, find_control, main, wait_for
-from setup_fixture import (APPLICATION_TITLE, CORRUPTED, control, inspect_json, link_target, make_installer,
-                           user_folder)
-
-UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
-
-
-def close_started_savers(s, title):
-    """The shell's "install" verb hands the saver file to the system. The test prefix has no action
-    for .scr files, and Wine then starts the file itself, which opens the saver's configuration box:
-    its window shows that the verb ran on the saver file. Closes it and returns whether it came."""
-    try:
-        s.inspect(title=title, cls="TSSWindow", timeout=30)
-    except AssertionError:
-        return False
-    s.close_window(title=title, cls="TSSWindow")
-    return s.window_gone(title=title, cls="TSSWindow", timeout=20)
-
+from setup_fixture import (APPLICATION_TITLE, CORRUPTED, UNINSTALL_KEY, close_started_savers, control, inspect_json,
+                           link_target, make_installer, user_folder)
 
 class SetupWizard(WineTestCase):
     def focus(self, window):
