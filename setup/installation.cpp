@@ -8,6 +8,7 @@
 #include "common/setup/setup_names.h"
 #include "common/setup/setup_text.h"
 #include "common/setup/setup_writer.h"
+#include "setup/flashcontrol.h"
 #include "setup/shell_places.h"
 #include "win/handles.h"
 #include "win/registry_store.h"
@@ -153,10 +154,18 @@ InstallReport Install(SetupData& data, std::wstring& folder, const std::string& 
     saverFile.reset();
 
     if (success && record.NeedsFlash && !IsFlashControlUsable()) {
-        ui.Message(common::Translate("This screen saver must be installed by user with administrator rights\r\n\r\n"
-                                     "Please log on to administrator account and restart setup."),
-                   kApplicationTitle, MB_ICONWARNING);
-        success = false;
+        bool usable = false;
+        if (IsUserAdministrator()) {
+            const FlashRegistration registration = RegisterFlashControl(saverPath);
+            if (registration == FlashRegistration::WriteFailed) success = false;
+            usable = registration == FlashRegistration::Registered && IsFlashControlUsable();
+        }
+        if (success && !usable) {
+            ui.Message(common::Translate("This screen saver must be installed by user with administrator rights"
+                                         "\r\n\r\nPlease log on to administrator account and restart setup."),
+                       kApplicationTitle, MB_ICONWARNING);
+            success = false;
+        }
     }
     if (success) RunInstallVerb(saverPath);
     if (success && record.ReadmeSize > 0) {

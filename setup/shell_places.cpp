@@ -130,13 +130,6 @@ std::optional<std::wstring> BrowseForFolder(HWND owner, const std::wstring& prom
     return std::wstring(path);
 }
 
-bool IsFlashControlUsable() {
-    // The Shockwave Flash control's class.
-    static const CLSID kFlash = {0xD27CDB6E, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-    ComRef<IUnknown> control;
-    return SUCCEEDED(::CoCreateInstance(kFlash, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, control.out_void()));
-}
-
 void DebugTrace(const std::string& line) { ::OutputDebugStringA((line + "\n").c_str()); }
 
 }  // namespace setup

@@ -33,9 +33,6 @@ void RunInstallVerb(const std::filesystem::path& file);
 // The shell's browse-for-folder dialog, `start` pre-selected; nullopt when cancelled.
 std::optional<std::wstring> BrowseForFolder(HWND owner, const std::wstring& prompt, const std::wstring& start);
 
-// The Shockwave Flash control can be created.
-bool IsFlashControlUsable();
-
 // One line for the debugger: swallowed failures leave a trace.
 void DebugTrace(const std::string& line);
 

@@ -166,6 +166,16 @@ class SilentAndDamaged(WineTestCase):
         result = self.s.run(installer, ["/S", "/D=" + self.s.windows_path(blocker / "sub")], timeout=60)
         self.assertEqual(result.returncode, 2)
 
+    def test_flash_needed_but_not_carried_fails_and_leaves_nothing(self):
+        # The package carries no Flash control and Wine has none: the administrator's registration
+        # has nothing to register, so the installation fails and the saver file goes again.
+        installer = make_installer(self.s, "Flash Test", {"file_name": "Flash.scr", "needs_flash": True})
+        target = self.s.state.scratch / "flash-target"
+        result = self.s.run(installer, ["/S", "/D=" + self.s.windows_path(target)], timeout=60)
+        self.assertEqual(result.returncode, 3)
+        self.assertEqual(sorted(p.name for p in target.iterdir()), [])
+        self.assertIsNone(self.s.reg_read(UNINSTALL_KEY + "\\Flash Test", "DisplayName"))
+
     def test_damaged_installers_show_the_corrupted_message_and_end(self):
         good = make_installer(self.s, "Damage", {"file_name": "Damage.scr"}).read_bytes()
 
