@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -52,6 +53,23 @@ private:
     std::filesystem::path path_;
 };
 
+// The Flash player has reached its end of life and current Windows lacks it: an installer that asks
+// for it fails on most machines, and the saver skips Flash items.
+void WarnAboutFlash(const Manifest& manifest, const SetupManifest& setup) {
+    bool flashItems = false;
+    for (const ManifestItem& item : manifest.items) {
+        std::string ext = item.info.Ext;
+        for (char& c : ext) c = char(std::tolower(uint8_t(c)));
+        flashItems = flashItems || ext == ".swf";
+    }
+    if (flashItems || manifest.flashControl || setup.record.NeedsFlash) {
+        std::fprintf(stderr, "scrpack: warning: the manifest asks for Flash (%s); the Flash control is no longer "
+                             "part of current Windows: Flash items do not play there, and an installer with needs_flash fails "
+                             "where the control is missing\n",
+                     flashItems ? "Flash items" : manifest.flashControl ? "saver.flash_control" : "setup.needs_flash");
+    }
+}
+
 void RunSetup(const SetupOptions& o, Outcome& outcome) {
     std::string looked;
     std::filesystem::path setupProgram = PathFromUtf8(o.setupProgram);
@@ -65,6 +83,8 @@ void RunSetup(const SetupOptions& o, Outcome& outcome) {
         const std::filesystem::path output = PathFromUtf8(o.output);
         const Manifest manifest = LoadManifest(manifestPath);
         const SetupManifest setup = LoadSetupManifest(manifestPath, manifest.strings.Title);
+
+        WarnAboutFlash(manifest, setup);
 
         std::optional<TemporarySaver> built;
         std::filesystem::path saverFile = PathFromUtf8(o.saver);
