@@ -2,6 +2,7 @@
 # The main job: builds the demo screen saver from examples/demo (drawing its media first), runs it
 # full screen under Wine for about 20 seconds and writes a contact sheet of what was on screen.
 #   build/demo/Demo.scr             the screen saver
+#   build/demo/Demo Setup.exe       its installer
 #   build/demo/contact-sheet.png    screenshots taken during the run
 # The run uses a private Xvfb, or the X display in DISPLAY when one is set.
 set -euo pipefail
@@ -10,7 +11,7 @@ root=$PWD
 out=$root/build/demo
 scrpack=$root/build/native/bin/scrpack
 engine=$root/build/win64/bin/saver.exe
-for f in "$scrpack" "$engine"; do
+for f in "$scrpack" "$engine" "$root/build/win64/bin/setup.exe"; do
   [[ -x $f || -f $f ]] || { echo "demo: $f is missing; run 'make native win64' first" >&2; exit 1; }
 done
 
@@ -20,10 +21,14 @@ echo "demo: drawing the media"
 bash examples/demo/make-media.sh "$out/package"
 echo "demo: building the screen saver"
 "$scrpack" build "$out/package/screensaver.toml" -o "$out/Demo.scr" --engine "$engine" -q
+echo "demo: building its installer"
+"$scrpack" setup "$out/package/screensaver.toml" -o "$out/Demo Setup.exe" --saver "$out/Demo.scr" \
+  --setup-program "$root/build/win64/bin/setup.exe" -q
 
 echo "demo: running it under Wine for about 20 seconds"
 python3 scripts/demo_run.py --saver "$out/Demo.scr" --out "$out" --bin "$root/build/win64/bin" --seconds 20
 
 echo
 echo "Screen saver:  $out/Demo.scr"
+echo "Installer:     $out/Demo Setup.exe"
 echo "Contact sheet: $out/contact-sheet.png"

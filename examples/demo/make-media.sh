@@ -8,6 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 media="$out/media"
 mkdir -p "$media"
 cp "$here/screensaver.toml" "$out/screensaver.toml"
+# The installer's readme.
+printf 'Demo Slideshow\n\nPictures drawn by the build itself, shown with 120 transition effects.\nOpen the Display settings to choose it as your screen saver.\n' > "$out/readme.txt"
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 W=1920 H=1080
 

@@ -6,10 +6,25 @@
 #include "common/package/reader.h"
 #include "inspect.h"
 #include "paths.h"
+#include "setup_inspect.h"
 
 namespace scrpack {
 
 namespace {
+
+// Installers and uninstallers end in a setup record rather than a package. False when the file is
+// neither; a damaged setup tail is reported.
+bool InspectSetupFile(const package::ByteSource& file, const std::string& name, bool json, Outcome& outcome) {
+    const setup::SetupTail tail = setup::ReadSetupTail(file);
+    if (tail.mode == setup::SetupMode::Unknown) return false;
+    if (!tail.ok()) {
+        ReportError(outcome, name + " is a damaged installer: " + tail.damage);
+        return true;
+    }
+    const std::string text = json ? DescribeSetupJson(file, tail, name) : DescribeSetupText(file, tail, name);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return true;
+}
 
 struct InspectOptions {
     std::string file;
@@ -24,6 +39,7 @@ void RunInspect(const InspectOptions& o, Outcome& outcome) {
     try {
         p = package::ReadPackage(*in);
     } catch (const package::PackageError& e) {
+        if (InspectSetupFile(*in, o.file, o.json, outcome)) return;
         return ReportError(outcome, o.file + " is not a usable screen saver package: " + e.what());
     }
     std::vector<std::string> problems;

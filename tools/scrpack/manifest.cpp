@@ -506,6 +506,7 @@ Manifest ParseManifest(std::string_view text, const std::filesystem::path& baseF
         m.melodies.push_back(std::move(melody));
     });
     root.EachTable("item", [&](Table& x) { ParseItem(ctx, x, m); });
+    root.Take("setup");  // the installer's table, read by ParseSetupManifest (setup_manifest.cpp)
     root.RejectUnknownKeys();
     return m;
 }

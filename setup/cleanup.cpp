@@ -1,0 +1,147 @@
+#include "setup/cleanup.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "common/language.h"
+#include "common/setup/command_line.h"
+#include "common/setup/setup_names.h"
+#include "common/setup/setup_text.h"
+#include "setup/shell_places.h"
+#include "win/handles.h"
+#include "win/strings.h"
+
+namespace setup {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long the cleanup copy waits for the uninstaller's file to become deletable.
+constexpr int kDeleteAttempts = 300;
+constexpr DWORD kDeletePauseMs = 100;
+
+void DeleteQuietly(const fs::path& path) {
+    if (!::DeleteFileW(path.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+        DebugTrace("setup: cannot delete " + win::WideToAnsi(path.wstring()));
+    }
+}
+
+// Deletes every value of the saver's settings key and its "PlayList" subkey; the key itself stays.
+void ClearSettings(const std::string& title) {
+    if (title.empty()) return;  // the key of no title would be the parent of every saver's settings
+    HKEY raw = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, win::AnsiToWide(SettingsKeyPath(title)).c_str(), 0, nullptr,
+                          REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &raw, nullptr) != ERROR_SUCCESS) {
+        DebugTrace("setup: the settings key cannot be opened");
+        return;
+    }
+    win::UniqueRegKey key(raw);
+    for (;;) {
+        wchar_t name[16384];
+        DWORD length = 16384;
+        if (::RegEnumValueW(key.get(), 0, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        if (::RegDeleteValueW(key.get(), name) != ERROR_SUCCESS) break;
+    }
+    ::RegDeleteTreeW(key.get(), L"PlayList");
+}
+
+fs::path TempFolder() {
+    wchar_t path[MAX_PATH + 1] = {};
+    const DWORD n = ::GetTempPathW(MAX_PATH + 1, path);
+    return n ? fs::path(std::wstring(path, n)) : fs::path();
+}
+
+std::wstring ShortPath(const fs::path& path) {
+    wchar_t buffer[MAX_PATH] = {};
+    const DWORD n = ::GetShortPathNameW(path.c_str(), buffer, MAX_PATH);
+    return (n > 0 && n < MAX_PATH) ? std::wstring(buffer, n) : path.wstring();
+}
+
+// The temporary copy that deletes the uninstaller once it has ended.
+void StartCleanupCopy(const SetupData& data) {
+    // A seeded number, so that two uninstallers running at once do not share one copy.
+    std::mt19937 random(std::random_device{}() ^ ::GetCurrentProcessId() ^ ::GetTickCount());
+    const fs::path copy = TempFolder() / CleanupCopyName(std::uniform_int_distribution<int>(0, 9999998)(random));
+    if (!::CopyFileW(data.ownPath.c_str(), copy.c_str(), FALSE)) {
+        DebugTrace("setup: the cleanup copy cannot be made");
+        return;
+    }
+    const std::string message = FormatWithTitle(common::Translate("%s has been successfully removed from your computer."),
+                                          data.tail.record.Title);
+    const std::string args = CleanupArguments(win::WideToAnsi(ShortPath(data.ownPath)), kApplicationTitle, message);
+    // Started in the normal show state: its only window is the success message, and the first
+    // window of a program started hidden would take that state.
+    const auto result = reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", copy.c_str(),
+                                                                  win::AnsiToWide(args).c_str(), L"", SW_SHOWNORMAL));
+    if (result <= 32) DebugTrace("setup: the cleanup copy cannot be started");
+}
+
+}  // namespace
+
+int RunUninstaller(SetupData& data) {
+    using common::Translate;
+    const SetupRecord& record = data.tail.record;
+    const std::string question = FormatWithTitle(Translate("Are you sure you want to remove %s and it's components?"),
+                                           record.Title);
+    const std::string caption = record.Title + " " + Translate("Uninstall");
+    if (::MessageBoxW(nullptr, win::AnsiToWide(question).c_str(), win::AnsiToWide(caption).c_str(),
+                      MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return 0;
+    }
+    const fs::path saverFile(win::AnsiToWide(record.FileName));
+    DeleteQuietly(saverFile);
+    ClearSettings(record.Title);
+    const std::string dir = DirectoryPart(record.FileName);
+    if (record.ReadmeSize > 0) {
+        DeleteQuietly(fs::path(win::AnsiToWide(dir + ReadmeFileName(record.Title, Translate("Readme")))));
+    }
+    StartCleanupCopy(data);
+    if (record.MakeUninstallEntry && !record.Title.empty()) {
+        // The installer writes the entry for the current user when the machine refuses it.
+        const std::wstring key = win::AnsiToWide(UninstallKeyPath(record.Title));
+        ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
+    }
+    const std::string preview = PreviewShortcutName(Translate("Preview"), record.Title);
+    if (record.MakeProgramsGroup && !record.Title.empty()) {
+        if (const auto programs = ProgramsFolder()) {
+            const fs::path group = *programs / win::AnsiToWide(record.Title);
+            DeleteQuietly(group / win::AnsiToWide(preview));
+            DeleteQuietly(group / win::AnsiToWide(ReadmeShortcutName(Translate("Readme"))));
+            DeleteQuietly(group / win::AnsiToWide(UninstallShortcutName(Translate("Uninstall"), record.Title)));
+            ::RemoveDirectoryW(group.c_str());  // only when empty
+        }
+    }
+    if (record.MakeDesktopShortcut) {
+        if (const auto desktop = DesktopFolder()) DeleteQuietly(*desktop / win::AnsiToWide(preview));
+    }
+    return 0;
+}
+
+int RunCleanup(const std::vector<std::string>& args) {
+    const fs::path target(win::AnsiToWide(args.at(0)));
+    std::error_code ec;
+    for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
+        ::DeleteFileW(target.c_str());
+        if (!fs::exists(target, ec)) break;
+        ::Sleep(kDeletePauseMs);  // no window: this process only waits for the uninstaller to end
+    }
+    wchar_t own[MAX_PATH] = {};
+    if (::GetModuleFileNameW(nullptr, own, MAX_PATH) &&
+        !::MoveFileExW(own, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+        DebugTrace("setup: the cleanup copy cannot be scheduled for deletion");
+    }
+    if (args.size() == 3) {
+        ::MessageBoxW(nullptr, win::AnsiToWide(args[2]).c_str(), win::AnsiToWide(args[1]).c_str(),
+                      MB_OK | MB_ICONINFORMATION);
+    }
+    return 0;
+}
+
+}  // namespace setup

@@ -1,0 +1,60 @@
+#include "setup/setup_data.h"
+
+#include "common/language.h"
+#include "common/setup/setup_names.h"
+#include "common/winversion.h"
+
+namespace setup {
+
+namespace {
+
+std::optional<std::string> ReadText(const package::ByteSource& file, ByteRange range) {
+    std::string text(range.size, '\0');
+    if (!package::ReadExact(file, range.offset, std::span(reinterpret_cast<uint8_t*>(text.data()), text.size()))) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+SetupData ReadSetupData(const std::filesystem::path& ownPath) {
+    SetupData data;
+    data.ownPath = ownPath;
+    data.file = SharedFile::Open(ownPath);
+    if (!data.file) {
+        data.damage = "the program's own file cannot be opened";
+        return data;
+    }
+    data.tail = ReadSetupTail(*data.file);
+    SetupRecord& record = data.tail.record;
+    if (ShortensFileNames(common::GetWindowsVersionCode())) record.FileName = ShortenFileName(record.FileName);
+
+    if (data.tail.languageReadable) {
+        if (const auto language = ReadText(*data.file, data.tail.language)) {
+            data.language = *language;
+            common::LoadLanguageTable(data.language, "Setup");
+            data.languageLoaded = true;
+        } else {
+            data.damage = "the language text cannot be read";
+            return data;
+        }
+    }
+    if (!data.tail.ok()) {
+        data.damage = data.tail.damage;
+        return data;
+    }
+    const auto readme = ReadText(*data.file, data.tail.readme);
+    const auto licence = ReadText(*data.file, data.tail.licence);
+    if (!readme || !licence) {
+        data.damage = "the readme or licence text cannot be read";
+        return data;
+    }
+    data.readme = *readme;
+    data.licence = *licence;
+    return data;
+}
+
+std::string CorruptedMessage() { return common::Translate("The file is corrupted. Setup can not continue."); }
+
+}  // namespace setup

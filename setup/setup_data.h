@@ -1,0 +1,38 @@
+#pragma once
+// What the installer reads from the end of its own file at start-up: the layout, the record (its
+// file name shortened where the system calls for it), the readme, licence and language texts.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/setup/setup_tail.h"
+#include "setup/shared_file.h"
+
+namespace setup {
+
+struct SetupData {
+    std::filesystem::path ownPath;
+    std::optional<SharedFile> file;
+    SetupTail tail;          // tail.record is the record in memory (FileName shortened)
+    std::string readme;      // bytes of the readme section
+    std::string licence;
+    std::string language;
+    bool languageLoaded = false;  // the "Setup" section of `language` is the process's table
+    std::string damage;           // empty when the file is usable; a debug line otherwise
+
+    bool ok() const { return damage.empty(); }
+};
+
+// Opens the own file, reads its tail, applies ShortenFileName on Windows 2000 and later and loads
+// the language table whenever the language text could be read (also for a damaged file, so that
+// the corrupted-file message can be translated).
+SetupData ReadSetupData(const std::filesystem::path& ownPath);
+
+// "The file is corrupted. Setup can not continue.", translated when the table was loaded.
+std::string CorruptedMessage();
+
+// The application title: the caption of most of setup's message boxes.
+inline constexpr const char* kApplicationTitle = "Screensaver Setup";
+
+}  // namespace setup

@@ -1,0 +1,164 @@
+#include "tools/scrpack/setup_manifest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "common/package/file_io.h"
+#include "common/setup/setup_tail.h"
+#include "tools/scrpack/builder.h"
+#include "tools/scrpack/setup_builder.h"
+
+namespace {
+
+using scrpack::ManifestError;
+using scrpack::ParseSetupManifest;
+
+scrpack::SetupManifest Parse(std::string_view toml, std::string_view saverTitle = "Ocean Waves") {
+    return ParseSetupManifest(toml, "/media", "show.toml", saverTitle);
+}
+
+TEST(SetupManifest, WithoutTableEveryDefault) {
+    const auto m = Parse("[saver]\ntitle = \"Ocean Waves\"\n");
+    const auto& r = m.record;
+    EXPECT_EQ(r.Title, "Ocean Waves");
+    EXPECT_EQ(r.FileName, "Ocean Waves.scr");
+    EXPECT_EQ(r.LinkText, "");
+    EXPECT_EQ(r.MakeUninstallEntry, 1);
+    EXPECT_EQ(r.MakeProgramsGroup, 1);
+    EXPECT_EQ(r.MakeDesktopShortcut, 1);
+    EXPECT_EQ(r.NeedsFlash, 0);
+    EXPECT_EQ(r.BaseDirectory, "<Program Files>");
+    EXPECT_EQ(r.SubDirectory, "Ocean Waves");
+    EXPECT_FALSE(m.readme || m.licence || m.language);
+}
+
+TEST(SetupManifest, FullTable) {
+    const auto m = Parse(R"(
+[saver]
+title = "Ocean Waves"
+[setup]
+title = "Océan"
+file_name = "Ocean Waves.scr"
+link = "https://example.org/"
+uninstall_entry = false
+programs_group = true
+desktop_shortcut = false
+needs_flash = true
+base_directory = "<Windows>\\"
+sub_directory = ""
+readme = "readme.txt"
+licence = "/abs/licence.txt"
+language = "lang/setup.txt"
+)");
+    const auto& r = m.record;
+    EXPECT_EQ(r.Title, "Oc\xE9" "an");  // Windows-1252
+    EXPECT_EQ(r.LinkText, "https://example.org/");
+    EXPECT_EQ(r.MakeUninstallEntry, 0);
+    EXPECT_EQ(r.MakeProgramsGroup, 1);
+    EXPECT_EQ(r.MakeDesktopShortcut, 0);
+    EXPECT_EQ(r.NeedsFlash, 1);
+    EXPECT_EQ(r.BaseDirectory, "<Windows>\\");
+    EXPECT_EQ(r.SubDirectory, "");
+    ASSERT_TRUE(m.readme && m.licence && m.language);
+    EXPECT_EQ(m.readme->path, std::filesystem::path("/media") / "readme.txt");
+    EXPECT_EQ(m.readme->key, "setup.readme");
+    EXPECT_EQ(m.licence->path, std::filesystem::path("/abs/licence.txt"));
+}
+
+TEST(SetupManifest, ErrorsNameTheKeyAndLine) {
+    struct Row {
+        std::string toml;
+        std::string saverTitle;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"[setup]\ntitle = \"" + std::string(33, 't') + "\"\n", "T", "show.toml:2: setup.title: 33 characters"},
+        {"[setup]\n\ntitle = \"a\\\\b\"\n", "T", "show.toml:3: setup.title: must not hold"},
+        {"[setup]\nfile_name = \"a:b.scr\"\n", "T", "show.toml:2: setup.file_name: must not hold"},
+        {"[setup]\ntitle = \"\"\n", "T", "show.toml:2: setup.title: must not be empty"},
+        {"[setup]\ndesktop_shortcut = 1\n", "T", "show.toml:2: setup.desktop_shortcut: expects true or false"},
+        {"[setup]\nlink = \"" + std::string(103, 'l') + "\"\n", "T", "show.toml:2: setup.link: 103 characters"},
+        {"[setup]\nreadme = 3\n", "T", "show.toml:2: setup.readme: expects a file name"},
+        {"[setup]\nfolder = \"x\"\n", "T", "show.toml:2: setup.folder: unknown key"},
+        {"[setup]\nlink = \"\xE2\x82\xAC\xF0\x9F\x98\x80\"\n", "T", "show.toml:2: setup.link: holds a character"},
+        {"setup = 1\n", "T", "show.toml:1: setup: expects a table"},
+        {"[saver]\ntitle = \"x\"\n", std::string(40, 's'), "setup.title: the saver's title has 40 characters"},
+    };
+    for (const Row& row : rows) {
+        try {
+            Parse(row.toml, row.saverTitle);
+            ADD_FAILURE() << "no error for " << row.toml;
+        } catch (const ManifestError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SetupManifest, TheSaverManifestAcceptsTheTable) {
+    EXPECT_NO_THROW(scrpack::ParseManifest("[saver]\ntitle = \"T\"\n[setup]\nlink = \"https://x.org\"\n", "/m", "m.toml"));
+}
+
+class InstallerBuild : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("scrpack-setup-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        return dir_ / name;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(InstallerBuild, WrapsTheSaverWithTextsAndRecord) {
+    const auto setupExe = Write("setup.exe", std::string(4096, 'S'));
+    const auto saver = Write("show.scr", std::string(10000, 'V'));
+    Write("readme.txt", "Hello\nworld\n");
+    Write("lang.txt", "Setup\r\nNext=Weiter\r\n");
+    auto m = Parse("[setup]\nreadme = \"readme.txt\"\nlanguage = \"lang.txt\"\n");
+    m.readme->path = dir_ / "readme.txt";
+    m.language->path = dir_ / "lang.txt";
+
+    const auto result = scrpack::BuildInstaller(m, setupExe, saver, dir_ / "Setup.exe");
+    EXPECT_EQ(result.fileSize, 4096u + 10000u + 12u + 20u + 930u);
+    const auto in = package::InputFile::Open(dir_ / "Setup.exe");
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->Size(), result.fileSize);
+    const setup::SetupTail tail = setup::ReadSetupTail(*in);
+    ASSERT_TRUE(tail.ok()) << tail.damage;
+    EXPECT_EQ(tail.mode, setup::SetupMode::Installer);
+    EXPECT_EQ(tail.image.size, 4096u);
+    EXPECT_EQ(tail.saverFile.size, 10000u);
+    EXPECT_EQ(tail.record.ReadmeSize, 12);
+    EXPECT_EQ(tail.record.LanguageSize, 20);
+    EXPECT_EQ(tail.record.Title, "Ocean Waves");
+
+    // An installer is no setup program to wrap again.
+    EXPECT_THROW(scrpack::BuildInstaller(m, dir_ / "Setup.exe", saver, dir_ / "Again.exe"), scrpack::BuildError);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Again.exe"));
+}
+
+TEST_F(InstallerBuild, AMissingTextNamesItsKeyAndLeavesNoOutput) {
+    const auto setupExe = Write("setup.exe", std::string(100, 'S'));
+    const auto saver = Write("show.scr", std::string(100, 'V'));
+    auto m = Parse("[setup]\nlicence = \"missing.txt\"\n");
+    m.licence->path = dir_ / "missing.txt";
+    try {
+        scrpack::BuildInstaller(m, setupExe, saver, dir_ / "Setup.exe");
+        ADD_FAILURE() << "no error";
+    } catch (const scrpack::BuildError& e) {
+        EXPECT_NE(std::string(e.what()).find("setup.licence"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Setup.exe"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""The installer under Wine, built by `scrpack setup`: the wizard's pages and buttons, what Install
+writes (saver file, readme, uninstaller, uninstall entry, shortcuts), an unusable folder, the licence
+page, the silent installation and damaged installers."""
+
+import struct
+
+from harness import WineTestCase, find_control, main, wait_for
+from setup_fixture import (APPLICATION_TITLE, CORRUPTED, UNINSTALL_KEY, close_started_savers, control, inspect_json,
+                           link_target, make_installer, user_folder)
+
+class SetupWizard(WineTestCase):
+    def focus(self, window):
+        """Keys go to the focused window: click the wizard's header first."""
+        self.s.click_control(control(window, "lbDescription"))
+
+    def open_wizard(self, installer, caption):
+        process = self.s.start(installer)
+        return process, self.s.inspect(title=caption, timeout=30)
+
+    def wait_page(self, caption, title):
+        def page():
+            window = self.s.inspect(title=caption, timeout=10)
+            return window if control(window, "lbTitle")["text"] == title else None
+        return wait_for(page, timeout=60, what=f"the page {title!r}")
+
+    def test_install_writes_everything_and_ends_on_finished(self):
+        installer = make_installer(self.s, "Wine Test", {
+            "file_name": "WineTest.scr", "base_directory": "<Program Files>", "sub_directory": "\\Wine Test\\",
+            "link": "https://example.org/", "desktop_shortcut": True})
+        layout = inspect_json(self.s, installer)
+        self.assertEqual(layout["kind"], "installer")
+        self.assertEqual(layout["record"]["Title"], "Wine Test")
+        self.assertTrue(layout["embedded_saver"]["valid"])
+
+        process, wizard = self.open_wizard(installer, "Wine Test Setup")
+        self.assertEqual(control(wizard, "lbTitle")["text"], "Select Destination Directory")
+        self.assertEqual(control(wizard, "btnNext")["text"], "Install")
+        self.assertTrue(control(wizard, "btnNext")["enabled"])
+        self.assertFalse(control(wizard, "btnBack")["visible"])
+        self.assertEqual(control(wizard, "edDirectory")["text"], "C:\\Program Files\\Wine Test\\")
+        self.assertEqual(control(wizard, "Link")["text"], "https://example.org/")
+        self.assertEqual((wizard["client"]["width"], wizard["client"]["height"]), (481, 339))
+
+        self.s.click_control(control(wizard, "btnNext"))
+        finished = self.wait_page("Wine Test Setup", "Finish")  # no readme: straight to Finished
+        self.assertEqual(control(finished, "btnNext")["text"], "Finish")
+        self.assertFalse(control(finished, "btnCancel")["enabled"])
+
+        folder = self.s.drive_c / "Program Files" / "Wine Test"
+        data = installer.read_bytes()
+        saver = layout["layout"]["saver_file"]
+        self.assertEqual((folder / "WineTest.scr").read_bytes(), data[saver["offset"]:saver["offset"] + saver["size"]])
+        self.assertFalse(list(folder.glob("*Readme.txt")))
+        self.assertTrue(close_started_savers(self.s, "Wine Test"))
+
+        uninstaller = folder / "uninstall WineTest.exe"
+        self.assertEqual(uninstaller.read_bytes()[-10:], b"QuenUninst")
+        record = inspect_json(self.s, uninstaller)
+        self.assertEqual(record["kind"], "uninstaller")
+        self.assertEqual(record["record"]["FileName"].lower(), "c:\\program files\\wine test\\winetest.scr")
+        self.assertEqual(uninstaller.stat().st_size, layout["layout"]["program_image"]["size"] + 930)
+
+        key = UNINSTALL_KEY + "\\Wine Test"
+        self.assertEqual(self.s.reg_read(key, "DisplayName"), "Wine Test")
+        self.assertEqual(self.s.reg_read(key, "UninstallString").lower(),
+                         '"c:\\program files\\wine test\\uninstall winetest.exe"')
+
+        group = user_folder(self.s, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
+                            "Wine Test")
+        self.assertEqual(link_target(group / "Preview Wine Test.lnk").lower(),
+                         "c:\\program files\\wine test\\winetest.scr")
+        self.assertEqual(link_target(group / "Uninstall Wine Test.lnk").lower(),
+                         "c:\\program files\\wine test\\uninstall winetest.exe")
+        self.assertFalse((group / "Readme.lnk").exists())
+        desktop = user_folder(self.s, "Desktop")
+        self.assertEqual(link_target(desktop / "Preview Wine Test.lnk").lower(),
+                         "c:\\program files\\wine test\\winetest.scr")
+
+        self.s.click_control(control(finished, "btnNext"))
+        self.assertEqual(process.wait(timeout=20), 0)
+
+    def test_readme_page_follows_and_the_readme_is_written_with_crlf(self):
+        installer = make_installer(self.s, "Readme Test", {
+            "file_name": "Readme.scr", "base_directory": "C:\\Readme Test", "sub_directory": "",
+            "programs_group": True,
+            "desktop_shortcut": False, "uninstall_entry": False, "readme": "readme.txt"},
+            texts={"readme.txt": b"First line\nSecond line\rThird"})
+        process, wizard = self.open_wizard(installer, "Readme Test Setup")
+        self.s.click_control(control(wizard, "btnNext"))
+        readme_page = self.wait_page("Readme Test Setup", "Information")
+        self.assertTrue(close_started_savers(self.s, "Readme Test"))
+        self.assertEqual(control(readme_page, "edReadme")["text"], "First line\r\nSecond line\r\nThird")
+        self.assertEqual(control(readme_page, "btnNext")["text"], "Next >")
+        folder = self.s.drive_c / "Readme Test"
+        self.assertEqual((folder / "Readme Test Readme.txt").read_bytes(), b"First line\r\nSecond line\r\nThird\r\n")
+        group = user_folder(self.s, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
+                            "Readme Test")
+        self.assertEqual(link_target(group / "Readme.lnk").lower(), "c:\\readme test\\readme test readme.txt")
+        self.assertIsNone(self.s.reg_read(UNINSTALL_KEY + "\\Readme Test", "DisplayName"))
+
+        self.focus(readme_page)
+        self.s.key("Escape")  # Cancel is disabled here, so Escape acts as Next
+        finished = self.wait_page("Readme Test Setup", "Finish")
+        self.s.click_control(control(finished, "btnNext"))
+        self.assertEqual(process.wait(timeout=20), 0)
+
+    def test_unusable_folder_returns_to_the_directory_page(self):
+        blocker = self.s.state.scratch / "a-file-not-a-folder"
+        blocker.parent.mkdir(parents=True, exist_ok=True)
+        blocker.write_bytes(b"x")
+        installer = make_installer(self.s, "Blocked", {
+            "file_name": "Blocked.scr", "base_directory": self.s.windows_path(blocker), "sub_directory": "inside"})
+        process, wizard = self.open_wizard(installer, "Blocked Setup")
+        self.s.click_control(control(wizard, "btnNext"))
+        box = self.s.inspect(title=APPLICATION_TITLE, cls="#32770", timeout=30)
+        self.assertIn("Unable to create the directory. Please select a different directory.",
+                      [c["text"] for c in box["controls"]])
+        self.s.click_control(find_control(box, text="OK"))
+        self.assertTrue(self.s.window_gone(title=APPLICATION_TITLE, timeout=10))
+        wizard = self.wait_page("Blocked Setup", "Select Destination Directory")
+        self.assertEqual(control(wizard, "btnNext")["text"], "Install")
+        self.assertTrue(control(wizard, "btnNext")["visible"])
+        self.assertTrue(control(wizard, "edDirectory")["visible"])
+        self.assertFalse((blocker.parent / "inside").exists())
+        self.assertTrue(control(wizard, "btnCancel")["enabled"])  # nothing was written: Cancel cancels
+        self.focus(wizard)
+        self.s.key("Escape")
+        self.assertEqual(process.wait(timeout=20), 0)
+
+    def test_licence_page_comes_first_and_holds_next_until_accepted(self):
+        installer = make_installer(self.s, "Licence Test", {
+            "file_name": "Licence.scr", "base_directory": "C:\\Licence Test", "sub_directory": "",
+            "licence": "licence.txt"},
+            texts={"licence.txt": b"You may enjoy this.\nTerms apply."})
+        process, wizard = self.open_wizard(installer, "Licence Test Setup")
+        self.assertEqual(control(wizard, "lbTitle")["text"], "License Agreement")
+        self.assertEqual(control(wizard, "edLicense")["text"], "You may enjoy this.\r\nTerms apply.")
+        self.assertEqual(control(wizard, "btnNext")["text"], "Next >")
+        self.assertFalse(control(wizard, "btnNext")["enabled"])
+        self.assertEqual(control(wizard, "rbNotAccept")["checked"], 1)
+        self.s.click_control(control(wizard, "rbAccept"))
+        wizard = wait_for(lambda: (lambda w: w if control(w, "btnNext")["enabled"] else None)(
+            self.s.inspect(title="Licence Test Setup")), timeout=20, what="Next enabled")
+        self.s.click_control(control(wizard, "btnNext"))
+        wizard = self.wait_page("Licence Test Setup", "Select Destination Directory")
+        self.assertEqual(control(wizard, "btnNext")["text"], "Install")
+        self.s.close_window(title="Licence Test Setup")
+        self.assertEqual(process.wait(timeout=20), 0)
+        self.assertFalse((self.s.drive_c / "Licence Test").exists())
+
+
+class SilentAndDamaged(WineTestCase):
+    def test_silent_install_and_its_exit_codes(self):
+        installer = make_installer(self.s, "Silent Test", {"file_name": "Silent.scr", "base_directory": "C:\\Unused"})
+        target = self.s.state.scratch / "silent-target"
+        result = self.s.run(installer, ["/S", "/D=" + self.s.windows_path(target)], timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue((target / "Silent.scr").is_file())
+        self.assertEqual((target / "uninstall Silent.exe").read_bytes()[-10:], b"QuenUninst")
+        self.assertFalse((self.s.drive_c / "Unused").exists())
+        self.assertFalse([w for w in self.s.windows() if w["title"] == "Silent Test Setup"])
+
+        blocker = self.s.state.scratch / "silent-blocker"
+        blocker.write_bytes(b"x")
+        result = self.s.run(installer, ["/S", "/D=" + self.s.windows_path(blocker / "sub")], timeout=60)
+        self.assertEqual(result.returncode, 2)
+
+    def test_flash_needed_but_not_carried_fails_and_leaves_nothing(self):
+        # The package carries no Flash control and Wine has none: the administrator's registration
+        # has nothing to register, so the installation fails and the saver file goes again.
+        installer = make_installer(self.s, "Flash Test", {"file_name": "Flash.scr", "needs_flash": True})
+        target = self.s.state.scratch / "flash-target"
+        result = self.s.run(installer, ["/S", "/D=" + self.s.windows_path(target)], timeout=60)
+        self.assertEqual(result.returncode, 3)
+        self.assertEqual(sorted(p.name for p in target.iterdir()), [])
+        self.assertIsNone(self.s.reg_read(UNINSTALL_KEY + "\\Flash Test", "DisplayName"))
+
+    def test_damaged_installers_show_the_corrupted_message_and_end(self):
+        good = make_installer(self.s, "Damage", {"file_name": "Damage.scr"}).read_bytes()
+
+        def with_int(data, offset, value):
+            at = len(data) - 930 + offset
+            return data[:at] + struct.pack("<i", value) + data[at + 4:]
+
+        damages = {
+            "wrong marker": good[:-1] + b"y",
+            "negative readme size": with_int(good, 404, -1),
+            "sizes do not add up": with_int(good, 412, 5),
+            "embedded size beyond the file": with_int(good, 0, len(good) + 1),
+        }
+        for name, data in damages.items():
+            with self.subTest(damage=name):
+                path = self.s.state.scratch / ("damaged-" + name.replace(" ", "-") + ".exe")
+                path.write_bytes(data)
+                process = self.s.start(path)
+                box = self.s.inspect(title=APPLICATION_TITLE, cls="#32770", timeout=30)
+                self.assertIn(CORRUPTED, [c["text"] for c in box["controls"]])
+                self.s.key("Return")
+                self.assertEqual(process.wait(timeout=20), 1)
+                self.assertFalse([w for w in self.s.windows() if w["title"] == "Damage Setup"])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""The uninstaller under Wine: after an installation, Yes removes the saver file, readme, shortcuts,
+group folder, uninstall entry and that title's settings (not another title's), and the cleanup copy
+deletes the uninstaller and says so; No removes nothing; "-delfile" with a missing file ends."""
+
+from harness import WineTestCase, find_control, main, wait_for
+from setup_fixture import APPLICATION_TITLE, UNINSTALL_KEY, close_started_savers, make_installer, user_folder
+
+SETTINGS = r"HKCU\Software\Lumivista"
+
+
+class Uninstaller(WineTestCase):
+    def install(self, title, exe_name):
+        installer = make_installer(self.s, title, {
+            "file_name": exe_name + ".scr", "base_directory": "C:\\" + title, "sub_directory": "",
+            "readme": "readme.txt", "desktop_shortcut": True},
+            texts={"readme.txt": b"Read me\n"})
+        result = self.s.run(installer, ["/S"], timeout=120)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        close_started_savers(self.s, title)
+        folder = self.s.drive_c / title
+        self.assertTrue((folder / (exe_name + ".scr")).is_file())
+        return folder, folder / ("uninstall " + exe_name + ".exe")
+
+    def test_yes_removes_everything_of_that_title(self):
+        folder, uninstaller = self.install("Gone Test", "GoneTest")
+        self.s.reg_write(SETTINGS + "\\Gone Test", "Seconds", "REG_DWORD", 5)
+        self.s.reg_write(SETTINGS + "\\Gone Test\\PlayList", "Count", "REG_DWORD", 1)
+        self.s.reg_write(SETTINGS + "\\Other Title", "Seconds", "REG_DWORD", 7)
+        programs = user_folder(self.s, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs")
+        self.assertTrue((programs / "Gone Test" / "Readme.lnk").exists())
+
+        process = self.s.start(uninstaller)
+        question = self.s.inspect(title="Gone Test Uninstall", cls="#32770", timeout=30)
+        self.assertIn("Are you sure you want to remove Gone Test and it's components?",
+                      [c["text"] for c in question["controls"]])
+        self.s.click_control(find_control(question, text="&Yes"))
+        self.assertEqual(process.wait(timeout=30), 0)
+
+        done = self.s.inspect(title=APPLICATION_TITLE, cls="#32770", timeout=60)
+        self.assertIn("Gone Test has been successfully removed from your computer.",
+                      [c["text"] for c in done["controls"]])
+        self.assertTrue(wait_for(lambda: not uninstaller.exists(), timeout=30, what="the uninstaller deleted"))
+        self.s.click_control(find_control(done, text="OK"))
+
+        self.assertEqual(sorted(p.name for p in folder.iterdir()), [])  # the folder itself stays
+        self.assertFalse((programs / "Gone Test").exists())
+        self.assertFalse((user_folder(self.s, "Desktop") / "Preview Gone Test.lnk").exists())
+        self.assertIsNone(self.s.reg_read(UNINSTALL_KEY + "\\Gone Test", "DisplayName"))
+        self.assertEqual(self.s.reg_values(SETTINGS + "\\Gone Test"), {})
+        self.assertIsNone(self.s.reg_read(SETTINGS + "\\Gone Test\\PlayList", "Count"))
+        self.assertEqual(self.s.reg_read(SETTINGS + "\\Other Title", "Seconds"), 7)
+
+    def test_no_removes_nothing(self):
+        folder, uninstaller = self.install("Kept Test", "KeptTest")
+        process = self.s.start(uninstaller)
+        question = self.s.inspect(title="Kept Test Uninstall", cls="#32770", timeout=30)
+        self.s.click_control(find_control(question, text="&No"))
+        self.assertEqual(process.wait(timeout=30), 0)
+        self.assertTrue((folder / "KeptTest.scr").is_file())
+        self.assertTrue(uninstaller.is_file())
+        self.assertEqual(self.s.reg_read(UNINSTALL_KEY + "\\Kept Test", "DisplayName"), "Kept Test")
+
+    def test_delfile_with_a_missing_file_ends_at_once(self):
+        result = self.s.run(self.s.bin("setup"), ["-delfile", "C:\\no-such-uninstaller.exe"], timeout=30)
+        self.assertEqual(result.returncode, 0)
+        self.assertFalse([w for w in self.s.windows() if w["title"] == APPLICATION_TITLE and w["visible"]])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,135 @@
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+#include "builder.h"
+#include "commands.h"
+#include "engine_path.h"
+#include "paths.h"
+#include "setup_builder.h"
+
+namespace scrpack {
+
+namespace {
+
+struct SetupOptions {
+    std::string manifest;
+    std::string output;
+    std::string engine;
+    std::string setupProgram;
+    std::string saver;
+    bool quiet = false;
+};
+
+// A program beside scrpack or in the Windows build tree, as the engine is found.
+std::optional<std::filesystem::path> FindProgram(const char* fileName, std::string& looked) {
+    for (std::filesystem::path candidate : EngineCandidates(ExecutablePath().parent_path())) {
+        candidate.replace_filename(fileName);
+        looked += "\n  " + PathToUtf8(candidate);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+// The saver built for the installer lives beside the output until the installer is written.
+class TemporarySaver {
+public:
+    explicit TemporarySaver(const std::filesystem::path& output) {
+        std::filesystem::path name = output.filename();
+        name += ".saver-part";
+        path_ = output.parent_path() / name;
+    }
+    ~TemporarySaver() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    TemporarySaver(const TemporarySaver&) = delete;
+    TemporarySaver& operator=(const TemporarySaver&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The Flash player has reached its end of life and current Windows lacks it: an installer that asks
+// for it fails on most machines, and the saver skips Flash items.
+void WarnAboutFlash(const Manifest& manifest, const SetupManifest& setup) {
+    bool flashItems = false;
+    for (const ManifestItem& item : manifest.items) {
+        std::string ext = item.info.Ext;
+        for (char& c : ext) c = char(std::tolower(uint8_t(c)));
+        flashItems = flashItems || ext == ".swf";
+    }
+    if (flashItems || manifest.flashControl || setup.record.NeedsFlash) {
+        std::fprintf(stderr, "scrpack: warning: the manifest asks for Flash (%s); the Flash control is no longer "
+                             "part of current Windows: Flash items do not play there, and an installer with needs_flash fails "
+                             "where the control is missing\n",
+                     flashItems ? "Flash items" : manifest.flashControl ? "saver.flash_control" : "setup.needs_flash");
+    }
+}
+
+void RunSetup(const SetupOptions& o, Outcome& outcome) {
+    std::string looked;
+    std::filesystem::path setupProgram = PathFromUtf8(o.setupProgram);
+    if (o.setupProgram.empty()) {
+        const auto found = FindProgram("setup.exe", looked);
+        if (!found) return ReportError(outcome, "no setup program found; pass --setup-program setup.exe (looked for" + looked + ")");
+        setupProgram = *found;
+    }
+    try {
+        const std::filesystem::path manifestPath = PathFromUtf8(o.manifest);
+        const std::filesystem::path output = PathFromUtf8(o.output);
+        const Manifest manifest = LoadManifest(manifestPath);
+        const SetupManifest setup = LoadSetupManifest(manifestPath, manifest.strings.Title);
+
+        WarnAboutFlash(manifest, setup);
+
+        std::optional<TemporarySaver> built;
+        std::filesystem::path saverFile = PathFromUtf8(o.saver);
+        if (o.saver.empty()) {
+            std::filesystem::path engine = PathFromUtf8(o.engine);
+            if (o.engine.empty()) {
+                looked.clear();
+                const auto found = FindProgram("saver.exe", looked);
+                if (!found) return ReportError(outcome, "no engine found; pass --engine saver.exe (looked for" + looked + ")");
+                engine = *found;
+            }
+            built.emplace(output);
+            BuildScreenSaver(manifest, engine, built->path(), !o.quiet);
+            saverFile = built->path();
+        }
+        const InstallerResult r = BuildInstaller(setup, setupProgram, saverFile, output);
+        if (!o.quiet) {
+            std::printf("scrpack: wrote %s (%llu bytes: setup program, saver file %s of %lld bytes, readme %d, "
+                        "licence %d, language %d bytes)\n",
+                        o.output.c_str(), static_cast<unsigned long long>(r.fileSize), r.record.FileName.c_str(),
+                        static_cast<long long>(r.record.EmbeddedSize) - r.record.SetupDataSize - 930,
+                        r.record.ReadmeSize, r.record.LicenceSize, r.record.LanguageSize);
+        }
+    } catch (const std::exception& e) {
+        ReportError(outcome, e.what());
+    }
+}
+
+}  // namespace
+
+void AddSetupCommand(CLI::App& app, Outcome& outcome) {
+    auto options = std::make_shared<SetupOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "setup", "Build a screen saver from a TOML manifest and wrap it into an installer (Setup.exe)");
+    cmd->add_option("manifest", options->manifest, "The manifest with its [setup] table; relative file names in it "
+                                                   "resolve against its folder")
+        ->required();
+    cmd->add_option("-o,--output", options->output, "The installer to write, e.g. Setup.exe")->required();
+    cmd->add_option("--engine", options->engine,
+                    "The engine program (saver.exe); by default the one beside scrpack or in build/win64/bin");
+    cmd->add_option("--setup-program", options->setupProgram,
+                    "The installer program (setup.exe); by default the one beside scrpack or in build/win64/bin");
+    cmd->add_option("--saver", options->saver, "Wrap this already built screen saver instead of building one");
+    cmd->add_flag("-q,--quiet", options->quiet, "No progress line and no summary");
+    cmd->callback([options, &outcome] { RunSetup(*options, outcome); });
+}
+
+}  // namespace scrpack

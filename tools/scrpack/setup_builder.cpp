@@ -1,0 +1,61 @@
+#include "setup_builder.h"
+
+#include "atomic_file.h"
+#include "common/package/file_io.h"
+#include "common/setup/setup_tail.h"
+#include "common/setup/setup_writer.h"
+#include "paths.h"
+
+namespace scrpack {
+
+namespace {
+
+// Setup texts are read by the installer in one piece; keep them to a sensible size.
+constexpr uint64_t kMaxText = 16u << 20;
+
+std::string ReadText(const std::optional<MediaFile>& file) {
+    if (!file) return {};
+    const std::optional<package::InputFile> in = package::InputFile::Open(file->path);
+    if (!in) throw BuildError(file->key + ": cannot open " + PathToUtf8(file->path));
+    if (in->Size() > kMaxText) throw BuildError(file->key + ": " + PathToUtf8(file->path) + " is larger than 16 MB");
+    std::string text(size_t(in->Size()), '\0');
+    if (!package::ReadExact(*in, 0, std::span(reinterpret_cast<uint8_t*>(text.data()), text.size()))) {
+        throw BuildError(file->key + ": cannot read " + PathToUtf8(file->path));
+    }
+    return text;
+}
+
+package::InputFile OpenInput(const std::filesystem::path& path, const char* what) {
+    std::optional<package::InputFile> in = package::InputFile::Open(path);
+    if (!in) throw BuildError(std::string("cannot open ") + what + " " + PathToUtf8(path));
+    return std::move(*in);
+}
+
+}  // namespace
+
+InstallerResult BuildInstaller(const SetupManifest& manifest, const std::filesystem::path& setupProgram,
+                               const std::filesystem::path& saverFile, const std::filesystem::path& output) {
+    const std::string readme = ReadText(manifest.readme);
+    const std::string licence = ReadText(manifest.licence);
+    const std::string language = ReadText(manifest.language);
+    const package::InputFile image = OpenInput(setupProgram, "the setup program");
+    const package::InputFile saver = OpenInput(saverFile, "the saver file");
+
+    // A setup program that already carries a tail would nest installers.
+    if (setup::ReadSetupTail(image).ok()) {
+        throw BuildError(PathToUtf8(setupProgram) + " is already an installer or uninstaller; pass the plain setup.exe");
+    }
+
+    InstallerResult result;
+    AtomicOutputFile out(output);
+    try {
+        result.record = setup::WriteInstaller(image, saver, {readme, licence, language}, manifest.record, out.sink());
+    } catch (const std::runtime_error& e) {
+        throw BuildError(PathToUtf8(output) + ": " + e.what());
+    }
+    out.Commit();
+    result.fileSize = image.Size() + uint64_t(result.record.EmbeddedSize);
+    return result;
+}
+
+}  // namespace scrpack

@@ -1,0 +1,21 @@
+#pragma once
+// Wrapping a built screen saver into an installer: the setup program, the saver file, the readme,
+// licence and language texts, the SetupRecord and "Quendavrix".
+
+#include <filesystem>
+
+#include "builder.h"
+#include "setup_manifest.h"
+
+namespace scrpack {
+
+struct InstallerResult {
+    setup::SetupRecord record;  // as written
+    uint64_t fileSize = 0;
+};
+
+// The output appears only when complete; a BuildError names the file or key at fault.
+InstallerResult BuildInstaller(const SetupManifest& manifest, const std::filesystem::path& setupProgram,
+                               const std::filesystem::path& saverFile, const std::filesystem::path& output);
+
+}  // namespace scrpack
