@@ -21,6 +21,9 @@ using scrpack::BuildError;
 using scrpack::BuildScreenSaver;
 using scrpack::ParseManifest;
 
+// These fixtures pack noise under picture names: the decode check would refuse it.
+const scrpack::BuildOptions kKeepBroken{.keepBroken = true};
+
 std::vector<uint8_t> Slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -138,7 +141,7 @@ TEST(BuildScreenSaver, EveryEntryAndFieldRoundTrips) {
     const scrpack::Manifest m = ParseManifest(kEverything, dir.path(), "everything.toml");
     const auto out = dir.path() / "Round Trip.scr";
 
-    const scrpack::BuildResult r = BuildScreenSaver(m, dir.path() / "saver.exe", out, false);
+    const scrpack::BuildResult r = BuildScreenSaver(m, dir.path() / "saver.exe", out, kKeepBroken);
     const auto in = package::InputFile::Open(out);
     ASSERT_TRUE(in);
     EXPECT_EQ(r.fileSize, in->Size());
@@ -183,9 +186,13 @@ TEST(BuildScreenSaver, EveryEntryAndFieldRoundTrips) {
         EXPECT_TRUE(package::ExtractEntry(*in, e.location, sink).complete) << e.name;
         EXPECT_EQ(sink.bytes(), media.at(sourceOf.at(e.name))) << e.name;
     }
-    // Compressible items are stored compressed, noise raw; the always-compressed sections are.
+    // Noise is stored raw, compressible data compressed; GIFs and videos are raw without a try
+    // however well they would compress; the always-compressed sections are compressed.
     EXPECT_EQ(p.ItemInfos[0].StoredSize, 0);
-    EXPECT_GT(p.ItemInfos[1].StoredSize, 0);
+    EXPECT_EQ(p.ItemInfos[1].StoredSize, 0);
+    EXPECT_EQ(p.ItemInfos[2].StoredSize, 0);
+    EXPECT_GT(p.SoundInfos[0].StoredSize, 0);
+    EXPECT_GT(p.MelodyInfos[1].StoredSize, 0);
     EXPECT_GT(p.Trailer.LogoStoredSize, 0);
     EXPECT_EQ(p.Trailer.LogoSize, 400);
 }
@@ -212,7 +219,7 @@ TEST(BuildScreenSaver, FailuresLeaveNoOutputAndNoLeftovers) {
     for (const Row& r : rows) {
         const scrpack::Manifest m = ParseManifest(r.toml, dir.path(), "t.toml");
         try {
-            BuildScreenSaver(m, dir.path() / "saver.exe", out, false);
+            BuildScreenSaver(m, dir.path() / "saver.exe", out, kKeepBroken);
             ADD_FAILURE() << "built: " << r.toml;
         } catch (const BuildError& e) {
             EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what();
@@ -224,9 +231,9 @@ TEST(BuildScreenSaver, FailuresLeaveNoOutputAndNoLeftovers) {
 
     const scrpack::Manifest ok = ParseManifest(head, dir.path(), "t.toml");
     EXPECT_THROW(BuildScreenSaver(ok, dir.path() / "no-engine.exe", out, false), BuildError);
-    BuildScreenSaver(ok, dir.path() / "saver.exe", out, false);
+    BuildScreenSaver(ok, dir.path() / "saver.exe", out, kKeepBroken);
     try {
-        BuildScreenSaver(ok, out, dir.path() / "twice.scr", false);
+        BuildScreenSaver(ok, out, dir.path() / "twice.scr", kKeepBroken);
         ADD_FAILURE() << "an engine that already carries a package was taken";
     } catch (const BuildError& e) {
         EXPECT_NE(std::string(e.what()).find("already carries a package"), std::string::npos) << e.what();
@@ -238,12 +245,12 @@ TEST(BuildScreenSaver, LargeEntriesGoThroughAWorkFileAndComeOutIdentical) {
     Spill(dir.path() / "saver.exe", Noise(10, 1));
     const std::vector<uint8_t> video = Text(size_t(scrpack::kInMemoryLimit) + 12345, 3);
     const std::vector<uint8_t> noise = Noise(size_t(scrpack::kInMemoryLimit) + 1, 4);
-    Spill(dir.path() / "big.avi", video);
+    Spill(dir.path() / "big.bmp", video);
     Spill(dir.path() / "big.jpg", noise);
     const scrpack::Manifest m = ParseManifest(
-        "[saver]\ntitle = \"T\"\n[[item]]\nfile = \"big.avi\"\n[[item]]\nfile = \"big.jpg\"\n", dir.path(), "t.toml");
+        "[saver]\ntitle = \"T\"\n[[item]]\nfile = \"big.bmp\"\n[[item]]\nfile = \"big.jpg\"\n", dir.path(), "t.toml");
     const auto out = dir.path() / "big.scr";
-    BuildScreenSaver(m, dir.path() / "saver.exe", out, false);
+    BuildScreenSaver(m, dir.path() / "saver.exe", out, kKeepBroken);
     const auto in = package::InputFile::Open(out);
     const package::Package p = package::ReadPackage(*in);
     EXPECT_GT(p.ItemInfos[0].StoredSize, 0);

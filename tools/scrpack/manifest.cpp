@@ -14,6 +14,7 @@
 #include "common/package/temp_names.h"
 #include "cp1252.h"
 #include "file_patterns.h"
+#include "input_checks.h"
 #include "item_order.h"
 #include "media_kinds.h"
 #include "paths.h"
@@ -549,7 +550,7 @@ void ParseItems(const Context& ctx, Table& x, Manifest& m, const FitSetting& glo
             if (unknown + twice + found.skipped.size() > 0) {
                 why = "adds no item (" + std::to_string(found.skipped.size() + unknown + twice) + " files passed over)";
             }
-            x.Fail("files", &e, "\"" + pattern + "\" " + why + " in " + PathToUtf8(ctx.base));
+            x.Fail("files", &e, "\"" + pattern + "\" " + why + " in " + (ctx.base.empty() ? "." : PathToUtf8(ctx.base)));
         }
     }
     OrderFiles(files, order, seed, ctx.base);
@@ -656,11 +657,16 @@ Manifest ParseManifest(std::string_view text, const std::filesystem::path& baseF
 }
 
 Manifest LoadManifest(const std::filesystem::path& file) {
+    if (const std::string problem = SpecialFileProblem(file); !problem.empty()) {
+        throw ManifestError("cannot read the manifest " + PathToUtf8(file) + ": it " + problem);
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ManifestError("cannot read the manifest " + PathToUtf8(file));
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseManifest(text.str(), file.parent_path(), PathToUtf8(file.filename()));
+    Manifest m = ParseManifest(text.str(), file.parent_path(), PathToUtf8(file.filename()));
+    m.source = file;
+    return m;
 }
 
 }  // namespace scrpack

@@ -57,6 +57,7 @@ struct ManifestMelody {
 };
 
 struct Manifest {
+    std::filesystem::path source;       // the manifest file; empty when parsed from text
     package::TSCFixedSizeInfo trailer;  // settings, background and logo fields; sizes come later
     package::TSCVarSizeInfo strings;    // LanguageText is read from `language` when building
     std::optional<MediaFile> language;
