@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -203,40 +205,66 @@ TEST(BuildScreenSaver, FailuresLeaveNoOutputAndNoLeftovers) {
     Spill(dir.path() / "a.jpg", Noise(100, 2));
     Spill(dir.path() / "empty.jpg", {});
     Spill(dir.path() / "fake.bmp", Noise(100, 3));
+    ASSERT_EQ(mkfifo((dir.path() / "pipe.jpg").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() / "folder.jpg");
     const auto out = dir.path() / "show.scr";
     Spill(out, {'o', 'l', 'd'});
     struct Row {
-        std::string toml;
+        std::string saverKeys;
+        std::string items;
         std::string message;
+        bool keepBroken = true;
     };
-    const std::string head = "[saver]\ntitle = \"T\"\n[[item]]\nfile = \"a.jpg\"\n";
+    const std::string one = "[[item]]\nfile = \"a.jpg\"\n";
+    const std::string at = dir.path().string() + "/";
     const Row rows[] = {
-        {head + "[[item]]\nfile = \"missing.jpg\"\n", "item[1].file: cannot open"},
-        {head + "[[item]]\nfile = \"empty.jpg\"\n", "item[1].file: " + (dir.path() / "empty.jpg").string() + " is empty"},
-        {"[saver]\ntitle = \"T\"\npreview = \"fake.bmp\"\n", "saver.preview: " + (dir.path() / "fake.bmp").string() + " is not a BMP"},
-        {"[saver]\ntitle = \"T\"\nlanguage = \"nope.txt\"\n", "saver.language: cannot open"},
+        {"", one + "[[item]]\nfile = \"missing.jpg\"\n", "item[1].file: cannot open"},
+        {"", one + "[[item]]\nfile = \"empty.jpg\"\n", "item[1].file: " + at + "empty.jpg is empty"},
+        {"preview = \"fake.bmp\"\n", one, "saver.preview: " + at + "fake.bmp is not a BMP"},
+        {"language = \"nope.txt\"\n", one, "saver.language: cannot open"},
+        {"", "", "the show has no items"},
+        {"", one + "[[item]]\nfile = \"pipe.jpg\"\n", "item[1].file: " + at + "pipe.jpg is a FIFO"},
+        {"", one + "[[item]]\nfile = \"folder.jpg\"\n", "item[1].file: " + at + "folder.jpg is a folder"},
+        {"", one, "item[0].file: " + at + "a.jpg does not decode: JPEG", false},
     };
     for (const Row& r : rows) {
-        const scrpack::Manifest m = ParseManifest(r.toml, dir.path(), "t.toml");
+        const std::string toml = "[saver]\ntitle = \"T\"\n" + r.saverKeys + r.items;
+        const scrpack::Manifest m = ParseManifest(toml, dir.path(), "t.toml");
         try {
-            BuildScreenSaver(m, dir.path() / "saver.exe", out, kKeepBroken);
-            ADD_FAILURE() << "built: " << r.toml;
+            BuildScreenSaver(m, dir.path() / "saver.exe", out, {.keepBroken = r.keepBroken});
+            ADD_FAILURE() << "built: " << toml;
         } catch (const BuildError& e) {
             EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what();
         }
         EXPECT_EQ(Slurp(out), (std::vector<uint8_t>{'o', 'l', 'd'}));
     }
     // Only the files this test wrote are there: no temporary output, no work folder.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 5);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 7);
 
+    const std::string head = "[saver]\ntitle = \"T\"\n" + one;
     const scrpack::Manifest ok = ParseManifest(head, dir.path(), "t.toml");
-    EXPECT_THROW(BuildScreenSaver(ok, dir.path() / "no-engine.exe", out, false), BuildError);
+    EXPECT_THROW(BuildScreenSaver(ok, dir.path() / "no-engine.exe", out, kKeepBroken), BuildError);
     BuildScreenSaver(ok, dir.path() / "saver.exe", out, kKeepBroken);
     try {
         BuildScreenSaver(ok, out, dir.path() / "twice.scr", kKeepBroken);
         ADD_FAILURE() << "an engine that already carries a package was taken";
     } catch (const BuildError& e) {
         EXPECT_NE(std::string(e.what()).find("already carries a package"), std::string::npos) << e.what();
+    }
+
+    // An output that names the manifest or an input is refused, whatever the spelling, and the
+    // file stays as it was.
+    Spill(dir.path() / "t.toml", std::vector<uint8_t>(head.begin(), head.end()));
+    const scrpack::Manifest loaded = scrpack::LoadManifest(dir.path() / "t.toml");
+    for (const auto& target : {dir.path() / "t.toml", dir.path() / "." / "a.jpg", dir.path() / "saver.exe"}) {
+        const std::vector<uint8_t> before = Slurp(target);
+        try {
+            BuildScreenSaver(loaded, dir.path() / "saver.exe", target, kKeepBroken);
+            ADD_FAILURE() << "wrote over " << target;
+        } catch (const BuildError& e) {
+            EXPECT_NE(std::string(e.what()).find("which the build reads"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Slurp(target), before);
     }
 }
 

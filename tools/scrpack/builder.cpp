@@ -135,6 +135,10 @@ public:
 private:
     StoredEntry Store(const Job& job, std::shared_ptr<InputFile> in, const MediaInfo& info) {
         const uint64_t size = in->Size();
+        // Large entries take a while to compress: a request to stop ends them midway.
+        const package::ProgressFn stopWhenAsked = [this](uint64_t) {
+            if (options_.cancel && options_.cancel->load()) throw BuildInterrupted();
+        };
         const StoredEntry raw{in, int32_t(size), false};
         if (job.how == How::Raw) return raw;
         if (job.how == How::Auto && (info.compressed || (size >= kProbeFrom && !ProbeShrinks(*in)))) return raw;
@@ -142,7 +146,7 @@ private:
         std::shared_ptr<const package::ByteSource> stream;
         if (size <= kInMemoryLimit) {
             package::VectorSink sink;
-            if (!package::DeflateAll(*in, sink)) throw BuildError(job.file->key + ": cannot read " + PathToUtf8(job.file->path));
+            if (!package::DeflateAll(*in, sink, stopWhenAsked)) throw BuildError(job.file->key + ": cannot read " + PathToUtf8(job.file->path));
             if (job.how == How::Auto && sink.bytes().size() >= size) return raw;
             stream = spool_.Keep(sink.Take());
         } else {
@@ -150,7 +154,7 @@ private:
             {
                 std::optional<package::OutputFile> out = package::OutputFile::Create(spooled);
                 if (!out) throw BuildError("cannot create a work file in " + PathToUtf8(spooled.parent_path()));
-                if (!package::DeflateAll(*in, *out) || !out->Close()) {
+                if (!package::DeflateAll(*in, *out, stopWhenAsked) || !out->Close()) {
                     throw BuildError(job.file->key + ": cannot compress " + PathToUtf8(job.file->path));
                 }
             }

@@ -508,8 +508,8 @@ void ParseItem(const Context& ctx, Table& x, Manifest& m, const FitSetting& glob
 }
 
 // An [[items]] table: every file its patterns find, in its order, with its shared fields. Hidden
-// files, files the saver cannot show and files already added by an earlier table are passed over
-// with a note; a pattern that adds nothing is an error.
+// files, files the saver cannot show and files already added are passed over with a note; a
+// pattern that finds no file is an error.
 void ParseItems(const Context& ctx, Table& x, Manifest& m, const FitSetting& globalFit,
                 std::set<std::filesystem::path>& added) {
     const toml::node* list = x.Take("files");
@@ -527,30 +527,26 @@ void ParseItems(const Context& ctx, Table& x, Manifest& m, const FitSetting& glo
         const std::string& pattern = e.as_string()->get();
         PatternFiles found = ExpandPattern(ctx.base, pattern);
         for (std::string& note : found.skipped) m.notes.push_back(x.KeyPath("files") + ": " + note);
-        size_t taken = 0, unknown = 0, twice = 0;
         for (std::filesystem::path& f : found.files) {
             const std::filesystem::path shown = f.lexically_relative(ctx.base);
             const std::string name = PathToUtf8((shown.empty() ? f : shown).generic_u8string());
             const std::string ext = ExtensionOf(f);
             if (ext.size() > 5 || !IsItemKind(MediaInfoOf(ext).kind)) {
-                ++unknown;
                 m.notes.push_back(x.KeyPath("files") + ": " + name + ": not a picture, GIF or video the saver shows");
                 continue;
             }
             if (!added.insert(f.lexically_normal()).second) {
-                ++twice;
                 m.notes.push_back(x.KeyPath("files") + ": " + name + ": already an item");
                 continue;
             }
             files.push_back(std::move(f));
-            ++taken;
         }
-        if (taken == 0) {
-            std::string why = "matches no file";
-            if (unknown + twice + found.skipped.size() > 0) {
-                why = "adds no item (" + std::to_string(found.skipped.size() + unknown + twice) + " files passed over)";
-            }
-            x.Fail("files", &e, "\"" + pattern + "\" " + why + " in " + (ctx.base.empty() ? "." : PathToUtf8(ctx.base)));
+        // A pattern that finds only files passed over is no error: "*.jpg" and "*.JPG" side by side
+        // find the same files, which is harmless. One that finds nothing is most likely a typo.
+        if (found.files.empty()) {
+            const std::string hidden =
+                found.skipped.empty() ? "" : " (" + std::to_string(found.skipped.size()) + " hidden or special files passed over)";
+            x.Fail("files", &e, "\"" + pattern + "\" matches no file in " + (ctx.base.empty() ? "." : PathToUtf8(ctx.base)) + hidden);
         }
     }
     OrderFiles(files, order, seed, ctx.base);
