@@ -17,7 +17,8 @@ void ReportError(Outcome& outcome, const std::string& message) {
 
 namespace {
 
-constexpr AddCommandFn kCommands[] = {AddBuildCommand, AddInspectCommand, AddExtractCommand, AddRenderCommand};
+constexpr AddCommandFn kCommands[] = {AddInitCommand,    AddBuildCommand,  AddInspectCommand,
+                                      AddExtractCommand, AddRenderCommand, AddSchemaCommand};
 
 }  // namespace
 
