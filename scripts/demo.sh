@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The main job: builds the demo screen saver from examples/demo (drawing its media first), runs it
 # full screen under Wine for about 20 seconds and writes a contact sheet of what was on screen.
-#   build/demo/Demo.scr             the screen saver
-#   build/demo/contact-sheet.png    screenshots taken during the run
+# Then the same media folder goes through `scrpack init` and the screen saver built from that
+# manifest runs for a few seconds too.
+#   build/demo/Demo.scr                  the screen saver
+#   build/demo/contact-sheet.png         screenshots taken during the run
+#   build/demo/Init.scr                  built from build/demo/init/screensaver.toml (scrpack init)
+#   build/demo/init/contact-sheet.png    screenshots of its run
 # The run uses a private Xvfb, or the X display in DISPLAY when one is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,9 +25,16 @@ bash examples/demo/make-media.sh "$out/package"
 echo "demo: building the screen saver"
 "$scrpack" build "$out/package/screensaver.toml" -o "$out/Demo.scr" --engine "$engine" -q
 
-echo "demo: running it under Wine for about 20 seconds"
+echo "demo: writing a manifest for the media folder with scrpack init and building it"
+"$scrpack" init "$out/package/media" -o "$out/init/screensaver.toml" --force
+"$scrpack" build "$out/init/screensaver.toml" -o "$out/Init.scr" --engine "$engine" -q
+
+echo "demo: running Demo.scr under Wine for about 20 seconds"
 python3 scripts/demo_run.py --saver "$out/Demo.scr" --out "$out" --bin "$root/build/win64/bin" --seconds 20
+echo "demo: running the screen saver scrpack init made for about 8 seconds"
+python3 scripts/demo_run.py --saver "$out/Init.scr" --out "$out/init" --bin "$root/build/win64/bin" --seconds 8
 
 echo
 echo "Screen saver:  $out/Demo.scr"
 echo "Contact sheet: $out/contact-sheet.png"
+echo "From scrpack init: $out/Init.scr ($out/init/contact-sheet.png)"
