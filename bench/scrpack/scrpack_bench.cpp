@@ -17,12 +17,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "gfx/codec/decode.h"
 #include "gfx/codec/jpeg_encoder.h"
@@ -86,7 +89,24 @@ std::vector<fs::path> MakePhotos(const Options& o) {
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
-double Seconds(const std::string& command) {
+// Processor seconds (user and system) the finished child processes used so far.
+double ChildCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Timing {
+    double wall = 0;
+    double cpu = 0;  // processor seconds of the command
+};
+
+// Runs a command after writing back what earlier ones left dirty, so that no command pays for the
+// writes of the one before it.
+Timing Run(const std::string& command) {
+    if (std::system("sync") != 0) std::fprintf(stderr, "scrpack_bench: sync failed\n");
+    const double cpuBefore = ChildCpuSeconds();
     const auto start = Clock::now();
     const int rc = std::system(command.c_str());
     const double s = std::chrono::duration<double>(Clock::now() - start).count();
@@ -94,12 +114,21 @@ double Seconds(const std::string& command) {
         std::fprintf(stderr, "scrpack_bench: failed (%d): %s\n", rc, command.c_str());
         std::exit(1);
     }
-    return s;
+    return {s, ChildCpuSeconds() - cpuBefore};
+}
+
+// The one-minute load average: on a shared machine the figures mean little when it exceeds the
+// processors.
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string first;
+    in >> first;
+    return first.empty() ? "unknown" : first;
 }
 
 struct Row {
     std::string what;
-    double seconds;
+    Timing time;
 };
 
 }  // namespace
@@ -139,41 +168,55 @@ int main(int argc, char** argv) {
     const fs::path out = o.dir / "out.scr";
     const std::string build = Quote(o.scrpack) + " build -q --engine " + Quote(engine) + " -o " + Quote(out) + " ";
 
-    Seconds("cat" + list + " > /dev/null");  // into the page cache
+    const std::string loadBefore = LoadAverage();
+    Run("cat" + list + " > /dev/null");  // into the page cache
     std::vector<Row> rows;
-    rows.push_back({"cat (reading the files)", Seconds("cat" + list + " > /dev/null")});
-    rows.push_back({"pigz -6 on " + std::to_string(cores) + " threads", Seconds("pigz -6 -c -p " + std::to_string(cores) + list + " > /dev/null")});
-    double decodeFull = 0, decodeEighth = 0;
+    rows.push_back({"cat (reading the files)", Run("cat" + list + " > /dev/null")});
+    // A build writes what it reads: copying the files into one is the I/O limit it can reach.
+    const fs::path copy = o.dir / "copy.bin";
+    rows.push_back({"cat > file (reading and writing them)", Run("cat" + list + " > " + Quote(copy))});
+    fs::remove(copy);
+    rows.push_back({"pigz -6 on " + std::to_string(cores) + " threads", Run("pigz -6 -c -p " + std::to_string(cores) + list + " > /dev/null")});
+    Timing decodeFull, decodeEighth;
     for (const bool eighth : {false, true}) {
         gfx::codec::DecodeOptions options;
         if (eighth) options.shrink = {gfx::codec::ShrinkHint::Rule::kEitherSide, 1, 1};
         const auto start = Clock::now();
+        const double cpuStart = double(std::clock()) / CLOCKS_PER_SEC;
         for (const fs::path& p : photos) {
             const std::vector<uint8_t> data = Slurp(p);
             if (!gfx::codec::DecodePicture(data, ".jpg", options)) return 1;
         }
-        (eighth ? decodeEighth : decodeFull) = std::chrono::duration<double>(Clock::now() - start).count();
+        (eighth ? decodeEighth : decodeFull) = {std::chrono::duration<double>(Clock::now() - start).count(),
+                                                double(std::clock()) / CLOCKS_PER_SEC - cpuStart};
     }
     rows.push_back({"libjpeg-turbo decode, 1 thread", decodeFull});
     rows.push_back({"libjpeg-turbo decode at 1/8, 1 thread", decodeEighth});
-    const double checked = Seconds(build + Quote(plain));
+    const Timing checked = Run(build + Quote(plain));
     rows.push_back({"scrpack build (decode check)", checked});
-    const double unchecked = Seconds(build + "--no-check " + Quote(plain));
+    const Timing unchecked = Run(build + "--no-check " + Quote(plain));
     rows.push_back({"scrpack build --no-check", unchecked});
-    const double fit = Seconds(build + Quote(fitted));
+    const Timing fit = Run(build + Quote(fitted));
     rows.push_back({"scrpack build, fit = 3840x2160", fit});
-    const double fitOne = Seconds(build + "-j 1 " + Quote(fitted));
+    const Timing fitOne = Run(build + "-j 1 " + Quote(fitted));
     rows.push_back({"scrpack build -j 1, fit = 3840x2160", fitOne});
     fs::remove(out);
 
-    std::printf("%d photos of %.0f megapixels, %.1f MB of JPEG; %u processors\n\n", o.photos, o.megapixels, mb, cores);
-    std::printf("| what | seconds | MB/s |\n|---|---:|---:|\n");
-    for (const Row& r : rows) std::printf("| %s | %.2f | %.0f |\n", r.what.c_str(), r.seconds, mb / r.seconds);
-    const auto speed = [&](double s) { return mb / s; };
+    std::printf("%d photos of %.0f megapixels, %.1f MB of JPEG; %u processors; load average before %s, after %s\n\n",
+                o.photos, o.megapixels, mb, cores, loadBefore.c_str(), LoadAverage().c_str());
+    // "processors used": processor seconds per second of wall time, what the machine gave the command.
+    std::printf("| what | seconds | MB/s | processors used |\n|---|---:|---:|---:|\n");
+    for (const Row& r : rows) {
+        std::printf("| %s | %.2f | %.0f | %.2f |\n", r.what.c_str(), r.time.wall, mb / r.time.wall, r.time.cpu / r.time.wall);
+    }
+    const auto speed = [&](const Timing& t) { return mb / t.wall; };
     std::printf("\n| goal | measured | aim |\n|---|---:|---:|\n");
     std::printf("| checked build / (processors x one-thread decode) | %.2f | >= 0.8 |\n",
                 speed(checked) / (cores * speed(decodeFull)));
-    std::printf("| --no-check build / cat | %.2f | >= 0.8 |\n", speed(unchecked) / speed(rows[0].seconds));
+    std::printf("| --no-check build / cat | %.2f | >= 0.8 |\n", speed(unchecked) / speed(rows[0].time));
+    std::printf("| --no-check build / cat > file | %.2f | |\n", speed(unchecked) / speed(rows[1].time));
+    std::printf("| checked build / (processors x one-thread decode at 1/8) | %.2f | |\n",
+                speed(checked) / (cores * speed(decodeEighth)));
     std::printf("| fit build / fit build on one thread | %.2f | >= 1.7 on 2 processors |\n", speed(fit) / speed(fitOne));
     return 0;
 }
