@@ -187,8 +187,10 @@ int main(int argc, char** argv) {
             const std::vector<uint8_t> data = Slurp(p);
             if (!gfx::codec::DecodePicture(data, ".jpg", options)) return 1;
         }
-        (eighth ? decodeEighth : decodeFull) = {std::chrono::duration<double>(Clock::now() - start).count(),
-                                                double(std::clock()) / CLOCKS_PER_SEC - cpuStart};
+        const Timing t{std::chrono::duration<double>(Clock::now() - start).count(),
+                       double(std::clock()) / CLOCKS_PER_SEC - cpuStart};
+        if (eighth) decodeEighth = t;
+        else decodeFull = t;
     }
     rows.push_back({"libjpeg-turbo decode, 1 thread", decodeFull});
     rows.push_back({"libjpeg-turbo decode at 1/8, 1 thread", decodeEighth});
