@@ -8,7 +8,7 @@ WIN_DEPS_FILE := build/win-deps-prefix
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps native asan win64 fuzz-build fuzz fuzz-smoke test test-native test-asan test-wine demo clean
+.PHONY: all deps native asan win64 fuzz-build fuzz fuzz-smoke test test-native test-asan test-wine demo bench-scrpack clean
 
 all: native win64
 
@@ -66,6 +66,16 @@ test: native asan win64
 
 demo: native win64
 	bash scripts/demo.sh
+
+# scrpack on a generated collection (PHOTOS photos of MEGAPIXELS each, kept in build/bench-scrpack)
+# against cat, pigz and one-thread decoding; prints a table. Not part of `make test`.
+PHOTOS ?= 60
+MEGAPIXELS ?= 24
+bench-scrpack: deps
+	cmake -S . -B $(NATIVE) -DSAVER_WERROR=ON
+	cmake --build $(NATIVE) -j$(JOBS) --target scrpack scrpack_bench
+	$(NATIVE)/bin/scrpack_bench --scrpack $(NATIVE)/bin/scrpack --dir build/bench-scrpack \
+	  --photos $(PHOTOS) --megapixels $(MEGAPIXELS)
 
 clean:
 	rm -rf build

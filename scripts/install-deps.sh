@@ -19,6 +19,8 @@ packages=(
   wine64 xvfb xdotool imagemagick fonts-wine x11-utils xserver-xephyr
   # test media
   libtiff-tools sox ffmpeg
+  # the scrpack benchmark's parallel compressor to compare with
+  pigz
 )
 
 missing=()

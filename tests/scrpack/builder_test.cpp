@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -20,6 +22,9 @@ using fixtures::Text;
 using scrpack::BuildError;
 using scrpack::BuildScreenSaver;
 using scrpack::ParseManifest;
+
+// These fixtures pack noise under picture names: the decode check would refuse it.
+const scrpack::BuildOptions kKeepBroken{.keepBroken = true};
 
 std::vector<uint8_t> Slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -138,7 +143,7 @@ TEST(BuildScreenSaver, EveryEntryAndFieldRoundTrips) {
     const scrpack::Manifest m = ParseManifest(kEverything, dir.path(), "everything.toml");
     const auto out = dir.path() / "Round Trip.scr";
 
-    const scrpack::BuildResult r = BuildScreenSaver(m, dir.path() / "saver.exe", out, false);
+    const scrpack::BuildResult r = BuildScreenSaver(m, dir.path() / "saver.exe", out, kKeepBroken);
     const auto in = package::InputFile::Open(out);
     ASSERT_TRUE(in);
     EXPECT_EQ(r.fileSize, in->Size());
@@ -183,9 +188,13 @@ TEST(BuildScreenSaver, EveryEntryAndFieldRoundTrips) {
         EXPECT_TRUE(package::ExtractEntry(*in, e.location, sink).complete) << e.name;
         EXPECT_EQ(sink.bytes(), media.at(sourceOf.at(e.name))) << e.name;
     }
-    // Compressible items are stored compressed, noise raw; the always-compressed sections are.
+    // Noise is stored raw, compressible data compressed; GIFs and videos are raw without a try
+    // however well they would compress; the always-compressed sections are compressed.
     EXPECT_EQ(p.ItemInfos[0].StoredSize, 0);
-    EXPECT_GT(p.ItemInfos[1].StoredSize, 0);
+    EXPECT_EQ(p.ItemInfos[1].StoredSize, 0);
+    EXPECT_EQ(p.ItemInfos[2].StoredSize, 0);
+    EXPECT_GT(p.SoundInfos[0].StoredSize, 0);
+    EXPECT_GT(p.MelodyInfos[1].StoredSize, 0);
     EXPECT_GT(p.Trailer.LogoStoredSize, 0);
     EXPECT_EQ(p.Trailer.LogoSize, 400);
 }
@@ -196,40 +205,66 @@ TEST(BuildScreenSaver, FailuresLeaveNoOutputAndNoLeftovers) {
     Spill(dir.path() / "a.jpg", Noise(100, 2));
     Spill(dir.path() / "empty.jpg", {});
     Spill(dir.path() / "fake.bmp", Noise(100, 3));
+    ASSERT_EQ(mkfifo((dir.path() / "pipe.jpg").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() / "folder.jpg");
     const auto out = dir.path() / "show.scr";
     Spill(out, {'o', 'l', 'd'});
     struct Row {
-        std::string toml;
+        std::string saverKeys;
+        std::string items;
         std::string message;
+        bool keepBroken = true;
     };
-    const std::string head = "[saver]\ntitle = \"T\"\n[[item]]\nfile = \"a.jpg\"\n";
+    const std::string one = "[[item]]\nfile = \"a.jpg\"\n";
+    const std::string at = dir.path().string() + "/";
     const Row rows[] = {
-        {head + "[[item]]\nfile = \"missing.jpg\"\n", "item[1].file: cannot open"},
-        {head + "[[item]]\nfile = \"empty.jpg\"\n", "item[1].file: " + (dir.path() / "empty.jpg").string() + " is empty"},
-        {"[saver]\ntitle = \"T\"\npreview = \"fake.bmp\"\n", "saver.preview: " + (dir.path() / "fake.bmp").string() + " is not a BMP"},
-        {"[saver]\ntitle = \"T\"\nlanguage = \"nope.txt\"\n", "saver.language: cannot open"},
+        {"", one + "[[item]]\nfile = \"missing.jpg\"\n", "item[1].file: cannot open"},
+        {"", one + "[[item]]\nfile = \"empty.jpg\"\n", "item[1].file: " + at + "empty.jpg is empty"},
+        {"preview = \"fake.bmp\"\n", one, "saver.preview: " + at + "fake.bmp is not a BMP"},
+        {"language = \"nope.txt\"\n", one, "saver.language: cannot open"},
+        {"", "", "the show has no items"},
+        {"", one + "[[item]]\nfile = \"pipe.jpg\"\n", "item[1].file: " + at + "pipe.jpg is a FIFO"},
+        {"", one + "[[item]]\nfile = \"folder.jpg\"\n", "item[1].file: " + at + "folder.jpg is a folder"},
+        {"", one, "item[0].file: " + at + "a.jpg does not decode: JPEG", false},
     };
     for (const Row& r : rows) {
-        const scrpack::Manifest m = ParseManifest(r.toml, dir.path(), "t.toml");
+        const std::string toml = "[saver]\ntitle = \"T\"\n" + r.saverKeys + r.items;
+        const scrpack::Manifest m = ParseManifest(toml, dir.path(), "t.toml");
         try {
-            BuildScreenSaver(m, dir.path() / "saver.exe", out, false);
-            ADD_FAILURE() << "built: " << r.toml;
+            BuildScreenSaver(m, dir.path() / "saver.exe", out, {.keepBroken = r.keepBroken});
+            ADD_FAILURE() << "built: " << toml;
         } catch (const BuildError& e) {
             EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what();
         }
         EXPECT_EQ(Slurp(out), (std::vector<uint8_t>{'o', 'l', 'd'}));
     }
     // Only the files this test wrote are there: no temporary output, no work folder.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 5);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 7);
 
+    const std::string head = "[saver]\ntitle = \"T\"\n" + one;
     const scrpack::Manifest ok = ParseManifest(head, dir.path(), "t.toml");
-    EXPECT_THROW(BuildScreenSaver(ok, dir.path() / "no-engine.exe", out, false), BuildError);
-    BuildScreenSaver(ok, dir.path() / "saver.exe", out, false);
+    EXPECT_THROW(BuildScreenSaver(ok, dir.path() / "no-engine.exe", out, kKeepBroken), BuildError);
+    BuildScreenSaver(ok, dir.path() / "saver.exe", out, kKeepBroken);
     try {
-        BuildScreenSaver(ok, out, dir.path() / "twice.scr", false);
+        BuildScreenSaver(ok, out, dir.path() / "twice.scr", kKeepBroken);
         ADD_FAILURE() << "an engine that already carries a package was taken";
     } catch (const BuildError& e) {
         EXPECT_NE(std::string(e.what()).find("already carries a package"), std::string::npos) << e.what();
+    }
+
+    // An output that names the manifest or an input is refused, whatever the spelling, and the
+    // file stays as it was.
+    Spill(dir.path() / "t.toml", std::vector<uint8_t>(head.begin(), head.end()));
+    const scrpack::Manifest loaded = scrpack::LoadManifest(dir.path() / "t.toml");
+    for (const auto& target : {dir.path() / "t.toml", dir.path() / "." / "a.jpg", dir.path() / "saver.exe"}) {
+        const std::vector<uint8_t> before = Slurp(target);
+        try {
+            BuildScreenSaver(loaded, dir.path() / "saver.exe", target, kKeepBroken);
+            ADD_FAILURE() << "wrote over " << target;
+        } catch (const BuildError& e) {
+            EXPECT_NE(std::string(e.what()).find("which the build reads"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Slurp(target), before);
     }
 }
 
@@ -238,12 +273,12 @@ TEST(BuildScreenSaver, LargeEntriesGoThroughAWorkFileAndComeOutIdentical) {
     Spill(dir.path() / "saver.exe", Noise(10, 1));
     const std::vector<uint8_t> video = Text(size_t(scrpack::kInMemoryLimit) + 12345, 3);
     const std::vector<uint8_t> noise = Noise(size_t(scrpack::kInMemoryLimit) + 1, 4);
-    Spill(dir.path() / "big.avi", video);
+    Spill(dir.path() / "big.bmp", video);
     Spill(dir.path() / "big.jpg", noise);
     const scrpack::Manifest m = ParseManifest(
-        "[saver]\ntitle = \"T\"\n[[item]]\nfile = \"big.avi\"\n[[item]]\nfile = \"big.jpg\"\n", dir.path(), "t.toml");
+        "[saver]\ntitle = \"T\"\n[[item]]\nfile = \"big.bmp\"\n[[item]]\nfile = \"big.jpg\"\n", dir.path(), "t.toml");
     const auto out = dir.path() / "big.scr";
-    BuildScreenSaver(m, dir.path() / "saver.exe", out, false);
+    BuildScreenSaver(m, dir.path() / "saver.exe", out, kKeepBroken);
     const auto in = package::InputFile::Open(out);
     const package::Package p = package::ReadPackage(*in);
     EXPECT_GT(p.ItemInfos[0].StoredSize, 0);

@@ -9,6 +9,7 @@
 #include <map>
 #include <sys/wait.h>
 
+#include "gfx/codec/png_encoder.h"
 #include "tests/package/fixtures.h"
 
 namespace {
@@ -97,7 +98,7 @@ caption.text = "Two\nlines"
 file = "b.avi"
 )");
         scr_ = dir_.path() / "Caf\xc3\xa9 Waves.scr";
-        const Ran r = Scrpack("build " + Quote((dir_.path() / "show.toml").string()) + " -o " + Quote(scr_.string()) +
+        const Ran r = Scrpack("build --keep-broken " + Quote((dir_.path() / "show.toml").string()) + " -o " + Quote(scr_.string()) +
                               " --engine " + Quote((dir_.path() / "saver.exe").string()));
         ASSERT_EQ(r.status, 0) << r.output;
     }
@@ -166,7 +167,9 @@ TEST(ScrpackCli, FindsTheEngineOfTheWindowsBuildTree) {
     std::filesystem::create_directories(bin);
     std::filesystem::create_directories(winBin);
     std::filesystem::copy_file(SCRPACK_EXE, bin / "scrpack");
-    SpillText(dir.path() / "a.toml", "[saver]\ntitle = \"A\"\n");
+    const std::vector<uint8_t> picture = gfx::codec::EncodePng(gfx::Bitmap32(2, 2), gfx::codec::PngChannels::kRgb);
+    Spill(dir.path() / "a.png", picture);
+    SpillText(dir.path() / "a.toml", "[saver]\ntitle = \"A\"\n[[item]]\nfile = \"a.png\"\n");
     const std::string build = "build " + Quote((dir.path() / "a.toml").string()) + " -q -o " + Quote((dir.path() / "a.scr").string());
 
     const Ran missing = Scrpack(build, (bin / "scrpack").string());
@@ -178,7 +181,8 @@ TEST(ScrpackCli, FindsTheEngineOfTheWindowsBuildTree) {
     const Ran found = Scrpack(build, (bin / "scrpack").string());
     ASSERT_EQ(found.status, 0) << found.output;
     const std::vector<uint8_t> scr = Slurp(dir.path() / "a.scr");
-    EXPECT_EQ(scr.size(), 512u + 266u + 1u + 120u);  // engine, empty package, one-letter title, all effects
+    // Engine, empty package, one-letter title, all effects, one item (record and raw PNG).
+    EXPECT_EQ(scr.size(), 512u + 266u + 1u + 120u + 840u + picture.size());
     EXPECT_TRUE(std::equal(engine.begin(), engine.end(), scr.begin()));
 }
 

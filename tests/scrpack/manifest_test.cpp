@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+
+#include "tests/package/fixtures.h"
+#include "tools/scrpack/file_patterns.h"
+#include "tools/scrpack/item_order.h"
+
 namespace {
 
 using scrpack::ManifestError;
@@ -194,6 +201,15 @@ TEST(Manifest, ErrorsNameTheKeyAndLine) {
         {"[saver]\ntitle = \"t\"\n[[item]]\nfile = \"a.jpg\"\ncaption.text = \"" + std::string(250, 'x') + "\\n\"",
          "item[0].caption.text: 252 characters; the field holds at most 251"},
         {"[saver\ntitle = \"t\"", "show.toml:1: "},
+        {"[saver]\ntitle = \"t\"\n[[item]]\nfile = \"notes.txt\"", "item[0].file: the saver shows no \".txt\" files"},
+        {"[saver]\ntitle = \"t\"\nfit = \"3840\"", "saver.fit: expects a screen size"},
+        {"[saver]\ntitle = \"t\"\nfit = \"8x8\"", "saver.fit: expects a screen size"},
+        {"[saver]\ntitle = \"t\"\nfit_quality = 0", "saver.fit_quality: 0 is out of range 1 to 100"},
+        {"[saver]\ntitle = \"t\"\n[[items]]\nmirror = true", "items[0].files: is required"},
+        {"[saver]\ntitle = \"t\"\n[[items]]\nfiles = []", "items[0].files: expects a list of file patterns"},
+        {"[saver]\ntitle = \"t\"\n[[items]]\nfiles = [\"*.jpg\"]\nseed = 3", "items[0].seed: applies only to order"},
+        {"[saver]\ntitle = \"t\"\n[[items]]\nfiles = [\"*.jpg\"]\norder = \"size\"", "items[0].order: unknown value \"size\""},
+        {"[saver]\ntitle = \"t\"\n[[items]]\nfiles = [\"nowhere/*.jpg\"]", "show.toml:4: items[0].files: \"nowhere/*.jpg\" matches no file"},
     };
     for (const Row& r : rows) {
         try {
@@ -204,6 +220,66 @@ TEST(Manifest, ErrorsNameTheKeyAndLine) {
         }
     }
     EXPECT_NO_THROW(Parse("[saver]\ntitle = \"" + std::string(255, 'x') + "\""));
+}
+
+TEST(FilePatterns, SegmentsMatchWithoutCaseAndFoldersOnlyThroughDoubleStars) {
+    const std::tuple<const char*, const char*, bool> names[] = {
+        {"*.jpg", "IMG_0001.JPG", true}, {"*.jpg", "a.jpeg", false}, {"img?.png", "img7.png", true},
+        {"img?.png", "img10.png", false}, {"*", "", true}, {"a*b*c", "aXbYbZc", true}, {"a*b*c", "aXbYbZ", false},
+    };
+    for (const auto& [pattern, name, match] : names) EXPECT_EQ(scrpack::MatchName(pattern, name), match) << pattern << " " << name;
+
+    fixtures::TempDir dir;
+    for (const char* f : {"top.jpg", "a/one.jpg", "a/b/two.JPG", "a/.hidden.jpg", ".cache/three.jpg", "a/b/skip.png"}) {
+        std::filesystem::create_directories((dir.path() / f).parent_path());
+        std::ofstream(dir.path() / f) << "x";
+    }
+    const auto relative = [&](const scrpack::PatternFiles& found) {
+        std::set<std::string> out;
+        for (const auto& f : found.files) out.insert(f.lexically_relative(dir.path()).generic_string());
+        return out;
+    };
+    EXPECT_EQ(relative(scrpack::ExpandPattern(dir.path(), "**/*.jpg")),
+              (std::set<std::string>{"top.jpg", "a/one.jpg", "a/b/two.JPG"}));
+    EXPECT_EQ(relative(scrpack::ExpandPattern(dir.path(), "a/*.jpg")), (std::set<std::string>{"a/one.jpg"}));
+    EXPECT_EQ(relative(scrpack::ExpandPattern(dir.path(), "a/**/*")),
+              (std::set<std::string>{"a/one.jpg", "a/b/two.JPG", "a/b/skip.png"}));
+    EXPECT_EQ(relative(scrpack::ExpandPattern(dir.path(), (dir.path() / "a" / "b" / "*.jpg").string())),
+              (std::set<std::string>{"a/b/two.JPG"}));
+    const scrpack::PatternFiles hidden = scrpack::ExpandPattern(dir.path(), "a/*.jpg");
+    EXPECT_EQ(hidden.skipped, (std::vector<std::string>{"a/.hidden.jpg: hidden"}));
+}
+
+TEST(ItemOrder, NamesByNumberDatesAndSeededShuffles) {
+    EXPECT_TRUE(scrpack::NaturalLess("img2.jpg", "img10.jpg"));
+    EXPECT_TRUE(scrpack::NaturalLess("IMG2.jpg", "img10.jpg"));
+    EXPECT_FALSE(scrpack::NaturalLess("img10.jpg", "img2.jpg"));
+    EXPECT_TRUE(scrpack::NaturalLess("a/z.jpg", "b/a.jpg"));
+    EXPECT_TRUE(scrpack::NaturalLess("img.jpg", "img1.jpg"));
+
+    fixtures::TempDir dir;
+    std::vector<std::filesystem::path> files;
+    for (int i = 1; i <= 12; ++i) {
+        files.push_back(dir.path() / ("p" + std::to_string(i) + ".png"));
+        std::ofstream(files.back()) << "x";
+        // File times run backwards: the date order is the reverse of the name order.
+        std::filesystem::last_write_time(files.back(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(i));
+    }
+    std::vector<std::filesystem::path> byName = files;
+    std::reverse(byName.begin(), byName.end());
+    scrpack::OrderFiles(byName, scrpack::ItemOrder::kName, 0, dir.path());
+    EXPECT_EQ(byName, files);
+    std::vector<std::filesystem::path> byDate = files;
+    scrpack::OrderFiles(byDate, scrpack::ItemOrder::kDateTaken, 0, dir.path());
+    EXPECT_EQ(byDate, std::vector<std::filesystem::path>(files.rbegin(), files.rend()));
+    std::vector<std::filesystem::path> a = files, b = byDate, c = files;
+    scrpack::OrderFiles(a, scrpack::ItemOrder::kRandom, 7, dir.path());
+    scrpack::OrderFiles(b, scrpack::ItemOrder::kRandom, 7, dir.path());
+    scrpack::OrderFiles(c, scrpack::ItemOrder::kRandom, 8, dir.path());
+    EXPECT_EQ(a, b);  // the seed alone decides, not the order found
+    EXPECT_NE(a, c);
+    EXPECT_NE(a, files);
+    EXPECT_TRUE(std::is_permutation(a.begin(), a.end(), files.begin()));
 }
 
 }  // namespace

@@ -137,8 +137,9 @@ size_mode = "own-size"
 )";
         Spill(dir_.path() / "show.toml", std::vector<uint8_t>(manifest.begin(), manifest.end()));
         scr_ = dir_.path() / "show.scr";
-        const Ran r = Scrpack("build " + Quote(dir_.path() / "show.toml") + " -o " + Quote(scr_) + " --engine " +
-                              Quote(dir_.path() / "saver.exe"));
+        // broken.jpg is there to see how render reports an item that does not decode.
+        const Ran r = Scrpack("build --keep-broken " + Quote(dir_.path() / "show.toml") + " -o " + Quote(scr_) +
+                              " --engine " + Quote(dir_.path() / "saver.exe"));
         ASSERT_EQ(r.status, 0) << r.output;
     }
 

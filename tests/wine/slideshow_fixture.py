@@ -42,9 +42,10 @@ def _table(name: str, values: dict) -> str:
 
 def build_saver(s: WineSession, title: str, items: list[dict], saver: dict | None = None,
                 defaults: dict | None = None, background: dict | None = None, ext: str = ".scr",
-                logo: dict | None = None) -> Path:
+                logo: dict | None = None, keep_broken: bool = False) -> Path:
     """A screen saver made by scrpack from a manifest: `items` are [[item]] tables (each with a
-    `file`), `saver`/`defaults`/`background` extra keys of those tables, `logo` the [logo] table."""
+    `file`), `saver`/`defaults`/`background` extra keys of those tables, `logo` the [logo] table.
+    `keep_broken` packs pictures that do not decode (scrpack refuses them otherwise)."""
     # A folder of its own: every test script of a session shares the scratch folder, and a file
     # left from another script (or still open in one of its programs) must never be reused.
     s.state.scratch.mkdir(parents=True, exist_ok=True)
@@ -60,7 +61,8 @@ def build_saver(s: WineSession, title: str, items: list[dict], saver: dict | Non
     manifest.write_text(text)
     out = folder / ("slides" + ext)
     result = s.run(s.bin("scrpack"), ["build", s.windows_path(manifest), "-o", s.windows_path(out),
-                                      "--engine", s.windows_path(s.bin("saver")), "-q"], timeout=120)
+                                      "--engine", s.windows_path(s.bin("saver")), "-q",
+                                      *(["--keep-broken"] if keep_broken else [])], timeout=120)
     assert result.returncode == 0, f"scrpack build failed ({result.returncode}): {result.stdout}{result.stderr}"
     return out
 

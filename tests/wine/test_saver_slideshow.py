@@ -59,7 +59,7 @@ class SlideshowTest(WineTestCase):
         damaged = self.s.state.scratch / "damaged.bmp"
         damaged.write_bytes(b"BM" + bytes(range(200)))
         items[1] = {"file": damaged}
-        saver = build_saver(self.s, title, items, defaults={"seconds": 1})
+        saver = build_saver(self.s, title, items, defaults={"seconds": 1}, keep_broken=True)
         process, window = self.start_show(saver, title)
         changes = watch_items(self.s, self.sample_point(window), 8)
         order = shown_order(changes)

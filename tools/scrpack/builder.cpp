@@ -1,117 +1,218 @@
 #include "builder.h"
 
+#include <algorithm>
+#include <exception>
 #include <memory>
-#include <random>
-#include <system_error>
+#include <mutex>
+#include <thread>
 
 #include "atomic_file.h"
 #include "common/package/file_io.h"
 #include "common/package/layout.h"
 #include "common/package/writer.h"
 #include "common/package/zstream.h"
+#include "input_checks.h"
+#include "media_kinds.h"
+#include "package_limits.h"
 #include "paths.h"
+#include "picture_prep.h"
 #include "progress.h"
+#include "spool.h"
 
 namespace scrpack {
 
 namespace {
 
 using package::InputFile;
-using package::Storage;
 using package::StoredEntry;
 
-// A folder beside the output for compressed streams too large to keep in memory; removed with
-// everything in it when the build ends.
-class SpoolFolder {
-public:
-    explicit SpoolFolder(std::filesystem::path near) : near_(std::move(near)) {}
-    SpoolFolder(const SpoolFolder&) = delete;
-    SpoolFolder& operator=(const SpoolFolder&) = delete;
-    ~SpoolFolder() {
-        if (folder_.empty()) return;
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
+// Files at least this large are probed before they are compressed whole.
+constexpr uint64_t kProbeFrom = 1u << 20;
+constexpr size_t kProbeBytes = 256u << 10;
+// A probe that saves less than this share of its bytes leaves the file raw.
+constexpr double kProbeMinSaving = 0.03;
 
-    std::filesystem::path NewFile() {
-        if (folder_.empty()) {
-            std::random_device random;
-            folder_ = near_ / (".scrpack-" + std::to_string(random() % 100000000));
-            std::error_code ec;
-            if (!std::filesystem::create_directory(folder_, ec)) {
-                folder_.clear();
-                throw BuildError("cannot create a work folder in " + PathToUtf8(near_));
-            }
-        }
-        return folder_ / ("entry-" + std::to_string(count_++));
-    }
-
-private:
-    std::filesystem::path near_;
-    std::filesystem::path folder_;
-    int count_ = 0;
+enum class How {
+    Raw,         // as it is
+    Compressed,  // one zlib stream
+    Auto,        // raw when already compressed or when zlib does not make it smaller
 };
-
-std::shared_ptr<InputFile> OpenMedia(const MediaFile& file) {
-    std::optional<InputFile> in = InputFile::Open(file.path);
-    if (!in) throw BuildError(file.key + ": cannot open " + PathToUtf8(file.path));
-    if (in->Size() == 0) throw BuildError(file.key + ": " + PathToUtf8(file.path) + " is empty");
-    if (in->Size() > uint64_t(INT32_MAX)) throw BuildError(file.key + ": " + PathToUtf8(file.path) + " is 2 GiB or larger");
-    return std::make_shared<InputFile>(std::move(*in));
-}
 
 // One file to pack and where its stored form goes.
 struct Job {
     const MediaFile* file;
-    Storage how;
+    How how;
     StoredEntry* target;
+    package::TSCItemInfo* item = nullptr;  // an item's record: its extension changes when fitted
+    const ManifestItem* source = nullptr;
+    uint64_t size = 0;
 };
 
-class Encoder {
+std::string Named(const MediaFile& file) { return file.key + ": " + PathToUtf8(file.path); }
+
+std::shared_ptr<InputFile> OpenMedia(const MediaFile& file) {
+    std::optional<InputFile> in = InputFile::Open(file.path);
+    if (!in) throw BuildError(file.key + ": cannot open " + PathToUtf8(file.path));
+    return std::make_shared<InputFile>(std::move(*in));
+}
+
+std::vector<uint8_t> ReadWhole(const InputFile& in, const MediaFile& file) {
+    std::vector<uint8_t> bytes(size_t(in.Size()));
+    if (!package::ReadExact(in, 0, bytes)) throw BuildError(file.key + ": cannot read " + PathToUtf8(file.path));
+    return bytes;
+}
+
+// Whether zlib makes a sample from the file's start noticeably smaller.
+bool ProbeShrinks(const InputFile& in) {
+    std::vector<uint8_t> sample(kProbeBytes);
+    sample.resize(in.ReadAt(0, sample));
+    package::MemorySource source(sample);
+    package::CountingSink sink;
+    if (!package::DeflateAll(source, sink)) return true;  // let the full attempt report the problem
+    return double(sink.count()) < double(sample.size()) * (1.0 - kProbeMinSaving);
+}
+
+// The bytes of a package besides its entries' data: records, strings, trailer and magic.
+uint64_t FixedBytes(const package::PackageContent& c) {
+    return uint64_t(package::kTailSize) + uint64_t(package::StringBlockSize(c.strings)) +
+           c.items.size() * package::TSCItemInfo::kSize + c.masks.size() * package::TSCMaskInfo::kSize +
+           c.sounds.size() * package::TSCSoundInfo::kSize + c.melodies.size() * package::TSCMelodyInfo::kSize;
+}
+
+// What the package can take at least and at most of the jobs' data, before anything is prepared.
+PackageEstimate Estimate(const std::vector<Job>& jobs, const package::PackageContent& c) {
+    PackageEstimate e;
+    e.least = e.most = FixedBytes(c);
+    e.items = c.items.size();
+    for (const Job& job : jobs) {
+        const MediaInfo info = MediaInfoOfPath(job.file->path);
+        const uint64_t squeezed = job.size / 1032 + 8;  // deflate's best ratio
+        if (job.how == How::Raw) {
+            e.least += job.size, e.most += job.size;
+        } else if (job.how == How::Compressed) {
+            e.least += squeezed, e.most += job.size + job.size / 1000 + 64;
+        } else if (job.source && job.source->fit && info.kind == MediaKind::kPicture) {
+            e.most += job.size;  // a fitted picture may come out as small as a thumbnail
+        } else if (info.compressed) {
+            e.least += job.size, e.most += job.size;
+        } else {
+            e.least += squeezed, e.most += job.size;
+        }
+    }
+    return e;
+}
+
+class Preparer {
 public:
-    Encoder(SpoolFolder& spool, uint64_t total, bool showProgress)
-        : spool_(spool), progress_(showProgress ? std::make_unique<ProgressLine>("compressing", total) : nullptr) {}
+    Preparer(const BuildOptions& options, Spool& spool) : options_(options), spool_(spool) {}
 
-    StoredEntry Encode(const Job& job) {
-        std::shared_ptr<InputFile> original = OpenMedia(*job.file);
-        const uint64_t size = original->Size();
-        if (job.how == Storage::Raw) return {original, int32_t(size), false};
+    StoredEntry Prepare(const Job& job, std::vector<std::string>& notes) {
+        std::shared_ptr<InputFile> in = OpenMedia(*job.file);
+        if (in->Size() != job.size) throw BuildError(Named(*job.file) + " changed while the build ran");
+        const MediaInfo info = MediaInfoOfPath(job.file->path);
+        if (job.item && IsDecodedKind(info.kind) && (options_.checkPictures || job.source->fit)) {
+            const std::vector<uint8_t> bytes = ReadWhole(*in, *job.file);
+            PreparedPicture p = PreparePicture(bytes, job.item->Ext, info.kind,
+                                               {options_.checkPictures, job.source->fit, job.source->fitQuality});
+            if (!p.problem.empty()) {
+                if (!options_.keepBroken) {
+                    throw BuildError(Named(*job.file) + " does not decode: " + p.problem +
+                                     "; the saver would skip it (--keep-broken packs it anyway)");
+                }
+                notes.push_back(Named(*job.file) + " does not decode (" + p.problem + "); packed as it is");
+            } else if (!p.fitted.empty() && p.fitted.size() < bytes.size()) {
+                job.item->Ext = p.fittedExt;
+                ++fitted_;
+                const int32_t size = int32_t(p.fitted.size());
+                return {spool_.Keep(std::move(p.fitted)), size, false};
+            }
+        }
+        return Store(job, std::move(in), info);
+    }
 
-        const auto report = [this](uint64_t n) {
-            if (progress_) progress_->Update(done_ + n);
+    size_t fitted() const { return fitted_; }
+
+private:
+    StoredEntry Store(const Job& job, std::shared_ptr<InputFile> in, const MediaInfo& info) {
+        const uint64_t size = in->Size();
+        // Large entries take a while to compress: a request to stop ends them midway.
+        const package::ProgressFn stopWhenAsked = [this](uint64_t) {
+            if (options_.cancel && options_.cancel->load()) throw BuildInterrupted();
         };
+        const StoredEntry raw{in, int32_t(size), false};
+        if (job.how == How::Raw) return raw;
+        if (job.how == How::Auto && (info.compressed || (size >= kProbeFrom && !ProbeShrinks(*in)))) return raw;
+
         std::shared_ptr<const package::ByteSource> stream;
         if (size <= kInMemoryLimit) {
             package::VectorSink sink;
-            if (!package::DeflateAll(*original, sink, report)) throw BuildError(job.file->key + ": cannot read " + PathToUtf8(job.file->path));
-            stream = std::make_shared<package::BufferSource>(sink.Take());
+            if (!package::DeflateAll(*in, sink, stopWhenAsked)) throw BuildError(job.file->key + ": cannot read " + PathToUtf8(job.file->path));
+            if (job.how == How::Auto && sink.bytes().size() >= size) return raw;
+            stream = spool_.Keep(sink.Take());
         } else {
             const std::filesystem::path spooled = spool_.NewFile();
             {
                 std::optional<package::OutputFile> out = package::OutputFile::Create(spooled);
                 if (!out) throw BuildError("cannot create a work file in " + PathToUtf8(spooled.parent_path()));
-                if (!package::DeflateAll(*original, *out, report) || !out->Close()) {
+                if (!package::DeflateAll(*in, *out, stopWhenAsked) || !out->Close()) {
                     throw BuildError(job.file->key + ": cannot compress " + PathToUtf8(job.file->path));
                 }
             }
-            std::optional<InputFile> in = InputFile::Open(spooled);
-            if (!in) throw BuildError("cannot read back the work file " + PathToUtf8(spooled));
-            stream = std::make_shared<InputFile>(std::move(*in));
+            std::optional<InputFile> back = InputFile::Open(spooled);
+            if (!back) throw BuildError("cannot read back the work file " + PathToUtf8(spooled));
+            stream = std::make_shared<InputFile>(std::move(*back));
         }
-        done_ += size;
-        if (job.how == Storage::Smaller && stream->Size() >= size) return {original, int32_t(size), false};
+        if (job.how == How::Auto && stream->Size() >= size) return raw;
         return {stream, int32_t(size), true};
     }
 
-private:
-    SpoolFolder& spool_;
-    std::unique_ptr<ProgressLine> progress_;
-    uint64_t done_ = 0;
+    const BuildOptions& options_;
+    Spool& spool_;
+    std::atomic<size_t> fitted_{0};
 };
+
+bool Cancelled(const BuildOptions& o) { return o.cancel && o.cancel->load(); }
+
+// Runs every job on `threads` threads, each job's result in its target; the first failure in
+// manifest order is thrown once all threads stopped.
+void PrepareAll(std::vector<Job>& jobs, Preparer& preparer, const BuildOptions& options, uint64_t totalBytes,
+                std::vector<std::string>& notes) {
+    std::unique_ptr<ProgressLine> progress =
+        options.showProgress ? std::make_unique<ProgressLine>("preparing", totalBytes, jobs.size()) : nullptr;
+    std::vector<std::exception_ptr> errors(jobs.size());
+    std::vector<std::vector<std::string>> jobNotes(jobs.size());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        while (!failed && !Cancelled(options)) {
+            const size_t i = next++;
+            if (i >= jobs.size()) return;
+            try {
+                *jobs[i].target = preparer.Prepare(jobs[i], jobNotes[i]);
+                if (progress) progress->Add(jobs[i].size, 1);
+            } catch (...) {
+                errors[i] = std::current_exception();
+                failed = true;
+            }
+        }
+    };
+    unsigned threads = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    threads = unsigned(std::min<size_t>(threads, std::max<size_t>(jobs.size(), 1)));
+    {
+        std::vector<std::jthread> pool;
+        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+        work();
+    }
+    for (const std::exception_ptr& e : errors) {
+        if (e) std::rethrow_exception(e);
+    }
+    if (Cancelled(options)) throw BuildInterrupted();
+    for (auto& n : jobNotes) notes.insert(notes.end(), n.begin(), n.end());
+}
 
 std::string ReadLanguage(const MediaFile& file) {
     const std::shared_ptr<InputFile> in = OpenMedia(file);
-    if (in->Size() > 0xFFFF) throw BuildError(file.key + ": " + PathToUtf8(file.path) + " is larger than 65535 bytes");
+    if (in->Size() > 0xFFFF) throw BuildError(Named(file) + " is larger than 65535 bytes");
     std::string text(size_t(in->Size()), '\0');
     if (!package::ReadExact(*in, 0, std::span(reinterpret_cast<uint8_t*>(text.data()), text.size()))) {
         throw BuildError(file.key + ": cannot read " + PathToUtf8(file.path));
@@ -123,14 +224,34 @@ void CheckPreviewIsBmp(const MediaFile& file) {
     const std::shared_ptr<InputFile> in = OpenMedia(file);
     uint8_t magic[2] = {};
     if (!package::ReadExact(*in, 0, magic) || magic[0] != 'B' || magic[1] != 'M') {
-        throw BuildError(file.key + ": " + PathToUtf8(file.path) + " is not a BMP file");
+        throw BuildError(Named(file) + " is not a BMP file");
     }
+}
+
+// Every input must be a regular, non-empty file below 2 GiB: checked by name before anything is
+// opened, so a FIFO or a device never blocks the build.
+uint64_t CheckInput(const MediaFile& file) {
+    const std::string problem = SpecialFileProblem(file.path);
+    if (!problem.empty()) {
+        throw BuildError(problem == "does not exist" ? file.key + ": cannot open " + PathToUtf8(file.path) + ": it " + problem
+                                                     : Named(file) + " " + problem);
+    }
+    std::error_code ec;
+    const uint64_t size = std::filesystem::file_size(file.path, ec);
+    if (ec) throw BuildError(file.key + ": cannot open " + PathToUtf8(file.path));
+    if (size == 0) throw BuildError(Named(file) + " is empty");
+    if (size > uint64_t(INT32_MAX)) throw BuildError(Named(file) + " is 2 GiB or larger; " + LimitMessage(size, 1, false));
+    return size;
 }
 
 }  // namespace
 
 BuildResult BuildScreenSaver(const Manifest& m, const std::filesystem::path& enginePath,
-                             const std::filesystem::path& output, bool showProgress) {
+                             const std::filesystem::path& output, const BuildOptions& options) {
+    if (m.items.empty()) throw BuildError("the show has no items: add [[item]] tables or an [[items]] table with file patterns");
+    if (const std::string problem = SpecialFileProblem(enginePath); !problem.empty()) {
+        throw BuildError("cannot open the engine " + PathToUtf8(enginePath) + ": it " + problem);
+    }
     std::optional<InputFile> engine = InputFile::Open(enginePath);
     if (!engine) throw BuildError("cannot open the engine " + PathToUtf8(enginePath));
     if (engine->Size() >= package::kMagic.size()) {
@@ -139,24 +260,21 @@ BuildResult BuildScreenSaver(const Manifest& m, const std::filesystem::path& eng
         if (tail == package::kMagic) throw BuildError("the engine " + PathToUtf8(enginePath) + " already carries a package");
     }
 
-    // Declared before the content, so the spooled files are closed before their folder goes.
-    SpoolFolder spool(output.parent_path().empty() ? std::filesystem::path(".") : output.parent_path());
+    // Declared before the content, so work files are closed before their folder goes.
+    Spool spool(output.parent_path().empty() ? std::filesystem::path(".") : output.parent_path(), kSpoolMemoryBudget);
     package::PackageContent c;
     c.trailer = m.trailer;
     c.strings = m.strings;
-    if (m.language) c.strings.LanguageText = ReadLanguage(*m.language);
-    if (m.preview) CheckPreviewIsBmp(*m.preview);
-
     std::vector<Job> jobs;
-    const auto single = [&](const std::optional<MediaFile>& file, Storage how, StoredEntry& target) {
+    const auto single = [&](const std::optional<MediaFile>& file, How how, StoredEntry& target) {
         if (file) jobs.push_back({&*file, how, &target});
     };
-    single(m.flashControl, Storage::Raw, c.flashControl);
-    single(m.preview, Storage::Raw, c.preview);
-    single(m.configBanner, Storage::Raw, c.configBanner);
-    single(m.exitBanner, Storage::Compressed, c.exitBanner);
-    single(m.logo, Storage::Compressed, c.logo);
-    single(m.background, Storage::Compressed, c.background);
+    single(m.flashControl, How::Raw, c.flashControl);
+    single(m.preview, How::Raw, c.preview);
+    single(m.configBanner, How::Raw, c.configBanner);
+    single(m.exitBanner, How::Compressed, c.exitBanner);
+    single(m.logo, How::Compressed, c.logo);
+    single(m.background, How::Compressed, c.background);
     // The vectors are sized first: jobs keep pointers into them.
     c.items.resize(m.items.size());
     c.masks.resize(m.masks.size());
@@ -164,33 +282,50 @@ BuildResult BuildScreenSaver(const Manifest& m, const std::filesystem::path& eng
     c.melodies.resize(m.melodies.size());
     for (size_t i = 0; i < m.items.size(); ++i) {
         c.items[i].info = m.items[i].info;
-        jobs.push_back({&m.items[i].file, Storage::Smaller, &c.items[i].data});
+        jobs.push_back({&m.items[i].file, How::Auto, &c.items[i].data, &c.items[i].info, &m.items[i]});
     }
     for (size_t i = 0; i < m.masks.size(); ++i) {
         c.masks[i].info = m.masks[i].info;
-        jobs.push_back({&m.masks[i].file, Storage::Smaller, &c.masks[i].data});
+        jobs.push_back({&m.masks[i].file, How::Auto, &c.masks[i].data});
     }
     for (size_t i = 0; i < m.sounds.size(); ++i) {
         c.sounds[i].info = m.sounds[i].info;
-        jobs.push_back({&m.sounds[i].file, Storage::Smaller, &c.sounds[i].data});
+        jobs.push_back({&m.sounds[i].file, How::Auto, &c.sounds[i].data});
     }
     for (size_t i = 0; i < m.melodies.size(); ++i) {
         c.melodies[i].info = m.melodies[i].info;
-        jobs.push_back({&m.melodies[i].file, Storage::Smaller, &c.melodies[i].data});
+        jobs.push_back({&m.melodies[i].file, How::Auto, &c.melodies[i].data});
     }
 
-    // Every file is checked before the slow work starts, so a missing one fails at once.
-    uint64_t toCompress = 0;
-    for (const Job& job : jobs) {
-        const uint64_t size = OpenMedia(*job.file)->Size();
-        if (job.how != Storage::Raw) toCompress += size;
-    }
-    {
-        Encoder encoder(spool, toCompress, showProgress);
-        for (const Job& job : jobs) *job.target = encoder.Encode(job);
-    }
-
+    // Everything that can fail fast does, before the slow work: special and missing files, an
+    // output that is an input, a collection past the package's limits.
     BuildResult result;
+    std::vector<std::filesystem::path> inputs{enginePath};
+    if (!m.source.empty()) inputs.push_back(m.source);
+    if (m.language) {
+        CheckInput(*m.language);
+        inputs.push_back(m.language->path);
+    }
+    for (Job& job : jobs) {
+        job.size = CheckInput(*job.file);
+        result.inputBytes += job.size;
+        inputs.push_back(job.file->path);
+    }
+    RefuseOutputAmongInputs(output, inputs);
+    if (m.language) c.strings.LanguageText = ReadLanguage(*m.language);
+    if (m.preview) CheckPreviewIsBmp(*m.preview);
+    const PackageEstimate estimate = Estimate(jobs, c);
+    if (estimate.least > kPackageLimit) throw BuildError(LimitMessage(estimate.least, estimate.items, true));
+
+    {
+        Preparer preparer(options, spool);
+        PrepareAll(jobs, preparer, options, result.inputBytes, result.notes);
+        result.fitted = preparer.fitted();
+    }
+
+    uint64_t total = FixedBytes(c);
+    for (const Job& job : jobs) total += job.target->storedLength();
+    if (total > kPackageLimit) throw BuildError(LimitMessage(total, c.items.size(), false));
     try {
         const package::PackageLayout layout = package::LayOutPackage(c);
         result.packageSize = uint64_t(layout.trailer.PackageSize);
@@ -201,8 +336,9 @@ BuildResult BuildScreenSaver(const Manifest& m, const std::filesystem::path& eng
         }
         {
             std::unique_ptr<ProgressLine> progress =
-                showProgress ? std::make_unique<ProgressLine>("writing", result.packageSize) : nullptr;
+                options.showProgress ? std::make_unique<ProgressLine>("writing", result.packageSize) : nullptr;
             package::WritePackage(c, out.sink(), [&](uint64_t done, uint64_t) {
+                if (Cancelled(options)) throw BuildInterrupted();
                 if (progress) progress->Update(done);
             });
         }

@@ -1,9 +1,12 @@
 #pragma once
 // Building a screen saver: the engine image followed by the package a manifest describes.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "manifest.h"
 
@@ -14,20 +17,47 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The build stopped because it was asked to (Ctrl+C); nothing was written.
+class BuildInterrupted : public BuildError {
+public:
+    BuildInterrupted() : BuildError("interrupted; nothing was written") {}
+};
+
+struct BuildOptions {
+    bool showProgress = false;
+    // Decode every picture item once and refuse one the saver could not show.
+    bool checkPictures = true;
+    // Pack pictures that do not decode anyway (with a note) instead of failing.
+    bool keepBroken = false;
+    // Threads preparing entries; 0 = one per processor.
+    unsigned jobs = 0;
+    // Polled during the build; once true the build ends with BuildInterrupted.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
 struct BuildResult {
     uint64_t fileSize = 0;
     uint64_t packageSize = 0;
+    uint64_t inputBytes = 0;         // bytes of every file read
+    size_t fitted = 0;               // pictures reduced to their fit size
+    std::vector<std::string> notes;  // pictures packed despite not decoding, ...
 };
 
-// Reads every file the manifest names, stores each entry zlib-compressed or raw (raw when
-// compressing does not make it smaller; preview, configuration banner and Flash control always
-// raw; exit banner, logo and background always compressed) and writes engine + package to
-// `output`. The output appears only when complete; on any error (a BuildError naming the key or
-// file at fault) an existing output stays as it was and no partial file is left.
+// Checks every input first (regular files, not the output, within the package's 32-bit limits),
+// then prepares the entries on every processor: pictures are decoded once (and fitted to the
+// screen where the manifest asks), data that is already compressed (JPEG, PNG, GIF, video,
+// compressed audio) is stored raw without a try, other data zlib-compressed when that makes it
+// smaller (large files are probed first); the preview, configuration banner and Flash control are
+// always raw, exit banner, logo and background always compressed. Then writes engine + package to
+// `output`, entries in manifest order. The output appears only when complete; on any error (a
+// BuildError naming the key or file at fault) an existing output stays as it was and no partial
+// file or work file is left.
 BuildResult BuildScreenSaver(const Manifest& manifest, const std::filesystem::path& engine,
-                             const std::filesystem::path& output, bool showProgress);
+                             const std::filesystem::path& output, const BuildOptions& options = {});
 
-// Entries up to this size are compressed in memory; larger ones through a temporary file.
+// Entries up to this size are compressed in memory; larger ones through a work file.
 inline constexpr uint64_t kInMemoryLimit = 16u << 20;
+// Prepared entries kept in memory until the package is written, in all; the rest wait in work files.
+inline constexpr uint64_t kSpoolMemoryBudget = 256u << 20;
 
 }  // namespace scrpack

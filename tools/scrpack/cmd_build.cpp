@@ -4,20 +4,29 @@
 #include "builder.h"
 #include "commands.h"
 #include "engine_path.h"
+#include "interrupt.h"
 #include "paths.h"
 
 namespace scrpack {
 
 namespace {
 
-struct BuildOptions {
+// Exit status of a build stopped by Ctrl+C, as shells report a program ended by SIGINT.
+constexpr int kInterruptedStatus = 130;
+
+struct BuildCommandOptions {
     std::string manifest;
     std::string output;
     std::string engine;
     bool quiet = false;
+    bool noCheck = false;
+    bool keepBroken = false;
+    unsigned jobs = 0;
 };
 
-void RunBuild(const BuildOptions& o, Outcome& outcome) {
+void Note(const std::string& text) { std::fprintf(stderr, "scrpack: note: %s\n", text.c_str()); }
+
+void RunBuild(const BuildCommandOptions& o, Outcome& outcome) {
     std::filesystem::path engine = PathFromUtf8(o.engine);
     if (o.engine.empty()) {
         const std::optional<std::filesystem::path> found = FindDefaultEngine();
@@ -28,16 +37,31 @@ void RunBuild(const BuildOptions& o, Outcome& outcome) {
         }
         engine = *found;
     }
+    const InterruptGuard interrupt;
     try {
         const Manifest manifest = LoadManifest(PathFromUtf8(o.manifest));
-        const BuildResult r = BuildScreenSaver(manifest, engine, PathFromUtf8(o.output), !o.quiet);
         if (!o.quiet) {
-            std::printf("scrpack: wrote %s (%llu bytes, package %llu bytes: %zu items, %zu melodies, %zu masks, %zu "
+            for (const std::string& note : manifest.notes) Note("passed over " + note);
+        }
+        BuildOptions options;
+        options.showProgress = !o.quiet;
+        options.checkPictures = !o.noCheck;
+        options.keepBroken = o.keepBroken;
+        options.jobs = o.jobs;
+        options.cancel = &interrupt.requested();
+        const BuildResult r = BuildScreenSaver(manifest, engine, PathFromUtf8(o.output), options);
+        for (const std::string& note : r.notes) Note(note);
+        if (!o.quiet) {
+            std::printf("scrpack: wrote %s (%llu bytes, package %llu bytes: %zu items%s, %zu melodies, %zu masks, %zu "
                         "sounds)\n",
                         o.output.c_str(), static_cast<unsigned long long>(r.fileSize),
                         static_cast<unsigned long long>(r.packageSize), manifest.items.size(),
+                        r.fitted ? (" of which " + std::to_string(r.fitted) + " fitted").c_str() : "",
                         manifest.melodies.size(), manifest.masks.size(), manifest.sounds.size());
         }
+    } catch (const BuildInterrupted& e) {
+        ReportError(outcome, e.what());
+        outcome.status = kInterruptedStatus;
     } catch (const std::exception& e) {
         ReportError(outcome, e.what());
     }
@@ -46,7 +70,7 @@ void RunBuild(const BuildOptions& o, Outcome& outcome) {
 }  // namespace
 
 void AddBuildCommand(CLI::App& app, Outcome& outcome) {
-    auto options = std::make_shared<BuildOptions>();
+    auto options = std::make_shared<BuildCommandOptions>();
     CLI::App* cmd = app.add_subcommand("build", "Build a screen saver (.scr) from a TOML manifest");
     cmd->add_option("manifest", options->manifest, "The manifest (screensaver.toml); relative file names in it "
                                                    "resolve against its folder")
@@ -54,7 +78,13 @@ void AddBuildCommand(CLI::App& app, Outcome& outcome) {
     cmd->add_option("-o,--output", options->output, "The screen saver to write, e.g. \"Ocean Waves.scr\"")->required();
     cmd->add_option("--engine", options->engine,
                     "The engine program (saver.exe); by default the one beside scrpack or in build/win64/bin");
-    cmd->add_flag("-q,--quiet", options->quiet, "No progress line and no summary");
+    cmd->add_flag("-q,--quiet", options->quiet, "No progress, notes or summary");
+    cmd->add_flag("--no-check", options->noCheck,
+                  "Do not decode the pictures to check them (fitted pictures are decoded all the same)");
+    cmd->add_flag("--keep-broken", options->keepBroken,
+                  "Pack pictures that do not decode, with a note, instead of failing");
+    cmd->add_option("-j,--jobs", options->jobs, "Threads preparing the entries (default: one per processor)")
+        ->check(CLI::Range(1u, 256u));
     cmd->callback([options, &outcome] { RunBuild(*options, outcome); });
 }
 

@@ -54,10 +54,14 @@ void RunInspect(const InspectOptions& o, Outcome& outcome) {
 void AddInspectCommand(CLI::App& app, Outcome& outcome) {
     auto options = std::make_shared<InspectOptions>();
     CLI::App* cmd = app.add_subcommand(
-        "inspect", "Print a screen saver's trailer, strings and record tables; fail when the saver would refuse it");
+        "inspect", "Print a screen saver's trailer, strings and record tables; fail when the saver would refuse to start");
     cmd->add_option("file", options->file, "The screen saver (.scr) or any file carrying a package")->required();
     cmd->add_flag("--json", options->json, "Print JSON instead of text");
-    cmd->add_flag("--verify", options->verify, "Also inflate every entry and check that it comes out at its size");
+    cmd->add_flag("--verify", options->verify,
+                  "Also read every entry (inflating compressed ones) and fail when one does not come out whole at its "
+                  "size. Stricter than the saver, which refuses only a package whose trailer, records or strings "
+                  "cannot be read (what inspect alone checks) and skips a damaged item when its turn comes. Pictures "
+                  "are not decoded here: scrpack build does that");
     cmd->callback([options, &outcome] { RunInspect(*options, outcome); });
 }
 

@@ -20,6 +20,8 @@ void AddBuildCommand(CLI::App& app, Outcome& outcome);
 void AddInspectCommand(CLI::App& app, Outcome& outcome);
 void AddExtractCommand(CLI::App& app, Outcome& outcome);
 void AddRenderCommand(CLI::App& app, Outcome& outcome);
+void AddInitCommand(CLI::App& app, Outcome& outcome);
+void AddSchemaCommand(CLI::App& app, Outcome& outcome);
 void AddSetupCommand(CLI::App& app, Outcome& outcome);
 
 // Prints "scrpack: error: <message>" to stderr and marks the outcome failed.

@@ -17,8 +17,8 @@ void ReportError(Outcome& outcome, const std::string& message) {
 
 namespace {
 
-constexpr AddCommandFn kCommands[] = {AddBuildCommand, AddInspectCommand, AddExtractCommand, AddRenderCommand,
-                                      AddSetupCommand};
+constexpr AddCommandFn kCommands[] = {AddInitCommand,    AddBuildCommand,  AddInspectCommand, AddExtractCommand,
+                                      AddRenderCommand, AddSchemaCommand, AddSetupCommand};
 
 }  // namespace
 

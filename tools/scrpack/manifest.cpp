@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -12,6 +13,10 @@
 #include "common/codepage/code_page.h"
 #include "common/effects/effect_catalogue.h"
 #include "common/package/temp_names.h"
+#include "file_patterns.h"
+#include "input_checks.h"
+#include "item_order.h"
+#include "media_kinds.h"
 #include "paths.h"
 
 namespace scrpack {
@@ -26,6 +31,9 @@ struct Name {
     int32_t value;
 };
 
+constexpr Name kItemOrderNames[] = {{"name", int32_t(ItemOrder::kName)},
+                                    {"date-taken", int32_t(ItemOrder::kDateTaken)},
+                                    {"random", int32_t(ItemOrder::kRandom)}};
 constexpr Name kOrderNames[] = {{"sequential", 0}, {"random", 1}, {"shuffle", 2}};
 constexpr Name kSizeModeNames[] = {{"fit", 0},      {"stretch", 1},       {"own-size", 2},
                                    {"own-size-random", 3}, {"fit-if-bigger", 4}, {"fit-if-bigger-random", 5}};
@@ -247,6 +255,31 @@ public:
         Fail(key, n, "expects a colour: \"#RRGGBB\", \"none\", \"system:N\" or a 32-bit value");
     }
 
+    // A fit size "WxH", or "none" (also false) for none; `fallback` when the key is absent.
+    std::optional<FitTarget> Fit(std::string_view key, std::optional<FitTarget> fallback) {
+        const toml::node* n = Take(key);
+        if (!n) return fallback;
+        if (n->is_boolean() && !n->as_boolean()->get()) return std::nullopt;
+        if (n->is_string()) {
+            const std::string& s = n->as_string()->get();
+            if (s == "none") return std::nullopt;
+            FitTarget f;
+            const size_t x = s.find_first_of("xX");
+            const char* end = s.data() + s.size();
+            if (x != std::string::npos) {
+                const auto w = std::from_chars(s.data(), s.data() + x, f.width);
+                const auto h = std::from_chars(s.data() + x + 1, end, f.height);
+                if (w.ec == std::errc() && w.ptr == s.data() + x && h.ec == std::errc() && h.ptr == end &&
+                    f.width >= kMinFitSide && f.height >= kMinFitSide && f.width <= kMaxFitSide &&
+                    f.height <= kMaxFitSide) {
+                    return f;
+                }
+            }
+        }
+        Fail(key, n, "expects a screen size \"WIDTHxHEIGHT\" (" + std::to_string(kMinFitSide) + " to " +
+                         std::to_string(kMaxFitSide) + " each, e.g. \"3840x2160\") or \"none\"");
+    }
+
     // An effect-set string from "all", "none" or a list of effect numbers and names.
     std::optional<std::string> Effects(std::string_view key) {
         const toml::node* n = Take(key);
@@ -354,6 +387,19 @@ private:
     Table table_;
 };
 
+// How pictures are fitted to the screen: [saver] sets it for every item, an item table for its own.
+struct FitSetting {
+    std::optional<FitTarget> fit;
+    int quality = 90;
+};
+
+FitSetting ParseFit(Table& x, const FitSetting& fallback) {
+    FitSetting f;
+    f.fit = x.Fit("fit", fallback.fit);
+    f.quality = int(x.Int("fit_quality", 1, 100, fallback.quality));
+    return f;
+}
+
 void ParseSaver(Table& s, Manifest& m) {
     TSCFixedSizeInfo& t = m.trailer;
     package::TSCVarSizeInfo& strings = m.strings;
@@ -426,10 +472,9 @@ void ParseCaption(Table& c, TSCItemInfo& info) {
     info.CaptionShadow = c.Bool("shadow", false) ? 1 : 0;
 }
 
-void ParseItem(const Context& ctx, Table& x, Manifest& m) {
+// The item fields other than the file: of one [[item]], or shared by the files of an [[items]] table.
+ManifestItem ParseItemFields(const Context& ctx, Table& x, const Manifest& m, const FitSetting& globalFit) {
     ManifestItem item;
-    item.file = x.RequiredFile("file");
-    item.info.Ext = x.Extension("file", item.file, 5);
     ApplyInts<I>(x, kItemInts, item.info);
     item.info.MaskIndex = x.Index("mask", m.masks.size(), "mask");
     item.info.EnterSoundIndex = x.Index("enter_sound", m.sounds.size(), "sound");
@@ -441,10 +486,77 @@ void ParseItem(const Context& ctx, Table& x, Manifest& m) {
         x.Fail("effect_speed", x.Take("effect_speed"),
                "applies only together with the item's own effects (effects = [] for none)");
     }
+    const FitSetting fit = ParseFit(x, globalFit);
+    item.fit = fit.fit;
+    item.fitQuality = fit.quality;
     OptionalTable caption(ctx, x.SubTable("caption"), x.KeyPath("caption"));
     ParseCaption(*caption, item.info);
     caption->RejectUnknownKeys();
+    return item;
+}
+
+void ParseItem(const Context& ctx, Table& x, Manifest& m, const FitSetting& globalFit) {
+    MediaFile file = x.RequiredFile("file");
+    const std::string ext = x.Extension("file", file, 5);
+    if (!IsItemKind(MediaInfoOf(ext).kind)) {
+        x.Fail("file", x.raw().get("file"),
+               "the saver shows no \"" + ext + "\" files (items may be: " + std::string(ItemExtensionList()) + ")");
+    }
+    ManifestItem item = ParseItemFields(ctx, x, m, globalFit);
+    item.file = std::move(file);
+    item.info.Ext = ext;
     m.items.push_back(std::move(item));
+}
+
+// An [[items]] table: every file its patterns find, in its order, with its shared fields. Hidden
+// files, files the saver cannot show and files already added are passed over with a note; a
+// pattern that finds no file is an error.
+void ParseItems(const Context& ctx, Table& x, Manifest& m, const FitSetting& globalFit,
+                std::set<std::filesystem::path>& added) {
+    const toml::node* list = x.Take("files");
+    if (!list) x.Fail("files", nullptr, "is required: a list of file patterns such as \"photos/**/*.jpg\"");
+    if (!list->is_array() || list->as_array()->empty()) x.Fail("files", list, "expects a list of file patterns");
+    const ItemOrder order = ItemOrder(x.Choice("order", kItemOrderNames, 0, 2, int32_t(ItemOrder::kName)));
+    const bool hasSeed = x.Has("seed");
+    const uint64_t seed = uint64_t(x.Int("seed", 0, INT64_MAX, 1));
+    if (hasSeed && order != ItemOrder::kRandom) x.Fail("seed", x.raw().get("seed"), "applies only to order = \"random\"");
+    const ManifestItem shared = ParseItemFields(ctx, x, m, globalFit);
+
+    std::vector<std::filesystem::path> files;
+    for (const toml::node& e : *list->as_array()) {
+        if (!e.is_string() || e.as_string()->get().empty()) x.Fail("files", &e, "expects file patterns (strings)");
+        const std::string& pattern = e.as_string()->get();
+        PatternFiles found = ExpandPattern(ctx.base, pattern);
+        for (std::string& note : found.skipped) m.notes.push_back(x.KeyPath("files") + ": " + note);
+        for (std::filesystem::path& f : found.files) {
+            const std::filesystem::path shown = f.lexically_relative(ctx.base);
+            const std::string name = PathToUtf8((shown.empty() ? f : shown).generic_u8string());
+            const std::string ext = ExtensionOf(f);
+            if (ext.size() > 5 || !IsItemKind(MediaInfoOf(ext).kind)) {
+                m.notes.push_back(x.KeyPath("files") + ": " + name + ": not a picture, GIF or video the saver shows");
+                continue;
+            }
+            if (!added.insert(f.lexically_normal()).second) {
+                m.notes.push_back(x.KeyPath("files") + ": " + name + ": already an item");
+                continue;
+            }
+            files.push_back(std::move(f));
+        }
+        // A pattern that finds only files passed over is no error: "*.jpg" and "*.JPG" side by side
+        // find the same files, which is harmless. One that finds nothing is most likely a typo.
+        if (found.files.empty()) {
+            const std::string hidden =
+                found.skipped.empty() ? "" : " (" + std::to_string(found.skipped.size()) + " hidden or special files passed over)";
+            x.Fail("files", &e, "\"" + pattern + "\" matches no file in " + (ctx.base.empty() ? "." : PathToUtf8(ctx.base)) + hidden);
+        }
+    }
+    OrderFiles(files, order, seed, ctx.base);
+    for (std::filesystem::path& f : files) {
+        ManifestItem item = shared;
+        item.info.Ext = ExtensionOf(f);
+        item.file = MediaFile{std::move(f), x.KeyPath("files")};
+        m.items.push_back(std::move(item));
+    }
 }
 
 uint8_t MaskKind(Table& x, const MediaFile& file) {
@@ -474,6 +586,7 @@ Manifest ParseManifest(std::string_view text, const std::filesystem::path& baseF
     if (!saver) root.Fail("saver", nullptr, "the manifest needs a [saver] table with at least a title");
     Table s(ctx, *saver, "saver");
     ParseSaver(s, m);
+    const FitSetting globalFit = ParseFit(s, FitSetting{});
     s.RejectUnknownKeys();
 
     OptionalTable defaults(ctx, root.SubTable("defaults"), "defaults");
@@ -505,18 +618,53 @@ Manifest ParseManifest(std::string_view text, const std::filesystem::path& baseF
         melody.info.Ext = x.Extension("file", melody.file, 5);
         m.melodies.push_back(std::move(melody));
     });
-    root.EachTable("item", [&](Table& x) { ParseItem(ctx, x, m); });
+    // [[item]] and [[items]] tables add their items in the order the manifest lists them.
+    struct ItemTable {
+        const toml::table* table;
+        bool patterns;
+        size_t index;  // within its own array
+    };
+    std::vector<ItemTable> itemTables;
+    for (const bool patterns : {false, true}) {
+        const char* key = patterns ? "items" : "item";
+        const toml::node* n = root.Take(key);
+        if (!n) continue;
+        if (!n->is_array_of_tables()) root.Fail(key, n, "expects [[" + std::string(key) + "]] tables");
+        size_t i = 0;
+        for (const toml::node& e : *n->as_array()) itemTables.push_back({e.as_table(), patterns, i++});
+    }
+    std::stable_sort(itemTables.begin(), itemTables.end(), [](const ItemTable& a, const ItemTable& b) {
+        const auto& pa = a.table->source().begin;
+        const auto& pb = b.table->source().begin;
+        return pa.line != pb.line ? pa.line < pb.line : pa.column < pb.column;
+    });
+    std::set<std::filesystem::path> added;
+    for (const ItemTable& it : itemTables) {
+        Table x(ctx, *it.table, std::string(it.patterns ? "items" : "item") + "[" + std::to_string(it.index) + "]");
+        if (it.patterns) {
+            ParseItems(ctx, x, m, globalFit, added);
+        } else {
+            ParseItem(ctx, x, m, globalFit);
+            added.insert(m.items.back().file.path.lexically_normal());
+        }
+        x.RejectUnknownKeys();
+    }
     root.Take("setup");  // the installer's table, read by ParseSetupManifest (setup_manifest.cpp)
     root.RejectUnknownKeys();
     return m;
 }
 
 Manifest LoadManifest(const std::filesystem::path& file) {
+    if (const std::string problem = SpecialFileProblem(file); !problem.empty()) {
+        throw ManifestError("cannot read the manifest " + PathToUtf8(file) + ": it " + problem);
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ManifestError("cannot read the manifest " + PathToUtf8(file));
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseManifest(text.str(), file.parent_path(), PathToUtf8(file.filename()));
+    Manifest m = ParseManifest(text.str(), file.parent_path(), PathToUtf8(file.filename()));
+    m.source = file;
+    return m;
 }
 
 }  // namespace scrpack

@@ -6,6 +6,8 @@
 // The top-level tables are [saver] (title, texts, links, effects, pictures and package options),
 // [defaults] (the user settings as first shown), [background], [logo], and the arrays [[item]],
 // [[mask]], [[sound]] and [[melody]]. Items refer to masks and sounds by their 0-based position.
+// Items come from [[item]] tables (one file each) and [[items]] tables (file patterns, an order and
+// the item fields shared by every file found), mixed in the order the manifest lists them.
 
 #include <filesystem>
 #include <optional>
@@ -29,9 +31,17 @@ struct MediaFile {
     std::string key;  // "item[2].file"
 };
 
+// A picture is fitted into this size (aspect kept) when it is larger.
+struct FitTarget {
+    int width = 0;
+    int height = 0;
+};
+
 struct ManifestItem {
     package::TSCItemInfo info;
     MediaFile file;
+    std::optional<FitTarget> fit;  // from the item's table or [saver]
+    int fitQuality = 90;           // JPEG quality of fitted pictures
 };
 struct ManifestMask {
     package::TSCMaskInfo info;
@@ -47,6 +57,7 @@ struct ManifestMelody {
 };
 
 struct Manifest {
+    std::filesystem::path source;       // the manifest file; empty when parsed from text
     package::TSCFixedSizeInfo trailer;  // settings, background and logo fields; sizes come later
     package::TSCVarSizeInfo strings;    // LanguageText is read from `language` when building
     std::optional<MediaFile> language;
@@ -60,14 +71,21 @@ struct Manifest {
     std::vector<ManifestMask> masks;
     std::vector<ManifestSound> sounds;
     std::vector<ManifestMelody> melodies;
+    // Files the [[items]] patterns passed over and why ("photos/.x.jpg: hidden").
+    std::vector<std::string> notes;
 };
 
 // Parses manifest text. `baseFolder` resolves relative file names; `sourceName` starts messages.
-// Files are not opened here.
+// Files are not opened here; only the folders that [[items]] patterns name are listed (and, for
+// the "date-taken" order, the heads of the files read).
 Manifest ParseManifest(std::string_view toml, const std::filesystem::path& baseFolder, std::string_view sourceName);
 
 // Reads and parses a manifest file; its folder is the base for relative file names.
 Manifest LoadManifest(const std::filesystem::path& file);
+
+// Sides a fit size may have.
+inline constexpr int kMinFitSide = 16;
+inline constexpr int kMaxFitSide = 16384;
 
 // Longest title the settings key name can hold.
 inline constexpr size_t kMaxTitle = 255;

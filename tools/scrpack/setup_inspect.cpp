@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "common/package/reader.h"
-#include "cp1252.h"
+#include "common/codepage/code_page.h"
 #include "json_writer.h"
 
 namespace scrpack {
@@ -96,7 +96,7 @@ void Line(std::string& out, std::string_view name, const std::string& value) {
 
 std::string Quoted(std::string_view cp1252) {
     JsonWriter w;
-    w.String(Cp1252ToUtf8(cp1252));
+    w.String(common::CodePage::Windows1252().ToUtf8(cp1252));
     return w.text();
 }
 
@@ -143,7 +143,7 @@ std::string DescribeSetupJson(const package::ByteSource& file, const SetupTail& 
     }
     for (const TextField& f : kTexts) {
         w.Key(f.name);
-        w.String(Cp1252ToUtf8(r.*f.field));
+        w.String(common::CodePage::Windows1252().ToUtf8(r.*f.field));
     }
     for (const FlagField& f : kFlags) {
         w.Key(f.name);
@@ -170,7 +170,7 @@ std::string DescribeSetupJson(const package::ByteSource& file, const SetupTail& 
         w.Bool(saver.has_value());
         if (saver) {
             w.Key("title");
-            w.String(Cp1252ToUtf8(saver->Strings.Title));
+            w.String(common::CodePage::Windows1252().ToUtf8(saver->Strings.Title));
             w.Key("items");
             w.Number(int64_t(saver->ItemInfos.size()));
         }

@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "cp1252.h"
+#include "common/codepage/code_page.h"
 #include "paths.h"
 
 namespace scrpack {
@@ -42,7 +42,7 @@ public:
         if (!n) return std::nullopt;
         if (!n->is_string()) Fail(key, n, "expects a string");
         long bad = 0;
-        std::optional<std::string> text = Utf8ToCp1252(n->as_string()->get(), &bad);
+        std::optional<std::string> text = common::CodePage::Windows1252().FromUtf8(n->as_string()->get(), &bad);
         if (!text) {
             Fail(key, n, bad < 0 ? std::string("is not valid UTF-8")
                                  : "holds a character that Windows-1252 cannot store (installer texts are Windows-1252)");

@@ -1,0 +1,286 @@
+// Building screen savers from folders of photos: [[items]] patterns and orders mixed with single
+// items, pictures fitted to the screen, the package's limits and interrupted builds. Packages are
+// read back through `scrpack inspect --json`, as a user's script would.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "common/package/extract.h"
+#include "common/package/file_io.h"
+#include "common/package/reader.h"
+#include "gfx/codec/decode.h"
+#include "gfx/codec/jpeg_encoder.h"
+#include "gfx/codec/png_encoder.h"
+#include "tests/package/fixtures.h"
+#include "tests/scrpack/run_scrpack.h"
+
+extern char** environ;
+
+namespace {
+
+using scrpack_test::Quote;
+using scrpack_test::Ran;
+using scrpack_test::Scrpack;
+using scrpack_test::Slurp;
+using scrpack_test::Spill;
+
+void SpillText(const std::filesystem::path& path, const std::string& text) {
+    Spill(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// A picture whose left half is red and right half blue.
+gfx::Bitmap32 Halves(int width, int height, uint8_t alpha = 255) {
+    gfx::Bitmap32 b(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) b.at(x, y) = x < width / 2 ? gfx::MakePixel(alpha, 230, 20, 20) : gfx::MakePixel(alpha, 20, 20, 230);
+    }
+    return b;
+}
+
+void Put16(std::vector<uint8_t>& v, unsigned x) { v.push_back(uint8_t(x)), v.push_back(uint8_t(x >> 8)); }
+void Put32(std::vector<uint8_t>& v, uint32_t x) { Put16(v, x & 0xFFFF), Put16(v, x >> 16); }
+
+// A JPEG of `picture` with an EXIF block: orientation and, when given, DateTimeOriginal
+// ("YYYY:MM:DD hh:mm:ss").
+std::vector<uint8_t> CameraJpeg(const gfx::Bitmap32& picture, int orientation, const std::string& date = {}) {
+    std::vector<uint8_t> tiff = {'I', 'I', 42, 0};
+    Put32(tiff, 8);
+    // IFD0 at 8: orientation and the EXIF IFD pointer; the EXIF IFD at 38 with the date; the text at 56.
+    Put16(tiff, 2);
+    Put16(tiff, 0x0112), Put16(tiff, 3), Put32(tiff, 1), Put16(tiff, unsigned(orientation)), Put16(tiff, 0);
+    Put16(tiff, 0x8769), Put16(tiff, 4), Put32(tiff, 1), Put32(tiff, 38);
+    Put32(tiff, 0);
+    Put16(tiff, date.empty() ? 0 : 1);
+    if (!date.empty()) Put16(tiff, 0x9003), Put16(tiff, 2), Put32(tiff, 20), Put32(tiff, 56);
+    Put32(tiff, 0);
+    tiff.resize(56, 0);
+    tiff.insert(tiff.end(), date.begin(), date.end());
+    tiff.push_back(0);
+
+    std::vector<uint8_t> app1 = {'E', 'x', 'i', 'f', 0, 0};
+    app1.insert(app1.end(), tiff.begin(), tiff.end());
+    const std::vector<uint8_t> plain = gfx::codec::EncodeJpeg(picture, 90);
+    const size_t length = app1.size() + 2;
+    std::vector<uint8_t> out = {0xFF, 0xD8, 0xFF, 0xE1, uint8_t(length >> 8), uint8_t(length)};  // SOI, APP1
+    out.insert(out.end(), app1.begin(), app1.end());
+    out.insert(out.end(), plain.begin() + 2, plain.end());
+    return out;
+}
+
+// One line per item from `scrpack inspect --json`: "Ext Size StoredSize Duration ImageFlags Caption".
+std::string ItemsOf(const std::filesystem::path& scr, const std::filesystem::path& work) {
+    const Ran r = Scrpack("inspect --json --verify " + Quote(scr));
+    EXPECT_EQ(r.status, 0) << r.output;
+    SpillText(work / "inspect.json", r.output);
+    const std::string command = "python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d[\"verify\"] == []; "
+                                "print(\"\\n\".join(\" \".join(str(i[k]) for k in (\"Ext\", \"Size\", \"StoredSize\", "
+                                "\"Duration\", \"ImageFlags\", \"Caption\")) for i in d[\"items\"]))' " +
+                                Quote(work / "inspect.json") + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    EXPECT_EQ(pclose(pipe), 0) << out;
+    return out;
+}
+
+std::string Size(const std::filesystem::path& f) { return std::to_string(std::filesystem::file_size(f)); }
+
+class Collection : public ::testing::Test {
+protected:
+    void SetUp() override { Spill(dir_.path() / "saver.exe", fixtures::Noise(1000, 1)); }
+
+    Ran Build(const std::string& manifest, const std::string& options = "") {
+        SpillText(dir_.path() / "show.toml", manifest);
+        return Scrpack("build " + options + " " + Quote(dir_.path() / "show.toml") + " -o " + Quote(scr()) + " --engine " +
+                       Quote(dir_.path() / "saver.exe"));
+    }
+    std::filesystem::path scr() const { return dir_.path() / "show.scr"; }
+    std::filesystem::path At(const std::string& name) {
+        const std::filesystem::path p = dir_.path() / name;
+        std::filesystem::create_directories(p.parent_path());
+        return p;
+    }
+    std::vector<std::string> Leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+            const std::string name = e.path().filename().string();
+            if (name.find(".part") != std::string::npos || name.starts_with(".scrpack-") || name == "show.scr") names.push_back(name);
+        }
+        return names;
+    }
+
+    fixtures::TempDir dir_;
+};
+
+TEST_F(Collection, PatternsOrdersAndSingleItemsMixInManifestOrder) {
+    const gfx::Bitmap32 small = Halves(24, 16);
+    Spill(At("photos/img2.jpg"), CameraJpeg(small, 1, "2021:05:01 10:00:00"));
+    Spill(At("photos/img10.jpg"), CameraJpeg(small, 1, "2019:01:01 08:00:00"));
+    Spill(At("photos/trip/IMG_1.JPG"), CameraJpeg(small, 1, "2020:07:14 12:30:00"));
+    Spill(At("photos/.thumb.jpg"), CameraJpeg(small, 1));
+    SpillText(At("photos/notes.txt"), "not a picture");
+    Spill(At("holiday/a.png"), gfx::codec::EncodePng(small, gfx::codec::PngChannels::kRgb));
+    Spill(At("holiday/b.png"), gfx::codec::EncodePng(Halves(8, 8), gfx::codec::PngChannels::kRgb));
+    const Ran r = Build(R"([saver]
+title = "Mixed"
+[[item]]
+file = "holiday/b.png"
+caption.text = "first"
+[[items]]
+files = ["photos/**/*.jpg", "photos/*.txt", "photos/*.JPG"]
+order = "date-taken"
+duration = 5
+[[items]]
+files = ["holiday/*.png"]
+mirror = true
+[[item]]
+file = "photos/img2.jpg"
+)");
+    ASSERT_EQ(r.status, 0) << r.output;
+    // Passed over, each with its reason: "photos/*.txt" and "photos/*.JPG" add nothing (a pattern
+    // that finds no file at all would fail the build).
+    EXPECT_NE(r.output.find("photos/.thumb.jpg: hidden"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("photos/notes.txt: not a picture"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("holiday/b.png: already an item"), std::string::npos) << r.output;
+    const std::string jpg = Size(dir_.path() / "photos/img2.jpg");
+    EXPECT_EQ(ItemsOf(scr(), dir_.path()),
+              ".png " + Size(dir_.path() / "holiday/b.png") + " 0 0 0 first\n" +  //
+                  ".jpg " + jpg + " 0 5 0 \n" +                                     // 2019
+                  ".JPG " + jpg + " 0 5 0 \n" +                                     // 2020
+                  ".jpg " + jpg + " 0 5 0 \n" +                                     // 2021
+                  ".png " + Size(dir_.path() / "holiday/a.png") + " 0 0 1 \n" +     //
+                  ".jpg " + jpg + " 0 0 0 \n");
+}
+
+TEST_F(Collection, FittedPicturesAreSmallerUprightAndOnlyWhereTheyExceedTheSize) {
+    // Stored 64 x 32 and turned by EXIF (6: a quarter turn clockwise): upright 32 x 64, red on top.
+    const std::vector<uint8_t> turned = CameraJpeg(Halves(64, 32), 6);
+    Spill(At("big.jpg"), turned);
+    const std::vector<uint8_t> small = gfx::codec::EncodeJpeg(Halves(12, 12), 90);
+    Spill(At("small.jpg"), small);
+    Spill(At("clear.png"), gfx::codec::EncodePng(Halves(64, 64, 128), gfx::codec::PngChannels::kRgba));
+    const std::vector<uint8_t> clearBytes = Slurp(At("clear.png"));
+    const Ran r = Build(R"([saver]
+title = "Fit"
+fit = "16x16"
+fit_quality = 80
+[[items]]
+files = ["big.jpg", "small.jpg"]
+[[item]]
+file = "clear.png"
+fit = "32x32"
+[[item]]
+file = "big.jpg"
+fit = "none"
+)");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("of which 2 fitted"), std::string::npos) << r.output;
+
+    const auto in = package::InputFile::Open(scr());
+    const package::Package p = package::ReadPackage(*in);
+    ASSERT_EQ(p.ItemInfos.size(), 4u);
+    const auto decodeItem = [&](size_t i) {
+        package::VectorSink sink;
+        EXPECT_TRUE(package::ExtractEntry(*in, package::ItemEntry(p, i), sink).complete);
+        gfx::codec::DecodeResult d = gfx::codec::DecodePicture(sink.bytes(), p.ItemInfos[i].Ext);
+        EXPECT_TRUE(d) << d.error();
+        return d ? std::move(d.value().bitmap) : gfx::Bitmap32();
+    };
+    // Fitted into 16 x 16: 8 x 16, upright (red above blue), a new JPEG without the EXIF turn.
+    const gfx::Bitmap32 fitted = decodeItem(0);
+    EXPECT_EQ(p.ItemInfos[0].Ext, ".jpg");
+    ASSERT_EQ(fitted.width(), 8);
+    ASSERT_EQ(fitted.height(), 16);
+    EXPECT_GT(gfx::RedOf(fitted.at(4, 2)), 180);
+    EXPECT_LT(gfx::BlueOf(fitted.at(4, 2)), 80);
+    EXPECT_GT(gfx::BlueOf(fitted.at(4, 13)), 180);
+    EXPECT_LT(p.ItemInfos[0].Size, int32_t(turned.size()));
+    // Already small enough: the file as it was.
+    EXPECT_EQ(p.ItemInfos[1].Size, int32_t(small.size()));
+    // Transparent pixels keep the picture a PNG, with its alpha.
+    const gfx::Bitmap32 clear = decodeItem(2);
+    EXPECT_EQ(p.ItemInfos[2].Ext, ".png");
+    EXPECT_EQ(clear.width(), 32);
+    EXPECT_EQ(clear.height(), 32);
+    EXPECT_EQ(gfx::AlphaOf(clear.at(3, 3)), 128);
+    EXPECT_NE(p.ItemInfos[2].Size, int32_t(clearBytes.size()));
+    // fit = "none" in the item's table overrides [saver].
+    EXPECT_EQ(p.ItemInfos[3].Size, int32_t(turned.size()));
+}
+
+TEST_F(Collection, BrokenPicturesFailTheBuildUnlessKept) {
+    Spill(At("good.png"), gfx::codec::EncodePng(Halves(8, 8), gfx::codec::PngChannels::kRgb));
+    std::vector<uint8_t> cut = gfx::codec::EncodeJpeg(Halves(64, 64), 90);
+    cut.resize(cut.size() / 2);
+    Spill(At("cut.jpg"), cut);
+    const std::string manifest = "[saver]\ntitle = \"B\"\n[[items]]\nfiles = [\"*.png\", \"*.jpg\"]\n";
+    const Ran refused = Build(manifest);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("items[0].files: " + (dir_.path() / "cut.jpg").string() + " does not decode: JPEG"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    // Without the check a cut JPEG goes in unnoticed; with --keep-broken it goes in with a note.
+    EXPECT_EQ(Build(manifest, "--no-check -q").status, 0);
+    const Ran kept = Build(manifest, "--keep-broken");
+    EXPECT_EQ(kept.status, 0) << kept.output;
+    EXPECT_NE(kept.output.find("note: items[0].files: " + (dir_.path() / "cut.jpg").string() + " does not decode"),
+              std::string::npos)
+        << kept.output;
+}
+
+TEST_F(Collection, ACollectionPastTheLimitsIsRefusedBeforeAnyWork) {
+    // Two videos of 1.1 GiB (sparse: they take no disk space) would need more than the 32-bit
+    // sizes and offsets of a package can say.
+    for (const char* name : {"one.avi", "two.avi"}) {
+        std::ofstream(At(name)).close();
+        std::filesystem::resize_file(At(name), uint64_t(1100) << 20);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const Ran r = Build("[saver]\ntitle = \"L\"\n[[items]]\nfiles = [\"*.avi\"]\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("the package would take at least 2.15 GiB"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("more than the 2147483647 bytes a screen saver package can hold"), std::string::npos);
+    EXPECT_NE(r.output.find("fit = \"3840x2160\""), std::string::npos);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    // Nothing was read: a build that copied 2.2 GB first would take far longer than this.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST_F(Collection, AnInterruptedBuildLeavesNothingBehind) {
+    // Compressible but not trivially: deflate takes a while over 48 MB, long enough to interrupt.
+    std::vector<uint8_t> slow(size_t(48) << 20);
+    std::mt19937 random(5);
+    for (uint8_t& b : slow) b = uint8_t('a' + random() % 8);
+    Spill(At("long.wav"), slow);
+    Spill(At("pic.png"), gfx::codec::EncodePng(Halves(8, 8), gfx::codec::PngChannels::kRgb));
+    SpillText(At("show.toml"), "[saver]\ntitle = \"I\"\n[[melody]]\nfile = \"long.wav\"\n[[item]]\nfile = \"pic.png\"\n");
+    const std::string exe = SCRPACK_EXE, manifest = (dir_.path() / "show.toml").string(), out = scr().string(),
+                      engine = (dir_.path() / "saver.exe").string();
+    const char* argv[] = {exe.c_str(), "build", manifest.c_str(), "-q", "-o", out.c_str(), "--engine", engine.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    // The work folder appears when the large entry starts to compress.
+    bool working = false;
+    for (int i = 0; i < 2000 && !working; ++i) {
+        working = !Leftovers().empty();
+        if (!working) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(working) << "the build never started its work";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+}  // namespace

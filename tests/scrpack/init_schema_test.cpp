@@ -1,0 +1,103 @@
+// `scrpack init` writes a manifest that builds; `scrpack schema` describes every key the parser
+// takes.
+
+#include <gtest/gtest.h>
+
+#include "gfx/codec/jpeg_encoder.h"
+#include "gfx/codec/png_encoder.h"
+#include "tests/package/fixtures.h"
+#include "tests/scrpack/run_scrpack.h"
+#include "tools/scrpack/manifest.h"
+#include "tools/scrpack/manifest_schema.h"
+
+namespace {
+
+using scrpack_test::Quote;
+using scrpack_test::Ran;
+using scrpack_test::Scrpack;
+using scrpack_test::Spill;
+
+std::string Value(const scrpack::KeySpec& k) { return std::string(k.example); }
+
+// A manifest that sets every key the schema lists to its example value.
+std::string EveryKey() {
+    std::string text;
+    for (const scrpack::TableSpec& t : scrpack::ManifestTables()) {
+        text += t.array ? "[[" + std::string(t.name) + "]]\n" : "[" + std::string(t.name) + "]\n";
+        for (const auto list : {t.keys, t.shared}) {
+            for (const scrpack::KeySpec& k : list) text += std::string(k.key) + " = " + Value(k) + "\n";
+        }
+    }
+    return text;
+}
+
+TEST(ManifestSchema, EveryKeyItListsIsOneTheParserTakes) {
+    fixtures::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "photos");
+    Spill(dir.path() / "photos" / "x.png", {1});
+    const std::string text = EveryKey();
+    try {
+        const scrpack::Manifest m = scrpack::ParseManifest(text, dir.path(), "every.toml");
+        EXPECT_EQ(m.items.size(), 2u);
+    } catch (const scrpack::ManifestError& e) {
+        ADD_FAILURE() << e.what() << "\n" << text;
+    }
+    // A key the schema does not list is unknown to the parser as well.
+    EXPECT_THROW(scrpack::ParseManifest(text + "[[items]]\nfiles = [\"photos/*\"]\nshuffle = true\n", dir.path(), "x.toml"),
+                 scrpack::ManifestError);
+}
+
+TEST(ManifestSchema, PrintsJsonSchemaWithTheTablesAndTheirKeys) {
+    fixtures::TempDir dir;
+    const Ran r = Scrpack("schema");
+    ASSERT_EQ(r.status, 0) << r.output;
+    Spill(dir.path() / "schema.json", std::vector<uint8_t>(r.output.begin(), r.output.end()));
+    const std::string check =
+        "python3 -c 'import json,sys; s=json.load(open(sys.argv[1])); p=s[\"properties\"]; "
+        "print(s[\"required\"], sorted(p[\"items\"][\"items\"][\"properties\"])[:4], p[\"items\"][\"items\"][\"required\"], "
+        "p[\"defaults\"][\"properties\"][\"order\"][\"anyOf\"][0][\"enum\"], p[\"saver\"][\"additionalProperties\"])' " +
+        Quote(dir.path() / "schema.json") + " 2>&1";
+    FILE* pipe = popen(check.c_str(), "r");
+    char buf[1024] = {};
+    const size_t n = fread(buf, 1, sizeof buf - 1, pipe);
+    EXPECT_EQ(pclose(pipe), 0) << std::string(buf, n);
+    EXPECT_EQ(std::string(buf, n),
+              "['saver'] ['caption', 'duration', 'effect_speed', 'effects'] ['files'] ['sequential', 'random', 'shuffle'] "
+              "False\n");
+}
+
+TEST(ScrpackInit, WritesAManifestThatBuildsTheFolder) {
+    fixtures::TempDir dir;
+    const auto photos = dir.path() / "My Photos";
+    std::filesystem::create_directories(photos / "2024");
+    std::filesystem::create_directories(photos / ".cache");
+    const gfx::Bitmap32 picture(8, 6, 0xFF336699u);
+    Spill(photos / "a.jpg", gfx::codec::EncodeJpeg(picture, 90));
+    Spill(photos / "2024" / "b.PNG", gfx::codec::EncodePng(picture, gfx::codec::PngChannels::kRgb));
+    Spill(photos / ".cache" / "c.jpg", {1, 2, 3});  // hidden: never packed
+    Spill(photos / "notes.txt", {'x'});
+    Spill(photos / "tune.mp3", fixtures::Noise(500, 1));
+    Spill(dir.path() / "saver.exe", fixtures::Noise(100, 2));
+    const auto manifest = dir.path() / "out" / "screensaver.toml";
+
+    const Ran init = Scrpack("init " + Quote(photos) + " -o " + Quote(manifest));
+    ASSERT_EQ(init.status, 0) << init.output;
+    EXPECT_NE(init.output.find("-o \"My Photos.scr\""), std::string::npos) << init.output;
+    const Ran build = Scrpack("build " + Quote(manifest) + " -o " + Quote(dir.path() / "p.scr") + " --engine " +
+                              Quote(dir.path() / "saver.exe"));
+    ASSERT_EQ(build.status, 0) << build.output;
+    EXPECT_NE(build.output.find("2 items, 1 melodies"), std::string::npos) << build.output;
+    const Ran inspect = Scrpack("inspect " + Quote(dir.path() / "p.scr"));
+    EXPECT_NE(inspect.output.find("\"My Photos\""), std::string::npos) << inspect.output;
+
+    // An existing manifest stays unless --force; a folder without pictures is refused.
+    EXPECT_EQ(Scrpack("init " + Quote(photos) + " -o " + Quote(manifest)).status, 1);
+    EXPECT_EQ(Scrpack("init " + Quote(photos) + " -o " + Quote(manifest) + " --force").status, 0);
+    std::filesystem::create_directories(dir.path() / "empty" / ".hidden");
+    Spill(dir.path() / "empty" / ".hidden" / "d.jpg", {1, 2, 3});
+    const Ran empty = Scrpack("init " + Quote(dir.path() / "empty") + " -o " + Quote(dir.path() / "e.toml"));
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.output.find("holds no pictures"), std::string::npos) << empty.output;
+}
+
+}  // namespace

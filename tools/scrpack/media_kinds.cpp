@@ -1,0 +1,58 @@
+#include "media_kinds.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "paths.h"
+
+namespace scrpack {
+
+namespace {
+
+struct Row {
+    std::string_view ext;
+    MediaInfo info;
+};
+
+constexpr MediaInfo kPicture{MediaKind::kPicture, false};
+constexpr MediaInfo kPackedPicture{MediaKind::kPicture, true};
+constexpr MediaInfo kVideo{MediaKind::kVideo, true};
+constexpr MediaInfo kPackedOther{MediaKind::kOther, true};
+
+// The picture formats follow the picture loader's list; videos and Flash the saver's item kinds.
+constexpr std::array<Row, 31> kRows = {{
+    {"jpg", kPackedPicture},  {"jpeg", kPackedPicture}, {"jpe", kPackedPicture},  {"jfif", kPackedPicture},
+    {"png", kPackedPicture},  {"tif", kPicture},        {"tiff", kPicture},       {"bmp", kPicture},
+    {"dib", kPicture},        {"rle", kPicture},        {"ico", kPicture},        {"cur", kPicture},
+    {"wmf", kPicture},        {"emf", kPicture},        {"gif", {MediaKind::kGif, true}},
+    {"avi", kVideo},          {"wmv", kVideo},          {"asf", kVideo},          {"mpg", kVideo},
+    {"mpeg", kVideo},         {"swf", {MediaKind::kFlash, false}},                {"fla", {MediaKind::kFlash, false}},
+    {"mp3", kPackedOther},    {"wma", kPackedOther},    {"ogg", kPackedOther},    {"m4a", kPackedOther},
+    {"aac", kPackedOther},    {"mp4", kPackedOther},    {"zip", kPackedOther},    {"7z", kPackedOther},
+    {"flac", kPackedOther},
+}};
+
+}  // namespace
+
+MediaInfo MediaInfoOf(std::string_view extension) {
+    if (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
+    std::string lower(extension);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const Row& row : kRows) {
+        if (row.ext == lower) return row.info;
+    }
+    return {};
+}
+
+MediaInfo MediaInfoOfPath(const std::filesystem::path& path) { return MediaInfoOf(ExtensionOf(path)); }
+
+bool IsItemKind(MediaKind kind) { return kind != MediaKind::kOther; }
+
+std::string_view ItemExtensionList() {
+    return "jpg, jpeg, jpe, jfif, png, tif, tiff, bmp, dib, rle, ico, cur, wmf, emf, gif, avi, wmv, asf, mpg, mpeg, "
+           "swf, fla";
+}
+
+}  // namespace scrpack

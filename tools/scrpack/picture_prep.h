@@ -1,0 +1,44 @@
+#pragma once
+// What the builder does with a picture item's bytes: decode them once, to refuse a picture the
+// saver could not show, and fit a large one to the screen.
+//
+// Fitting decodes (EXIF orientation applied), reduces the picture into the fit size with the
+// project's own stretch (box-averaged where it shrinks more than twice, bilinear otherwise) and
+// encodes it again: as JPEG at the given quality, or as PNG when it has transparent pixels. A
+// picture no larger than the fit size, a GIF and anything else that is not a still picture are
+// left as they are.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "manifest.h"
+#include "media_kinds.h"
+
+namespace scrpack {
+
+struct PictureWork {
+    bool check = true;  // decode to see that the saver can show it
+    std::optional<FitTarget> fit;
+    int quality = 90;
+};
+
+struct PreparedPicture {
+    std::string problem;          // why it does not decode; empty when it does (or was not tried)
+    std::vector<uint8_t> fitted;  // the fitted picture; empty when the original stays
+    std::string fittedExt;        // ".jpg" or ".png" with `fitted`
+    int width = 0, height = 0;    // size of the fitted picture
+};
+
+// Whether the item's kind is decoded at all (pictures and GIFs).
+bool IsDecodedKind(MediaKind kind);
+
+PreparedPicture PreparePicture(std::span<const uint8_t> bytes, std::string_view ext, MediaKind kind,
+                               const PictureWork& work);
+
+// The largest size of the picture's aspect that fits the box, each side at least 1.
+FitTarget FittedSize(int width, int height, FitTarget box);
+
+}  // namespace scrpack
