@@ -73,6 +73,9 @@ rm -rf "$prefix" "$work"
 mkdir -p "$prefix/include" "$prefix/lib" "$work/logs"
 
 readonly flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link"
+# libtiff's LZW decoder reads its input 8 bytes at a time from any address on purpose (fine on x86,
+# where the saver runs); UBSan's alignment check would stop every LZW picture there.
+readonly tiff_flags="$flags -fno-sanitize=alignment"
 export CC=clang CXX=clang++
 
 unpack() {
@@ -86,7 +89,7 @@ unpack() {
 cmake_build() {
   local src=$1 build=$2 target=$3
   shift 3
-  cmake -S "$src" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="$flags" \
+  cmake -S "$src" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="${lib_flags:-$flags}" \
     -DBUILD_SHARED_LIBS=OFF "$@"
   cmake --build "$build" -j"$jobs" --target "$target"
 }
@@ -131,7 +134,7 @@ build_gif() {
 
 # The codecs the decoders use, as in the Windows build.
 build_tiff() {
-  cmake_build "$(unpack tiff)" "$work/build/tiff" tiff -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF \
+  lib_flags=$tiff_flags cmake_build "$(unpack tiff)" "$work/build/tiff" tiff -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF \
     -Dtiff-docs=OFF -Dsphinx=OFF -Dtiff-opengl=OFF -Dcxx=OFF -Dccitt=ON -Djpeg=ON -Dzlib=ON -Dpixarlog=ON \
     -Dold-jpeg=ON -Djpeg12=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF -Djbig=OFF -Dlerc=OFF -Dlibdeflate=OFF \
     -DJPEG_LIBRARY="$prefix/lib/libjpeg.a" -DJPEG_INCLUDE_DIR="$prefix/include"

@@ -58,6 +58,7 @@ class SaverDamagedItemsTest(WineTestCase):
         self.assertLess(max(gaps), (third + 1) * 1.0 + 6.0, changes)
 
         sample = probe(self.s, title)
+        print("order of the good items:", order, "peak working set:", sample["peak_working_set"], flush=True)
         self.assertLess(sample["peak_working_set"], PEAK_WORKING_SET, sample)
 
         self.s.key("x")

@@ -37,6 +37,11 @@ class SaverLeftoversTest(WineTestCase):
         window = self.s.inspect(title=title, timeout=30)
         return process, window
 
+    def assert_melody_extracted(self, before: set[str]):
+        """The show's melody plays from its extracted file: the check below has something to find."""
+        present = leftover_files(self.s) - before
+        self.assertTrue(any("SSSND" in path.upper() for path in present), present)
+
     def assert_ends_cleanly(self, process, title: str, before: set[str]):
         self.assertEqual(process.wait(timeout=20), 0, process.stderr)
         self.assertTrue(self.s.window_gone(title=title, timeout=5))
@@ -57,6 +62,7 @@ class SaverLeftoversTest(WineTestCase):
                 process, _ = self.show(title, self.pictures(3))
                 time.sleep(3.0)  # past the first change of item
                 self.assertTrue(process.running)
+                self.assert_melody_extracted(before)
                 end()
                 self.assert_ends_cleanly(process, title, before)
 
@@ -72,6 +78,7 @@ class SaverLeftoversTest(WineTestCase):
         time.sleep(2.5)
         screen = self.s.grab()
         self.assertEqual(closest_item(screen.pixel(rect["left"] + 2, rect["top"] + 2)), 1, "no transition runs")
+        self.assert_melody_extracted(before)
         self.s.key("k")
         self.assert_ends_cleanly(process, title, before)
 
@@ -81,6 +88,8 @@ class SaverLeftoversTest(WineTestCase):
         process, _ = self.show(title, [{"file": self.clip, "size_mode": "own-size"}], saver={"mute_video": True})
         time.sleep(4.0)  # past the clip's first end: it plays again
         self.assertTrue(process.running)
+        present = leftover_files(self.s) - before
+        self.assertTrue(any("SSIMG.AVI" in path.upper() for path in present), present)
         self.s.key("x")
         self.assert_ends_cleanly(process, title, before)
 
@@ -90,6 +99,7 @@ class SaverLeftoversTest(WineTestCase):
         process, _ = self.show(title, self.pictures(3), saver={"allow_standalone": True}, ext=".exe", args=())
         time.sleep(3.0)
         self.assertTrue(process.running)
+        self.assert_melody_extracted(before)
         self.s.close_window(title=title)
         self.assert_ends_cleanly(process, title, before)
 
