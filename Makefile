@@ -8,7 +8,7 @@ WIN_DEPS_FILE := build/win-deps-prefix
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps native asan win64 fuzz-build fuzz fuzz-smoke test test-native test-asan test-wine demo bench-scrpack clean
+.PHONY: all deps native asan win64 fuzz-build fuzz fuzz-smoke soak test test-native test-asan test-wine demo bench-scrpack clean
 
 all: native win64
 
@@ -31,22 +31,52 @@ win64: deps
 	  -DSAVER_WIN_DEPS_PREFIX="$$(cat $(WIN_DEPS_FILE))" -DSAVER_WERROR=ON
 	cmake --build $(WIN64) -j$(JOBS)
 
-# The package reader under libFuzzer (clang, ASan, UBSan). `make fuzz` runs FUZZ_SECONDS (600) and
-# keeps its corpus in build/fuzz/corpus; `make fuzz-smoke` is a short fixed-seed run from the seeds.
+# Every parser under libFuzzer (clang, ASan, UBSan, with sanitizer builds of the picture
+# libraries): `make fuzz` runs each target FUZZ_SECONDS (600) in turn and keeps its corpus in
+# build/fuzz/corpus/TARGET; `make fuzz-smoke` is a short fixed-seed run of each from its seeds and
+# the kept regression inputs (fuzz/regressions/TARGET). fuzz/README.md lists the targets.
+FUZZ_TARGETS := package_reader picture gif_composer exif language manifest
+FUZZ_SMOKE_RUNS ?= 3000
+FUZZ_SMOKE_RUNS_package_reader ?= 40000
+# Options of one target: its dictionary when it has one; the seeds and kept regression inputs.
+fuzz_dict = $(if $(wildcard fuzz/$(1).dict),-dict=fuzz/$(1).dict)
+fuzz_inputs = $(FUZZ)/seeds/$(1) $(wildcard fuzz/regressions/$(1))
+
+define fuzz_run
+	mkdir -p $(FUZZ)/corpus/$(1)
+	$(FUZZ)/bin/$(1)_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 -print_final_stats=1 $(call fuzz_dict,$(1)) \
+	  -artifact_prefix=$(FUZZ)/$(1)- $(FUZZ)/corpus/$(1) $(call fuzz_inputs,$(1))
+
+endef
+define fuzz_smoke_run
+	rm -rf $(FUZZ)/smoke/$(1) && mkdir -p $(FUZZ)/smoke/$(1)
+	$(FUZZ)/bin/$(1)_fuzz -seed=1 -runs=$(or $(FUZZ_SMOKE_RUNS_$(1)),$(FUZZ_SMOKE_RUNS)) -timeout=30 \
+	  $(call fuzz_dict,$(1)) -artifact_prefix=$(FUZZ)/$(1)- $(FUZZ)/smoke/$(1) $(call fuzz_inputs,$(1))
+
+endef
+
 fuzz-build:
 	bash scripts/install-deps.sh
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DSAVER_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(FUZZ) -j$(JOBS) --target package_reader_fuzz package_fuzz_seeds
+	@mkdir -p build
+	bash scripts/build-fuzz-deps.sh --prefix-file build/fuzz-deps-prefix
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DSAVER_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSAVER_FUZZ_DEPS_PREFIX="$$(cat build/fuzz-deps-prefix)"
+	cmake --build $(FUZZ) -j$(JOBS) --target package_fuzz_seeds $(FUZZ_TARGETS:%=%_fuzz)
+	rm -rf $(FUZZ)/seeds
+	$(FUZZ)/bin/package_fuzz_seeds $(FUZZ)/seeds/package_reader
+	python3 tests/codec/make_fixtures.py $(FUZZ)/fixtures
+	python3 fuzz/make_seeds.py $(FUZZ)/fixtures $(FUZZ)/seeds
 
 fuzz: fuzz-build
-	$(FUZZ)/bin/package_fuzz_seeds $(FUZZ)/corpus
-	$(FUZZ)/bin/package_reader_fuzz -max_total_time=$(FUZZ_SECONDS) -dict=fuzz/package.dict \
-	  -artifact_prefix=$(FUZZ)/ $(FUZZ)/corpus
+	$(foreach t,$(FUZZ_TARGETS),$(call fuzz_run,$(t)))
 
 fuzz-smoke: fuzz-build
-	rm -rf $(FUZZ)/smoke && $(FUZZ)/bin/package_fuzz_seeds $(FUZZ)/smoke
-	$(FUZZ)/bin/package_reader_fuzz -seed=1 -runs=40000 -dict=fuzz/package.dict \
-	  -artifact_prefix=$(FUZZ)/ $(FUZZ)/smoke
+	$(foreach t,$(FUZZ_TARGETS),$(call fuzz_smoke_run,$(t)))
+
+# A long show under Wine sampling the saver's memory and handles every minute (tests/wine/README.md).
+SOAK_MINUTES ?= 60
+soak: win64
+	cd $(WIN64) && SAVER_SOAK_MINUTES=$(SOAK_MINUTES) nice -n 10 ctest -R '^wine_saver_soak$$' --output-on-failure -V
 
 test-native: native
 	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)

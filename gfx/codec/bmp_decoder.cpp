@@ -223,7 +223,11 @@ DecodeResult DecodeBmp(Bytes bytes, const DecodeOptions& options) {
     if (!tooBig.empty()) return Fail(PictureFormat::kBmp, tooBig);
 
     const bool runLengths = l.compression == kRle8 || l.compression == kRle4;
-    if (!runLengths) {
+    if (runLengths) {
+        const std::string sparse = CheckDataFills(l.width, l.height, uint64_t(l.width) * uint64_t(l.height),
+                                                  bytes.size() - l.bitsOffset, kRlePixelsPerByte);
+        if (!sparse.empty()) return Fail(PictureFormat::kBmp, sparse);
+    } else {
         // The last row may lack its padding; everything before it must be there.
         const uint64_t stride = (uint64_t(l.width) * uint64_t(l.bpp) + 31) / 32 * 4;
         const uint64_t needed = stride * uint64_t(l.height - 1) + (uint64_t(l.width) * uint64_t(l.bpp) + 7) / 8;

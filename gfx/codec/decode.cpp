@@ -56,6 +56,15 @@ std::string CheckDeclaredSize(int64_t width, int64_t height, uint64_t maxPixels)
     return {};
 }
 
+std::string CheckDataFills(int64_t width, int64_t height, uint64_t needed, uint64_t dataBytes, uint64_t expansion) {
+    if (width <= 0 || height <= 0) return {};  // CheckDeclaredSize speaks for these
+    if (uint64_t(width) * uint64_t(height) <= DecodeOptions::kAlwaysPlausiblePixels) return {};
+    // Rounding down lets a file be a byte short of the bound; no product can overflow.
+    if (needed / expansion <= dataBytes) return {};
+    return "the picture declares " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, more than its " + std::to_string(dataBytes) + " bytes of data can hold";
+}
+
 }  // namespace detail
 
 DecodeResult DecodePicture(std::span<const uint8_t> bytes, std::string_view extension, const DecodeOptions& options) {

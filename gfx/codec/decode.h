@@ -14,6 +14,12 @@
 //
 // Failures are results, never crashes: truncated or damaged files, sizes that disagree with the
 // data and declared sizes above DecodeOptions::maxPixels all give an error naming the problem.
+//
+// Memory: decoding one picture uses at most its bitmap (4 bytes per pixel, at most maxPixels) plus
+// DecodeOptions::kWorkingBytes of decoder buffers. Beyond kAlwaysPlausiblePixels, a declared size
+// must be one the file's bytes can fill at the best compression its format has (deflate 1032 bytes
+// per byte, LZW 2800, PackBits 64, JPEG 512 pixels, RLE bitmaps 256 pixels, fax one row per bit);
+// a small file that declares a huge picture is refused before anything of that size is allocated.
 // ICO and Windows metafiles decode only in the Windows build, through the system.
 
 #include <cstdint>
@@ -55,6 +61,12 @@ struct DecodeOptions {
     // 128 Mpixel: a 512 MB bitmap, far above any photo, far below what breaks the process. The
     // declared size is checked before anything of that size is allocated.
     static constexpr uint64_t kDefaultMaxPixels = uint64_t(1) << 27;
+
+    // Declared sizes up to 4 Mpixel (a 16 MB bitmap) are always taken at their word; larger ones
+    // must be fillable by the data (see above).
+    static constexpr uint64_t kAlwaysPlausiblePixels = uint64_t(1) << 22;
+    // Decoder buffers besides the bitmap: strips, coefficients, the frames of an animation.
+    static constexpr uint64_t kWorkingBytes = uint64_t(256) << 20;
 
     uint64_t maxPixels = kDefaultMaxPixels;
     ShrinkHint shrink;

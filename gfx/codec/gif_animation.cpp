@@ -74,14 +74,9 @@ Result<GifAnimation> GifReader::Read(std::span<const uint8_t> bytes, const Decod
     if (!gif) return fail(ErrorText(error));
 
     GifAnimation animation;
-    animation.width_ = gif->SWidth;
-    animation.height_ = gif->SHeight;
-    if (animation.width_ > 0 || animation.height_ > 0) {
-        const std::string tooBig = detail::CheckDeclaredSize(animation.width_, animation.height_, options.maxPixels);
-        if (!tooBig.empty()) return fail(tooBig);
-    }
-    // All frames' indices together may take as much memory as the largest single picture's bitmap.
-    const uint64_t budget = options.maxPixels * 4;
+    const Rect screen{0, 0, std::max(gif->SWidth, 0), std::max(gif->SHeight, 0)};
+    // All frames' indices together stay within the working memory of one decode.
+    const uint64_t budget = DecodeOptions::kWorkingBytes;
     uint64_t used = 0;
 
     Control control;
@@ -161,7 +156,10 @@ Result<GifAnimation> GifReader::Read(std::span<const uint8_t> bytes, const Decod
             if (problem.empty()) animation.frames_.push_back(std::move(frame));
             continue;
         }
-        const std::string tooBig = detail::CheckDeclaredSize(w, h, options.maxPixels);
+        std::string tooBig = detail::CheckDeclaredSize(w, h, options.maxPixels);
+        if (tooBig.empty()) {
+            tooBig = detail::CheckDataFills(w, h, uint64_t(w * h), bytes.size() - cursor.position, detail::kLzwExpansion);
+        }
         if (!tooBig.empty()) {
             problem = tooBig;
             break;
@@ -188,18 +186,35 @@ Result<GifAnimation> GifReader::Read(std::span<const uint8_t> bytes, const Decod
     }
     if (animation.frames_.empty()) return fail(problem.empty() ? "the file holds no picture" : problem);
 
-    // A zero logical screen (seen in the wild) takes the frames' extent.
-    if (animation.width_ <= 0 || animation.height_ <= 0) {
-        for (const GifAnimation::Frame& f : animation.frames_) {
-            animation.width_ = std::max(animation.width_, f.source.right);
-            animation.height_ = std::max(animation.height_, f.source.bottom);
-        }
-        const std::string tooBig = detail::CheckDeclaredSize(animation.width_, animation.height_, options.maxPixels);
-        if (!tooBig.empty()) return fail(tooBig);
+    const Rect canvas = CanvasOf(screen, animation.frames_);
+    const std::string tooBig = detail::CheckDeclaredSize(canvas.width(), canvas.height(), options.maxPixels);
+    if (!tooBig.empty()) return fail(tooBig);
+    animation.width_ = canvas.width();
+    animation.height_ = canvas.height();
+    for (GifAnimation::Frame& f : animation.frames_) {
+        f.info.rect = Offset(Intersect(f.source, canvas), -canvas.left, -canvas.top);
+        f.source = Offset(f.source, -canvas.left, -canvas.top);
     }
-    const Rect screen{0, 0, animation.width_, animation.height_};
-    for (GifAnimation::Frame& f : animation.frames_) f.info.rect = Intersect(f.source, screen);
     return R::Ok(std::move(animation));
+}
+
+Rect GifReader::CanvasOf(const Rect& screen, const std::vector<GifAnimation::Frame>& frames) {
+    Rect extent;
+    for (const GifAnimation::Frame& f : frames) {
+        if (f.source.empty()) continue;
+        extent = extent.empty() ? f.source
+                                : Rect{std::min(extent.left, f.source.left), std::min(extent.top, f.source.top),
+                                       std::max(extent.right, f.source.right), std::max(extent.bottom, f.source.bottom)};
+    }
+    // A zero logical screen (seen in the wild) takes the frames' extent from the origin.
+    if (screen.empty()) return Rect{0, 0, extent.right, extent.bottom};
+    // The logical screen, unless it is far larger than what its frames cover: then only the part
+    // they cover, so that a few small frames never cost a huge canvas.
+    const Rect covered = Intersect(extent, screen);
+    const uint64_t screenPixels = uint64_t(screen.width()) * uint64_t(screen.height());
+    const uint64_t coveredPixels = covered.empty() ? 0 : uint64_t(covered.width()) * uint64_t(covered.height());
+    if (screenPixels <= DecodeOptions::kAlwaysPlausiblePixels || screenPixels <= 4 * coveredPixels) return screen;
+    return covered.empty() ? Rect{0, 0, 1, 1} : covered;
 }
 
 Result<GifAnimation> GifAnimation::Open(std::span<const uint8_t> bytes, const DecodeOptions& options) {

@@ -2,7 +2,10 @@
 // An animated GIF: its frames, their timing and the composed picture of each frame.
 //
 // Open decodes every frame into memory at once (the file need not stay around); composition is
-// cheap after that. ComposeFrame(k) gives the full logical screen as it looks while frame k shows:
+// cheap after that. The canvas is the logical screen, unless that is far larger than what the
+// frames cover (more than four times their extent and above DecodeOptions::kAlwaysPlausiblePixels):
+// then only the covered part, so that small frames on a huge declared screen cost small memory.
+// ComposeFrame(k) gives the whole canvas as it looks while frame k shows:
 // frames 0..k drawn in turn, each one's disposal method (GIF89a: 0 and 1 keep the frame, 2 clears
 // its rectangle, 3 restores what was there before it) applied before the next is drawn. The canvas
 // starts transparent and cleared areas become transparent again, so the caller composes the result
@@ -24,7 +27,7 @@
 namespace gfx::codec {
 
 struct GifFrameInfo {
-    Rect rect;               // where the frame sits on the logical screen (clipped to it)
+    Rect rect;               // where the frame sits on the canvas (clipped to it)
     int disposal = 0;        // 0..3 as in the file; other values act as 1
     int fileDelayCs = 0;     // the delay stored in the file, hundredths of a second
     // The display time: the stored delay, except that 0 and 10 ms play as 100 ms. Files with such
@@ -40,6 +43,7 @@ public:
     // Errors start with the path.
     static Result<GifAnimation> OpenFile(const std::filesystem::path& path, const DecodeOptions& options = {});
 
+    // The canvas: the logical screen or the part of it the frames cover (see above).
     int width() const { return width_; }
     int height() const { return height_; }
     int frameCount() const { return int(frames_.size()); }
@@ -60,7 +64,7 @@ public:
 private:
     struct Frame {
         GifFrameInfo info;
-        Rect source;                  // the frame's own rectangle, before clipping
+        Rect source;                  // the frame's own rectangle on the canvas, before clipping
         std::vector<uint8_t> indices;  // source.width() x source.height() colour indices
         std::vector<Pixel> palette;   // 256 opaque colours (short tables padded with black)
         int transparentIndex = -1;

@@ -38,11 +38,16 @@ void OnFatal(j_common_ptr info) {
 
 // Warnings are not printed; the library recovers from most damage by itself, but where the data
 // runs out (at the end of the file or at a marker) the rest would show as a grey block, so those
-// fail the decode.
+// fail the decode, at once rather than after decoding the grey rows.
 void OnMessage(j_common_ptr info, int level) {
     if (level >= 0) return;
-    if (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER) SinkOf(info).endedEarly = true;
     info->err->num_warnings++;
+    if (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER) {
+        ErrorSink& sink = SinkOf(info);
+        sink.endedEarly = true;
+        std::snprintf(sink.message, sizeof sink.message, "%s", "the file ends before the picture does");
+        std::longjmp(sink.jump, 1);
+    }
 }
 
 void Silent(j_common_ptr) {}
@@ -130,8 +135,15 @@ DecodeResult DecodeJpeg(Bytes bytes, const DecodeOptions& options) {
     jpeg_decompress_struct& info = d.info();
 
     // The library's buffers grow with the full size (progressive files hold every coefficient).
-    const std::string tooBig = CheckDeclaredSize(info.image_width, info.image_height, options.maxPixels);
+    std::string tooBig = CheckDeclaredSize(info.image_width, info.image_height, options.maxPixels);
+    if (tooBig.empty()) {
+        tooBig = CheckDataFills(info.image_width, info.image_height, uint64_t(info.image_width) * info.image_height,
+                                bytes.size(), kJpegPixelsPerByte);
+    }
     if (!tooBig.empty()) return Fail(PictureFormat::kJpeg, tooBig);
+    // Progressive files keep every coefficient of the picture: those buffers stay within the
+    // working memory, or the decode fails (the library has no backing store to spill to).
+    info.mem->max_memory_to_use = long(DecodeOptions::kWorkingBytes);
 
     const int orientation = OrientationOf(info);
     const bool swap = OrientationSwapsAxes(orientation);

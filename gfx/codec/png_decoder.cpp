@@ -71,14 +71,21 @@ DecodeResult DecodePng(Bytes bytes, const DecodeOptions& options) {
     if (!p.valid()) return Fail(PictureFormat::kPng, "out of memory");
 
     png_uint_32 width = 0, height = 0;
+    size_t storedRowBytes = 0;
     const bool headerRead = p.Run([&](png_structp png, png_infop info) {
         png_set_read_fn(png, &reader, OnRead);
         png_read_info(png, info);
         width = png_get_image_width(png, info);
         height = png_get_image_height(png, info);
+        storedRowBytes = png_get_rowbytes(png, info);
     });
     if (!headerRead) return Fail(PictureFormat::kPng, reader.message);
-    const std::string tooBig = CheckDeclaredSize(width, height, options.maxPixels);
+    std::string tooBig = CheckDeclaredSize(width, height, options.maxPixels);
+    // Every row inflates to its filter byte and its samples.
+    if (tooBig.empty()) {
+        tooBig = CheckDataFills(width, height, uint64_t(height) * (uint64_t(storedRowBytes) + 1), bytes.size(),
+                                kDeflateExpansion);
+    }
     if (!tooBig.empty()) return Fail(PictureFormat::kPng, tooBig);
 
     size_t rowBytes = 0;

@@ -1,6 +1,7 @@
 // TIFF through libtiff: the first page, strips or tiles, every compression libtiff has (none, LZW,
 // deflate, PackBits, JPEG, CCITT Group 3 and 4 fax, ...), every sample layout its RGBA reader
 // knows; the Orientation tag is applied.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -177,6 +178,35 @@ void ToStraightArgb(Bitmap32& bitmap, bool premultiplied) {
     }
 }
 
+// Whether the file's bytes can hold the strips or tiles of a width x height picture, at the best
+// expansion of its compression.
+std::string CheckStripsFill(TIFF* tif, uint32_t width, uint32_t height, uint64_t fileBytes) {
+    uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    const uint64_t rowBytes = uint64_t(TIFFScanlineSize64(tif)) * (planar == PLANARCONFIG_SEPARATE ? samples : 1);
+    const uint64_t decodedBytes = std::max<uint64_t>(rowBytes, 1) * height;
+    switch (compression) {
+        case COMPRESSION_NONE: return CheckDataFills(width, height, decodedBytes, fileBytes, 1);
+        case COMPRESSION_PACKBITS: return CheckDataFills(width, height, decodedBytes, fileBytes, kPackBitsExpansion);
+        case COMPRESSION_LZW: return CheckDataFills(width, height, decodedBytes, fileBytes, kLzwExpansion);
+        case COMPRESSION_ADOBE_DEFLATE:
+        case COMPRESSION_DEFLATE:
+        case COMPRESSION_PIXARLOG: return CheckDataFills(width, height, decodedBytes, fileBytes, kDeflateExpansion);
+        case COMPRESSION_JPEG:
+        case COMPRESSION_OJPEG:
+            return CheckDataFills(width, height, uint64_t(width) * height, fileBytes, kJpegPixelsPerByte);
+        case COMPRESSION_CCITTRLE:
+        case COMPRESSION_CCITTRLEW:
+        case COMPRESSION_CCITTFAX3:
+        case COMPRESSION_CCITTFAX4:
+            // A blank line codes in a single bit: the rows, not their width, need bytes.
+            return CheckDataFills(width, height, height, fileBytes, 8);
+        default: return CheckDataFills(width, height, decodedBytes, fileBytes, 4096);
+    }
+}
+
 }  // namespace
 
 DecodeResult DecodeTiff(Bytes bytes, const DecodeOptions& options) {
@@ -185,9 +215,9 @@ DecodeResult DecodeTiff(Bytes bytes, const DecodeOptions& options) {
     if (!opts) return Fail(PictureFormat::kTiff, "out of memory");
     TIFFOpenOptionsSetErrorHandlerExtR(opts.get(), OnError, &file);
     TIFFOpenOptionsSetWarningHandlerExtR(opts.get(), OnWarning, &file);
-    // Strip and tile buffers of a damaged file may declare any size; none needs more than a row
-    // band of the largest picture we take.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(opts.get(), tmsize_t(std::max<uint64_t>(uint64_t(256) << 20, options.maxPixels * 8)));
+    // Strip and tile buffers of a damaged file may declare any size; one buffer gets at most the
+    // working memory a decode may use.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(opts.get(), tmsize_t(DecodeOptions::kWorkingBytes));
 
     std::unique_ptr<TIFF, TiffCloser> tif(
         TIFFClientOpenExt("memory", "r", &file, OnRead, OnWrite, OnSeek, OnClose, OnSize, OnMap, OnUnmap, opts.get()));
@@ -196,7 +226,8 @@ DecodeResult DecodeTiff(Bytes bytes, const DecodeOptions& options) {
     uint32_t width = 0, height = 0;
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
-    const std::string tooBig = CheckDeclaredSize(width, height, options.maxPixels);
+    std::string tooBig = CheckDeclaredSize(width, height, options.maxPixels);
+    if (tooBig.empty()) tooBig = CheckStripsFill(tif.get(), width, height, bytes.size());
     if (!tooBig.empty()) return Fail(PictureFormat::kTiff, tooBig);
 
     char message[1024] = {};

@@ -106,12 +106,15 @@ constexpr size_t kBmpWidth = 18, kBmpHeight = 22, kBmpBitsOffset = 10, kBmpDepth
 constexpr uint16_t kTiffWidth = 256, kTiffLength = 257;
 constexpr uint32_t kHuge = 100000;
 const char* const kTooBig = "allowed";
+const char* const kCannotHold = "bytes of data can hold";
 
 const Damage kDamage[] = {
     {"JPEG start marker only", "jpeg_420.jpg", KeepFirst(2), "JPEG: "},
     {"JPEG cut in half", "jpeg_420.jpg", KeepFraction(0.5), "ends before the picture does"},
     {"progressive JPEG cut in half", "jpeg_progressive.jpg", KeepFraction(0.5), "ends before the picture does"},
     {"JPEG declaring 65500 x 65500", "jpeg_420.jpg", JpegSize(65500, 65500), kTooBig},
+    {"JPEG declaring 16000 x 8000", "jpeg_420.jpg", JpegSize(16000, 8000), kCannotHold},
+    {"progressive JPEG declaring 16000 x 8000", "jpeg_progressive.jpg", JpegSize(16000, 8000), kCannotHold},
     {"JPEG twice as wide as its data", "jpeg_444.jpg", JpegSize(134, 45), "ends before the picture does"},
     {"JPEG of width 0", "jpeg_420.jpg", JpegSize(0, 45), "JPEG: "},
 
@@ -131,7 +134,8 @@ const Damage kDamage[] = {
 
     {"GIF signature only", "gif_87a.gif", KeepFirst(6), "GIF: "},
     {"GIF cut inside its first frame", "gif_87a.gif", KeepFraction(0.5), "GIF: "},
-    {"GIF screen of 65535 x 65535", "gif_87a.gif", Then(Le16At(6, 65535), Le16At(8, 65535)), kTooBig},
+    // The canvas covers the frames that exist, not a logical screen far larger than them.
+    {"GIF screen of 65535 x 65535", "gif_87a.gif", Then(Le16At(6, 65535), Le16At(8, 65535)), nullptr},
 
     {"BMP file header only", "bmp_24_v3.bmp", KeepFirst(14), "BMP: the file ends inside its header"},
     {"BMP cut inside its rows", "bmp_24_v3.bmp", KeepFraction(0.7), "BMP: the file is shorter than its pixel rows"},

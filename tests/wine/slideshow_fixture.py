@@ -33,6 +33,8 @@ def _toml_value(value) -> str:
         return '"' + str(value).replace("\\", "/") + '"'
     if isinstance(value, list):
         return "[" + ", ".join(_toml_value(v) for v in value) + "]"
+    if isinstance(value, dict):
+        return "{ " + ", ".join(f"{k} = {_toml_value(v)}" for k, v in value.items()) + " }"
     return '"' + str(value).replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
@@ -42,10 +44,12 @@ def _table(name: str, values: dict) -> str:
 
 def build_saver(s: WineSession, title: str, items: list[dict], saver: dict | None = None,
                 defaults: dict | None = None, background: dict | None = None, ext: str = ".scr",
-                logo: dict | None = None, keep_broken: bool = False) -> Path:
+                logo: dict | None = None, masks: list[Path] | None = None,
+                melodies: list[Path] | None = None, keep_broken: bool = False) -> Path:
     """A screen saver made by scrpack from a manifest: `items` are [[item]] tables (each with a
-    `file`), `saver`/`defaults`/`background` extra keys of those tables, `logo` the [logo] table.
-    `keep_broken` packs pictures that do not decode (scrpack refuses them otherwise)."""
+    `file`), `saver`/`defaults`/`background` extra keys of those tables, `logo` the [logo] table,
+    `masks` and `melodies` the files of the [[mask]] and [[melody]] tables. `keep_broken` packs
+    pictures that do not decode (scrpack refuses them otherwise)."""
     # A folder of its own: every test script of a session shares the scratch folder, and a file
     # left from another script (or still open in one of its programs) must never be reused.
     s.state.scratch.mkdir(parents=True, exist_ok=True)
@@ -55,6 +59,10 @@ def build_saver(s: WineSession, title: str, items: list[dict], saver: dict | Non
     text += _table("background", {"color1": "#000000", "color2": "#000000", **(background or {})})
     if logo:
         text += _table("logo", logo)
+    for mask in masks or []:
+        text += f"[[mask]]\nfile = {_toml_value(mask)}\n"
+    for melody in melodies or []:
+        text += f"[[melody]]\nfile = {_toml_value(melody)}\n"
     for item in items:
         text += "[[item]]\n" + "".join(f"{k} = {_toml_value(v)}\n" for k, v in item.items())
     manifest = folder / "screensaver.toml"
