@@ -35,7 +35,8 @@ class SaverDamagedItemsTest(WineTestCase):
         for k in range(GOOD):
             items.append({"file": picture(self.s, PALETTE[k], f"good{k}.bmp")})
             items += bad[k * third:(k + 1) * third]
-        saver = build_saver(self.s, title, items, defaults={"seconds": 1, "order": "sequential"})
+        saver = build_saver(self.s, title, items, defaults={"seconds": 1, "order": "sequential"},
+                            keep_broken=True)
         before = leftover_files(self.s)
 
         process = self.s.start(saver, ["/s"])
