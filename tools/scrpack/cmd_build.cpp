@@ -24,7 +24,6 @@ struct BuildCommandOptions {
     unsigned jobs = 0;
 };
 
-void Note(const std::string& text) { std::fprintf(stderr, "scrpack: note: %s\n", text.c_str()); }
 
 void RunBuild(const BuildCommandOptions& o, Outcome& outcome) {
     std::filesystem::path engine = PathFromUtf8(o.engine);

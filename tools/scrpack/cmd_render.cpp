@@ -130,7 +130,7 @@ void RenderItem(const RenderOptions& o, const std::optional<Size>& size, Outcome
     std::vector<std::string> notes = composer->notes();
     if (p.Trailer.DesktopBackground) notes.push_back("the package shows the desktop behind its pictures; it is black here");
     notes.insert(notes.end(), item.notes.begin(), item.notes.end());
-    for (const std::string& note : notes) std::fprintf(stderr, "scrpack: note: %s\n", note.c_str());
+    for (const std::string& note : notes) Note(note);
     WriteOutput(o.output, gfx::codec::EncodePng(item.frame->composed.frame, gfx::codec::PngChannels::kRgb));
     std::printf("item %d at %dx%d, seed %llu: %s\n", index, width, height, static_cast<unsigned long long>(seed),
                 o.output.c_str());

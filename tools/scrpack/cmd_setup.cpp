@@ -97,7 +97,12 @@ void RunSetup(const SetupOptions& o, Outcome& outcome) {
                 engine = *found;
             }
             built.emplace(output);
-            BuildScreenSaver(manifest, engine, built->path(), !o.quiet);
+            BuildOptions options;
+            options.showProgress = !o.quiet;
+            const BuildResult saver = BuildScreenSaver(manifest, engine, built->path(), options);
+            if (!o.quiet) {
+                for (const std::string& note : saver.notes) Note(note);
+            }
             saverFile = built->path();
         }
         const InstallerResult r = BuildInstaller(setup, setupProgram, saverFile, output);

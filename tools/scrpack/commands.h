@@ -27,4 +27,7 @@ void AddSetupCommand(CLI::App& app, Outcome& outcome);
 // Prints "scrpack: error: <message>" to stderr and marks the outcome failed.
 void ReportError(Outcome& outcome, const std::string& message);
 
+// Prints "scrpack: note: <text>" to stderr.
+void Note(const std::string& text);
+
 }  // namespace scrpack

@@ -10,6 +10,8 @@
 
 namespace scrpack {
 
+void Note(const std::string& text) { std::fprintf(stderr, "scrpack: note: %s\n", text.c_str()); }
+
 void ReportError(Outcome& outcome, const std::string& message) {
     std::fprintf(stderr, "scrpack: error: %s\n", message.c_str());
     outcome.status = 1;
