@@ -10,6 +10,8 @@
 
 namespace package {
 
+class OutputFile;
+
 // A file opened for reading; others may read it meanwhile but not write it.
 class InputFile final : public ByteSource {
 public:
@@ -26,6 +28,7 @@ public:
     size_t ReadAt(uint64_t offset, std::span<uint8_t> out) const override;
 
 private:
+    friend uint64_t CopyBetweenFiles(const InputFile&, uint64_t, uint64_t, OutputFile&);
     static constexpr intptr_t kNone = -1;  // an invalid descriptor and INVALID_HANDLE_VALUE alike
     InputFile(intptr_t handle, uint64_t size) : handle_(handle), size_(size) {}
 
@@ -51,10 +54,16 @@ public:
     bool Close();
 
 private:
+    friend uint64_t CopyBetweenFiles(const InputFile&, uint64_t, uint64_t, OutputFile&);
     static constexpr intptr_t kNone = -1;
     explicit OutputFile(intptr_t handle) : handle_(handle) {}
 
     intptr_t handle_ = kNone;
 };
+
+// Appends `length` bytes from `offset` of `in` to `out` inside the system where it can (Linux:
+// copy_file_range, no copy through this process); returns the bytes copied that way, which may be
+// fewer (none on other systems): the caller copies the rest itself.
+uint64_t CopyBetweenFiles(const InputFile& in, uint64_t offset, uint64_t length, OutputFile& out);
 
 }  // namespace package

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -77,5 +78,18 @@ bool OutputFile::Write(std::span<const uint8_t> bytes) {
 }
 
 bool OutputFile::Close() { return CloseFd(std::exchange(handle_, kNone)); }
+
+uint64_t CopyBetweenFiles(const InputFile& in, uint64_t offset, uint64_t length, OutputFile& out) {
+    uint64_t done = 0;
+    while (done < length && in.handle_ != InputFile::kNone && out.handle_ != OutputFile::kNone) {
+        loff_t from = loff_t(offset + done);
+        const size_t want = size_t(std::min<uint64_t>(length - done, uint64_t(1) << 30));
+        const ssize_t n = ::copy_file_range(int(in.handle_), &from, int(out.handle_), nullptr, want, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // not supported here (other file systems, old kernels): the caller copies
+        done += uint64_t(n);
+    }
+    return done;
+}
 
 }  // namespace package

@@ -87,4 +87,6 @@ bool OutputFile::Write(std::span<const uint8_t> bytes) {
 
 bool OutputFile::Close() { return CloseIfOpen(std::exchange(handle_, kNone)); }
 
+uint64_t CopyBetweenFiles(const InputFile&, uint64_t, uint64_t, OutputFile&) { return 0; }
+
 }  // namespace package

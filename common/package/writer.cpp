@@ -5,6 +5,7 @@
 #include <tuple>
 #include <string>
 
+#include "common/package/file_io.h"
 #include "common/package/layout.h"
 #include "common/package/zstream.h"
 
@@ -75,11 +76,17 @@ public:
 
     void Entry(const StoredEntry& e) {
         if (!e.present()) return;
+        // File to file, the system copies without passing the bytes through this process.
+        const auto* file = dynamic_cast<const InputFile*>(e.data.get());
+        auto* outFile = dynamic_cast<OutputFile*>(&sink_);
         // Copy in pieces so that progress moves during large entries.
         constexpr uint64_t kPiece = 4u << 20;
         for (uint64_t at = 0; at < e.storedLength(); at += kPiece) {
             const uint64_t n = std::min(kPiece, e.storedLength() - at);
-            if (CopyRange(*e.data, at, n, sink_) != n) throw PackageWriteError("cannot copy an entry into the package");
+            const uint64_t direct = file && outFile ? CopyBetweenFiles(*file, at, n, *outFile) : 0;
+            if (CopyRange(*e.data, at + direct, n - direct, sink_) != n - direct) {
+                throw PackageWriteError("cannot copy an entry into the package");
+            }
             Advance(n);
         }
     }
