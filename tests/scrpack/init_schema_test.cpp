@@ -9,6 +9,7 @@
 #include "tests/scrpack/run_scrpack.h"
 #include "tools/scrpack/manifest.h"
 #include "tools/scrpack/manifest_schema.h"
+#include "tools/scrpack/setup_manifest.h"
 
 namespace {
 
@@ -39,6 +40,16 @@ TEST(ManifestSchema, EveryKeyItListsIsOneTheParserTakes) {
     try {
         const scrpack::Manifest m = scrpack::ParseManifest(text, dir.path(), "every.toml");
         EXPECT_EQ(m.items.size(), 2u);
+    } catch (const scrpack::ManifestError& e) {
+        ADD_FAILURE() << e.what() << "\n" << text;
+    }
+    // The [setup] table is read by the installer's own parser.
+    for (const char* name : {"readme.txt", "licence.txt", "language.txt"}) Spill(dir.path() / name, {'x'});
+    try {
+        const scrpack::SetupManifest s = scrpack::ParseSetupManifest(text, dir.path(), "every.toml", "Ocean Waves");
+        EXPECT_EQ(s.record.FileName, "Ocean Waves.scr");
+        EXPECT_FALSE(s.record.MakeDesktopShortcut);
+        EXPECT_TRUE(s.licence.has_value());
     } catch (const scrpack::ManifestError& e) {
         ADD_FAILURE() << e.what() << "\n" << text;
     }

@@ -79,6 +79,21 @@ constexpr KeySpec kLogoKeys[] = {
     {"margin_y", K::kInteger, "Vertical margin in pixels (default 10)", "5", -10000, 10000},
     {"transparent_color", K::kColour, "Colour drawn transparent (default \"none\")", "\"#FF00FF\""},
 };
+constexpr KeySpec kSetupKeys[] = {
+    {"title", K::kText, "The installer's title, at most 32 characters (default: the saver's title)", "\"Ocean Waves\""},
+    {"file_name", K::kText, "The installed file's name (default: title + \".scr\")", "\"Ocean Waves.scr\""},
+    {"link", K::kText, "Web address shown at the bottom of the wizard", "\"https://example.com\""},
+    {"uninstall_entry", K::kBool, "Write the uninstall entry (default true)", "true"},
+    {"programs_group", K::kBool, "Make the Start-menu group (default true)", "true"},
+    {"desktop_shortcut", K::kBool, "Make the desktop Preview shortcut (default true)", "false"},
+    {"needs_flash", K::kBool, "The saver needs the Flash control (default false)", "false"},
+    {"base_directory", K::kText, "Default folder; <Windows> and <Program Files> become the system's folders",
+     "\"<Program Files>\""},
+    {"sub_directory", K::kText, "Appended to base_directory (default: the title)", "\"Ocean Waves\""},
+    {"readme", K::kFile, "Text shown after the installation and written as \"TITLE Readme.txt\"", "\"readme.txt\""},
+    {"licence", K::kFile, "Text the user must accept before choosing the folder", "\"licence.txt\""},
+    {"language", K::kFile, "Localisation table with a Setup section", "\"language.txt\""},
+};
 constexpr KeySpec kFileKey[] = {{"file", K::kFile, "Required. The file", "\"m.png\""}};
 constexpr KeySpec kCaptionKeys[] = {
     {"text", K::kText, "Caption text, at most 251 characters (default none)", "\"Hello\""},
@@ -133,6 +148,7 @@ constexpr TableSpec kTables[] = {
     {"item", true, "One slideshow item", kItemKeys, false, kItemFields},
     {"items", true, "Many items at once: every file the patterns find, with shared item fields", kItemsKeys, false,
      kItemFields},
+    {"setup", false, "The installer that scrpack setup wraps around the saver", kSetupKeys},
 };
 
 void StringEnum(JsonWriter& w, std::span<const std::string_view> names) {
