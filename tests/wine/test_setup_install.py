@@ -270,6 +270,27 @@ class FlashControl(WineTestCase):
         self.assertEqual(sorted(p.name for p in target.iterdir()), [])
         self.assertIsNone(self.s.reg_read(UNINSTALL_KEY + "\\Flash Unregistered", "DisplayName"))
 
+    def test_the_wizard_without_a_control_shows_the_administrator_message_and_fails(self):
+        target = self.s.state.scratch / "flash-wizard-target"
+        installer = make_installer(self.s, "Flash Wizard", {
+            "file_name": "Flash.scr", "needs_flash": True, "base_directory": self.s.windows_path(target),
+            "sub_directory": ""})
+        process = self.s.start(installer)
+        wizard = self.s.inspect(title="Flash Wizard Setup", timeout=30)
+        self.s.click_control(control(wizard, "btnNext"))
+        box = self.s.inspect(title=APPLICATION_TITLE, cls="#32770", timeout=60)
+        texts = [c["text"].replace("\r\n", "\n") for c in box["controls"]]
+        self.assertIn(ADMINISTRATOR_MESSAGE.replace("\r\n", "\n"), texts)
+        self.s.click_control(find_control(box, text="OK"))
+        # Then the failure message, captioned like the wizard: two windows of that title.
+        wait_for(lambda: len([w for w in self.s.windows() if w["title"] == "Flash Wizard Setup" and w["visible"]]) == 2,
+                 timeout=30, what="the failure message")
+        self.s.key("Return")
+        self.assertEqual(process.wait(timeout=30), 0)
+        self.assertFalse([w for w in self.s.windows() if w["title"] == "Flash Wizard Setup" and w["visible"]])
+        self.assertEqual(sorted(p.name for p in target.iterdir()), [])
+        self.assertIsNone(self.s.reg_read(UNINSTALL_KEY + "\\Flash Wizard", "DisplayName"))
+
 
 if __name__ == "__main__":
     main()
