@@ -8,7 +8,7 @@
 #include "common/setup/setup_names.h"
 #include "common/setup/setup_text.h"
 #include "common/setup/setup_writer.h"
-#include "setup/flashcontrol.h"
+#include "setup/flash_registration.h"
 #include "setup/shell_places.h"
 #include "win/handles.h"
 #include "win/registry_store.h"

@@ -13,10 +13,10 @@
 #include "common/setup/command_line.h"
 #include "setup/cleanup.h"
 #include "setup/setup_data.h"
-#include "setup/setupmain.h"
 #include "setup/shared_file.h"
 #include "setup/shell_places.h"
 #include "setup/silent_install.h"
+#include "setup/wizard_window.h"
 #include "win/strings.h"
 
 namespace {
@@ -70,7 +70,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     } else if (data.tail.mode == setup::SetupMode::Uninstaller) {
         exitCode = setup::RunUninstaller(data);
     } else {
-        setup::TSCRSetup wizard(data);
+        setup::SetupWizard wizard(data);
         wizard.Run();
     }
     common::FreeLanguageTable();

@@ -37,16 +37,17 @@ def control(window: dict, name: str) -> dict:
     return find_control(window, id=IDS[name])
 
 
-def make_installer(s: WineSession, title: str, setup: dict, texts: dict[str, bytes] | None = None) -> Path:
-    """Builds "<folder>/Setup.exe" with scrpack setup; `setup` holds the [setup] keys, `texts` the
-    files its readme/licence/language keys name (file name -> bytes)."""
+def make_installer(s: WineSession, title: str, setup: dict, texts: dict[str, bytes] | None = None,
+                   saver: dict | None = None) -> Path:
+    """Builds "<folder>/Setup.exe" with scrpack setup; `setup` holds the [setup] keys, `saver` more
+    [saver] keys, `texts` the files those keys name (file name -> bytes)."""
     s.state.scratch.mkdir(parents=True, exist_ok=True)
     folder = Path(tempfile.mkdtemp(prefix="setup-", dir=s.state.scratch))
     (folder / "blue.bmp").write_bytes(bmp_bytes(32, 24, lambda x, y: (30, 60, 200)))
     for name, data in (texts or {}).items():
         (folder / name).write_bytes(data)
     manifest = folder / "screensaver.toml"
-    manifest.write_text(_table("saver", {"title": title, "effects": "none"}) + _table("setup", setup) +
+    manifest.write_text(_table("saver", {"title": title, "effects": "none", **(saver or {})}) + _table("setup", setup) +
                         '[[item]]\nfile = "blue.bmp"\n')
     out = folder / "Setup.exe"
     result = s.run(s.bin("scrpack"), ["setup", s.windows_path(manifest), "-o", s.windows_path(out), "-q"],

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The installer under Wine, built by `scrpack setup`: the wizard's pages and buttons, what Install
 writes (saver file, readme, uninstaller, uninstall entry, shortcuts), an unusable folder, the licence
-page, the silent installation and damaged installers."""
+page, the silent installation, the Flash control check and damaged installers."""
 
 import struct
 
@@ -199,6 +199,97 @@ class SilentAndDamaged(WineTestCase):
                 self.s.key("Return")
                 self.assertEqual(process.wait(timeout=20), 1)
                 self.assertFalse([w for w in self.s.windows() if w["title"] == "Damage Setup"])
+
+
+FLASH_KEY = r"HKCR\CLSID\{D27CDB6E-AE6D-11CF-96B8-444553540000}"
+ADMINISTRATOR_MESSAGE = ("This screen saver must be installed by user with administrator rights"
+                         "\r\n\r\nPlease log on to administrator account and restart setup.")
+
+
+class FlashControl(WineTestCase):
+    """Installers that need the Flash control and carry a test control (tests/winprog/flash_stub),
+    installed silently; the Wine prefix has no control of that class until a test registers one."""
+
+    def setUp(self):
+        self.forget_control()
+        self.addCleanup(self.forget_control)
+
+    def system_control(self):
+        """The system folder's FLASH.OCX, whatever the case of its name; None when absent."""
+        system = self.s.drive_c / "windows" / "system32"
+        return next((p for p in system.iterdir() if p.name.lower() == "flash.ocx"), None)
+
+    def forget_control(self):
+        self.s.reg_delete_key(FLASH_KEY)
+        if (path := self.system_control()) is not None:
+            path.unlink()
+
+    def install(self, title, stub):
+        control_bytes = self.s.bin(stub).read_bytes()
+        installer = make_installer(self.s, title, {"file_name": "Flash.scr", "needs_flash": True},
+                                   texts={"control.ocx": control_bytes}, saver={"flash_control": "control.ocx"})
+        target = self.s.state.scratch / (title.replace(" ", "-") + "-target")
+        result = self.s.run(installer, ["/S", "/D=" + self.s.windows_path(target)], timeout=120)
+        close_started_savers(self.s, title)
+        return result, target, control_bytes
+
+    def test_a_usable_control_is_left_alone(self):
+        registered = self.s.state.scratch / "registered-flash" / "flash_stub.dll"
+        registered.parent.mkdir(parents=True, exist_ok=True)
+        registered.write_bytes(self.s.bin("flash_stub.dll").read_bytes())
+        self.s.reg_write(FLASH_KEY + "\\InprocServer32", "", "REG_SZ", self.s.windows_path(registered))
+        self.s.reg_write(FLASH_KEY + "\\InprocServer32", "ThreadingModel", "REG_SZ", "Apartment")
+
+        result, target, _ = self.install("Flash Usable", "flash_stub.dll")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue((target / "Flash.scr").is_file())
+        self.assertIsNone(self.system_control())
+        # regsvr32 did not run: the control's own registration would name FLASH.OCX.
+        self.assertEqual(self.s.reg_read(FLASH_KEY + "\\InprocServer32", ""), self.s.windows_path(registered))
+
+    def test_an_administrator_gets_the_control_registered_and_the_installation_continues(self):
+        result, target, control_bytes = self.install("Flash Registered", "flash_stub.dll")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        written = self.system_control()
+        self.assertIsNotNone(written, "FLASH.OCX not written to the system folder")
+        self.assertEqual(written.read_bytes(), control_bytes)
+        server = self.s.reg_read(FLASH_KEY + "\\InprocServer32", "")
+        self.assertIsNotNone(server, "regsvr32 did not register the control")
+        self.assertTrue(server.lower().endswith("\\system32\\flash.ocx"), server)
+        self.assertTrue((target / "Flash.scr").is_file())
+        self.assertEqual((target / "uninstall Flash.exe").read_bytes()[-10:], b"QuenUninst")
+        self.assertEqual(self.s.reg_read(UNINSTALL_KEY + "\\Flash Registered", "DisplayName"), "Flash Registered")
+
+    def test_a_control_without_registration_is_written_but_the_installation_fails(self):
+        result, target, control_bytes = self.install("Flash Unregistered", "flash_stub_noreg.dll")
+        self.assertEqual(result.returncode, 3)
+        written = self.system_control()
+        self.assertIsNotNone(written, "FLASH.OCX not written to the system folder")
+        self.assertEqual(written.read_bytes(), control_bytes)
+        self.assertIsNone(self.s.reg_values(FLASH_KEY))
+        self.assertEqual(sorted(p.name for p in target.iterdir()), [])
+        self.assertIsNone(self.s.reg_read(UNINSTALL_KEY + "\\Flash Unregistered", "DisplayName"))
+
+    def test_the_wizard_without_a_control_shows_the_administrator_message_and_fails(self):
+        target = self.s.state.scratch / "flash-wizard-target"
+        installer = make_installer(self.s, "Flash Wizard", {
+            "file_name": "Flash.scr", "needs_flash": True, "base_directory": self.s.windows_path(target),
+            "sub_directory": ""})
+        process = self.s.start(installer)
+        wizard = self.s.inspect(title="Flash Wizard Setup", timeout=30)
+        self.s.click_control(control(wizard, "btnNext"))
+        box = self.s.inspect(title=APPLICATION_TITLE, cls="#32770", timeout=60)
+        texts = [c["text"].replace("\r\n", "\n") for c in box["controls"]]
+        self.assertIn(ADMINISTRATOR_MESSAGE.replace("\r\n", "\n"), texts)
+        self.s.click_control(find_control(box, text="OK"))
+        # Then the failure message, captioned like the wizard: two windows of that title.
+        wait_for(lambda: len([w for w in self.s.windows() if w["title"] == "Flash Wizard Setup" and w["visible"]]) == 2,
+                 timeout=30, what="the failure message")
+        self.s.key("Return")
+        self.assertEqual(process.wait(timeout=30), 0)
+        self.assertFalse([w for w in self.s.windows() if w["title"] == "Flash Wizard Setup" and w["visible"]])
+        self.assertEqual(sorted(p.name for p in target.iterdir()), [])
+        self.assertIsNone(self.s.reg_read(UNINSTALL_KEY + "\\Flash Wizard", "DisplayName"))
 
 
 if __name__ == "__main__":

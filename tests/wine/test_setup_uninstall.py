@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """The uninstaller under Wine: after an installation, Yes removes the saver file, readme, shortcuts,
 group folder, uninstall entry and that title's settings (not another title's), and the cleanup copy
-deletes the uninstaller and says so; No removes nothing; "-delfile" with a missing file ends."""
+deletes the uninstaller and says so; No removes nothing; "-delfile" with a missing file ends; a
+title with a double quote gets no success message; flags that are off leave same-named entries of
+others alone."""
+
+import shutil
 
 from harness import WineTestCase, find_control, main, wait_for
 from setup_fixture import APPLICATION_TITLE, UNINSTALL_KEY, close_started_savers, make_installer, user_folder
@@ -10,11 +14,19 @@ SETTINGS = r"HKCU\Software\Lumivista"
 
 
 class Uninstaller(WineTestCase):
-    def install(self, title, exe_name):
-        installer = make_installer(self.s, title, {
-            "file_name": exe_name + ".scr", "base_directory": "C:\\" + title, "sub_directory": "",
-            "readme": "readme.txt", "desktop_shortcut": True},
-            texts={"readme.txt": b"Read me\n"})
+    def install(self, title, exe_name, setup=None, record_title=None):
+        """Installs silently to C:\\<title>; `setup` changes [setup] keys (None drops one);
+        `record_title` replaces the title in the installer's record afterwards (same length), for
+        titles that scrpack refuses as a file name."""
+        keys = {"file_name": exe_name + ".scr", "base_directory": "C:\\" + title, "sub_directory": "",
+                "readme": "readme.txt", "desktop_shortcut": True, **(setup or {})}
+        installer = make_installer(self.s, title, {k: v for k, v in keys.items() if v is not None},
+                                   texts={"readme.txt": b"Read me\n"})
+        if record_title is not None:
+            data = installer.read_bytes()
+            tail = len(data) - 930
+            at = data.index(title.encode("latin-1"), tail)
+            installer.write_bytes(data[:at] + record_title.encode("latin-1") + data[at + len(title):])
         result = self.s.run(installer, ["/S"], timeout=120)
         self.assertEqual(result.returncode, 0, result.stderr)
         close_started_savers(self.s, title)
@@ -65,6 +77,62 @@ class Uninstaller(WineTestCase):
         result = self.s.run(self.s.bin("setup"), ["-delfile", "C:\\no-such-uninstaller.exe"], timeout=30)
         self.assertEqual(result.returncode, 0)
         self.assertFalse([w for w in self.s.windows() if w["title"] == APPLICATION_TITLE and w["visible"]])
+
+    def confirm(self, uninstaller, title):
+        process = self.s.start(uninstaller)
+        question = self.s.inspect(title=title + " Uninstall", cls="#32770", timeout=30)
+        self.s.click_control(find_control(question, text="&Yes"))
+        self.assertEqual(process.wait(timeout=30), 0)
+
+    def test_a_title_with_a_double_quote_gets_no_success_message(self):
+        # The title goes into the cleanup copy's quoted message argument; its quote ends the quoting
+        # early, the blank after it splits the message, the copy gets more than four arguments and
+        # stays silent, but it still deletes the uninstaller.
+        title = 'Joe"s Saver'
+        folder, uninstaller = self.install("JoeXs Saver", "JoeSaver",
+                                           {"programs_group": False, "desktop_shortcut": False, "readme": None},
+                                           record_title=title)
+        self.assertEqual(self.s.reg_read(UNINSTALL_KEY + "\\" + title, "DisplayName"), title)
+        self.confirm(uninstaller, title)
+        self.assertTrue(wait_for(lambda: not uninstaller.exists(), timeout=30, what="the uninstaller deleted"))
+        boxes = []
+        try:
+            boxes.append(self.s.inspect(title=APPLICATION_TITLE, cls="#32770", timeout=5))
+        except AssertionError:
+            pass
+        for box in boxes:
+            self.s.click_control(find_control(box, text="OK"))
+        self.assertEqual([[c["text"] for c in box["controls"]] for box in boxes], [])
+        self.assertEqual(sorted(p.name for p in folder.iterdir()), [])
+        self.assertIsNone(self.s.reg_read(UNINSTALL_KEY + "\\" + title, "DisplayName"))
+
+    def test_flags_off_leave_same_named_entries_alone(self):
+        title = "Flagless Test"
+        folder, uninstaller = self.install(title, "Flagless", {
+            "uninstall_entry": False, "programs_group": False, "desktop_shortcut": False})
+        # Entries of the same names that this installation did not make.
+        programs = user_folder(self.s, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs")
+        group = programs / title
+        group.mkdir()
+        self.addCleanup(shutil.rmtree, group, True)
+        for name in ("Preview " + title + ".lnk", "Readme.lnk", "Uninstall " + title + ".lnk"):
+            (group / name).write_bytes(b"not ours")
+        desktop_link = user_folder(self.s, "Desktop") / ("Preview " + title + ".lnk")
+        desktop_link.write_bytes(b"not ours")
+        self.addCleanup(desktop_link.unlink, True)
+        self.s.reg_write(UNINSTALL_KEY + "\\" + title, "DisplayName", "REG_SZ", "Another program")
+        self.addCleanup(self.s.reg_delete_key, UNINSTALL_KEY + "\\" + title)
+
+        self.confirm(uninstaller, title)
+        done = self.s.inspect(title=APPLICATION_TITLE, cls="#32770", timeout=60)
+        self.assertIn(title + " has been successfully removed from your computer.",
+                      [c["text"] for c in done["controls"]])
+        self.s.click_control(find_control(done, text="OK"))
+        self.assertEqual(sorted(p.name for p in folder.iterdir()), [])
+        self.assertEqual(sorted(p.name for p in group.iterdir()),
+                         sorted(["Preview " + title + ".lnk", "Readme.lnk", "Uninstall " + title + ".lnk"]))
+        self.assertTrue(desktop_link.exists())
+        self.assertEqual(self.s.reg_read(UNINSTALL_KEY + "\\" + title, "DisplayName"), "Another program")
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-#include "setup/flashcontrol.h"
+#include "setup/flash_registration.h"
 
 #include <objbase.h>
 

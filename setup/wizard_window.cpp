@@ -1,4 +1,4 @@
-#include "setup/setupmain.h"
+#include "setup/wizard_window.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -46,15 +46,15 @@ bool IsHeaderControl(int id) {
 
 }  // namespace
 
-void TSCRSetup::Run() { RunModal(IDD_SETUP, nullptr); }
+void SetupWizard::Run() { RunModal(IDD_SETUP, nullptr); }
 
-void TSCRSetup::OnInit() { FormCreate(); }
+void SetupWizard::OnInit() { FormCreate(); }
 
-void TSCRSetup::SetText(int id, const std::string& ansi) { ::SetWindowTextW(Item(id), win::AnsiToWide(ansi).c_str()); }
+void SetupWizard::SetText(int id, const std::string& ansi) { ::SetWindowTextW(Item(id), win::AnsiToWide(ansi).c_str()); }
 
-std::string TSCRSetup::Caption() const { return win::WideToAnsi(win::WindowText(hwnd())); }
+std::string SetupWizard::Caption() const { return win::WideToAnsi(win::WindowText(hwnd())); }
 
-void TSCRSetup::FormCreate() {
+void SetupWizard::FormCreate() {
     dpi_ = win::ScreenDpi();
     font_.reset(MakeFont(-::MulDiv(8, dpi_, 72), FW_NORMAL, false));
     boldFont_.reset(MakeFont(-::MulDiv(8, dpi_, 72), FW_BOLD, false));
@@ -90,7 +90,7 @@ void TSCRSetup::FormCreate() {
     ::SetFocus(Item(page_ == kLicensePage ? IDC_rbNotAccept : IDC_edDirectory));
 }
 
-void TSCRSetup::LangRenameControls() {
+void SetupWizard::LangRenameControls() {
     using common::Translate;
     SetText(IDC_btnBack, "< " + Translate("Back"));
     SetText(IDC_btnBrowse, Translate("&Browse") + "...");
@@ -110,13 +110,13 @@ void TSCRSetup::LangRenameControls() {
     }
 }
 
-void TSCRSetup::ShowPage(int page) {
+void SetupWizard::ShowPage(int page) {
     page_ = page;
     for (const PageControl& c : PageControls()) ::ShowWindow(Item(c.id), c.page == page ? SW_SHOW : SW_HIDE);
     NotebookPageChanged();
 }
 
-void TSCRSetup::NotebookPageChanged() {
+void SetupWizard::NotebookPageChanged() {
     const PageDef& def = kPages[size_t(page_)];
     SetText(IDC_lbTitle, titles_[size_t(page_)]);
     SetText(IDC_lbDescription, descriptions_[size_t(page_)]);
@@ -129,12 +129,12 @@ void TSCRSetup::NotebookPageChanged() {
     UpdateNextEnabled();
 }
 
-void TSCRSetup::UpdateNextEnabled() {
+void SetupWizard::UpdateNextEnabled() {
     const bool accepted = ::IsDlgButtonChecked(hwnd(), IDC_rbAccept) == BST_CHECKED;
     ::EnableWindow(Item(IDC_btnNext), NextEnabled(page_, accepted));
 }
 
-void TSCRSetup::btnNextClick() {
+void SetupWizard::btnNextClick() {
     if (page_ == kDirectoryPage && !btnOKClick()) return;
     const int next = PageAfterNext(page_);
     if (next < 0) {
@@ -145,13 +145,13 @@ void TSCRSetup::btnNextClick() {
     if (next == kDirectoryPage) ::SetFocus(Item(IDC_edDirectory));
 }
 
-void TSCRSetup::btnBackClick() {
+void SetupWizard::btnBackClick() {
     if (page_ > 0) ShowPage(page_ - 1);
 }
 
-void TSCRSetup::btnCancelClick() { ::EndDialog(hwnd(), IDCANCEL); }
+void SetupWizard::btnCancelClick() { ::EndDialog(hwnd(), IDCANCEL); }
 
-bool TSCRSetup::btnOKClick() {
+bool SetupWizard::btnOKClick() {
     ShowPage(kProgressPage);
     ::ShowWindow(Item(IDC_btnNext), SW_HIDE);
     ::SendMessageW(Item(IDC_ProgressBar), PBM_SETPOS, 0, 0);
@@ -173,13 +173,13 @@ bool TSCRSetup::btnOKClick() {
     return false;
 }
 
-void TSCRSetup::btnBrowseClick() {
+void SetupWizard::btnBrowseClick() {
     const auto chosen = BrowseForFolder(hwnd(), win::AnsiToWide(common::Translate("Browse")),
                                         win::WindowText(Item(IDC_edDirectory)));
     if (chosen) ::SetWindowTextW(Item(IDC_edDirectory), chosen->c_str());
 }
 
-void TSCRSetup::LinkClick() {
+void SetupWizard::LinkClick() {
     // Only web addresses: the record's text must not be able to start a program.
     const std::string& link = data_.tail.record.LinkText;
     if (!weblink::IsWebAddress(link)) {
@@ -189,7 +189,7 @@ void TSCRSetup::LinkClick() {
     ::ShellExecuteW(hwnd(), L"open", win::AnsiToWide(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void TSCRSetup::EscapePressed() {
+void SetupWizard::EscapePressed() {
     auto state = [this](int id) {
         HWND h = Item(id);
         return ButtonState{::IsWindowVisible(h) != FALSE, ::IsWindowEnabled(h) != FALSE};
@@ -202,21 +202,21 @@ void TSCRSetup::EscapePressed() {
     }
 }
 
-void TSCRSetup::Message(const std::string& text, const std::string& caption, UINT icon) {
+void SetupWizard::Message(const std::string& text, const std::string& caption, UINT icon) {
     ::MessageBoxW(hwnd(), win::AnsiToWide(text).c_str(), win::AnsiToWide(caption).c_str(), MB_OK | icon);
 }
 
-void TSCRSetup::BeginCopy() {
+void SetupWizard::BeginCopy() {
     ::EnableWindow(hwnd(), FALSE);
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
 }
 
-void TSCRSetup::EndCopy() {
+void SetupWizard::EndCopy() {
     ::EnableWindow(hwnd(), TRUE);
     ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
 }
 
-void TSCRSetup::Progress(int percent) {
+void SetupWizard::Progress(int percent) {
     HWND bar = Item(IDC_ProgressBar);
     ::SendMessageW(bar, PBM_SETPOS, WPARAM(percent), 0);
     ::UpdateWindow(bar);
@@ -232,7 +232,7 @@ void TSCRSetup::Progress(int percent) {
     }
 }
 
-INT_PTR TSCRSetup::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR SetupWizard::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_COMMAND: {
             const int id = LOWORD(wp);

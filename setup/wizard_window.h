@@ -1,5 +1,5 @@
 #pragma once
-// TSCRSetup: the installer's wizard. It shows the page the core's page table describes, forwards
+// SetupWizard: the installer's wizard. It shows the page the core's page table describes, forwards
 // Install to the installation and Browse and Link to the shell.
 
 #include <array>
@@ -12,9 +12,9 @@
 
 namespace setup {
 
-class TSCRSetup final : public win::Dialog, private InstallUi {
+class SetupWizard final : public win::Dialog, private InstallUi {
 public:
-    explicit TSCRSetup(SetupData& data) : data_(data) {}
+    explicit SetupWizard(SetupData& data) : data_(data) {}
     // Runs the wizard until it closes.
     void Run();
 
