@@ -95,10 +95,20 @@ class SaverSoakTest(WineTestCase):
             sample = probe(self.s, title)
             sample["minute"] = round((time.monotonic() - started) / 60, 1)
             samples.append(sample)
-            print("soak sample", {k: sample[k] for k in ("minute", *BOUNDS, "peak_working_set")}, flush=True)
+            print("soak sample", {k: sample[k] for k in ("minute", *BOUNDS, "pagefile_usage", "peak_working_set")},
+                  flush=True)
 
+        # Wine reports the working set and the pagefile usage (the private bytes under another
+        # name) but leaves the private bytes, handle and GDI/USER counts at 0: a figure that is 0
+        # in every sample is not reported, and says nothing either way.
+        self.assertTrue(all(s["working_set"] > 0 for s in samples), samples)
+        for s in samples:
+            s["private_bytes"] = s["private_bytes"] or s["pagefile_usage"]
         warm = samples[:WARM_UP_SAMPLES]
         for key, bound in BOUNDS.items():
+            if not any(s[key] for s in samples):
+                print(f"soak {key}: not reported by the system", flush=True)
+                continue
             base = max(s[key] for s in warm)
             worst = max(s[key] for s in samples[WARM_UP_SAMPLES:])
             print(f"soak {key}: warm-up max {base}, later max {worst}, bound +{bound}", flush=True)

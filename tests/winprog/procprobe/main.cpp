@@ -1,6 +1,9 @@
 // procprobe --title TITLE: finds the top-level window of that title, opens its process and prints
-// one JSON object: working_set, peak_working_set, private_bytes, peak_private_bytes (bytes),
-// handles, gdi_objects, user_objects, peak_gdi_objects, peak_user_objects. Exit code 2 when no
+// one JSON object: working_set, peak_working_set, private_bytes, pagefile_usage,
+// peak_private_bytes (bytes), handles, gdi_objects, user_objects, peak_gdi_objects,
+// peak_user_objects. A figure the system does not report comes out as 0 (Wine leaves the private
+// bytes, the handle count and the GDI/USER counts at 0; the pagefile usage stands for the private
+// bytes there). Exit code 2 when no
 // such window exists, 3 when its process cannot be opened.
 
 #include <windows.h>
@@ -60,6 +63,7 @@ int main() {
     json.Field("working_set", static_cast<std::int64_t>(memory.WorkingSetSize));
     json.Field("peak_working_set", static_cast<std::int64_t>(memory.PeakWorkingSetSize));
     json.Field("private_bytes", static_cast<std::int64_t>(memory.PrivateUsage));
+    json.Field("pagefile_usage", static_cast<std::int64_t>(memory.PagefileUsage));
     json.Field("peak_private_bytes", static_cast<std::int64_t>(memory.PeakPagefileUsage));
     json.Field("handles", static_cast<std::int64_t>(handles));
     json.Field("gdi_objects", static_cast<std::int64_t>(GetGuiResources(process.get(), GR_GDIOBJECTS)));
