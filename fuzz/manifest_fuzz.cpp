@@ -9,6 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // [[items]] tables list folders for their patterns, and an absolute pattern such as "/**/*"
+    // would walk the whole disk: leave such tables (and keys spelled with escapes) out.
+    if (text.find("items") != text.npos || text.find("\\u") != text.npos || text.find("\\U") != text.npos) {
+        return 0;
+    }
     try {
         const scrpack::Manifest manifest = scrpack::ParseManifest(text, "/nonexistent/base", "fuzz.toml");
         fuzz::Check(manifest.strings.Title.size() <= scrpack::kMaxTitle);

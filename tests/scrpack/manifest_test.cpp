@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "tests/package/fixtures.h"
 #include "tools/scrpack/file_patterns.h"
 #include "tools/scrpack/item_order.h"
+#include "tools/scrpack/toml_text.h"
 
 namespace {
 
@@ -210,6 +212,8 @@ TEST(Manifest, ErrorsNameTheKeyAndLine) {
         {"[saver]\ntitle = \"t\"\n[[items]]\nfiles = [\"*.jpg\"]\nseed = 3", "items[0].seed: applies only to order"},
         {"[saver]\ntitle = \"t\"\n[[items]]\nfiles = [\"*.jpg\"]\norder = \"size\"", "items[0].order: unknown value \"size\""},
         {"[saver]\ntitle = \"t\"\n[[items]]\nfiles = [\"nowhere/*.jpg\"]", "show.toml:4: items[0].files: \"nowhere/*.jpg\" matches no file"},
+        // A bare key with a character the TOML library cannot classify (found by fuzzing).
+        {"[saver]\ntil\xcf\xa4 =\"Waves\"", "show.toml:2: a character outside ASCII stands outside a string"},
     };
     for (const Row& r : rows) {
         try {
@@ -220,6 +224,24 @@ TEST(Manifest, ErrorsNameTheKeyAndLine) {
         }
     }
     EXPECT_NO_THROW(Parse("[saver]\ntitle = \"" + std::string(255, 'x') + "\""));
+}
+
+TEST(Manifest, NonAsciiOnlyInsideStringsAndComments) {
+    struct Row {
+        std::string text;
+        std::optional<size_t> line;
+    };
+    const Row rows[] = {
+        {"a = \"caf\xc3\xa9\"  # caf\xc3\xa9\n", std::nullopt},
+        {"a = 'caf\xc3\xa9'\nb = \"\\\"\xc3\xa9\"", std::nullopt},
+        {"a = \"\"\"\nx\xc3\xa9\n\"\"\"\nb = '''\n\xc3\xa9'''", std::nullopt},
+        {"\"k\xc3\xa9y\" = 1", std::nullopt},
+        {"a = 1\nk\xc3\xa9y = 1", 2},
+        {"a = \"\"\"\n\n\"\"\" \xc3\xa9", 3},
+        {"a = \"open\n\xc3\xa9 = 1", 2},  // an unterminated string ends at its line
+    };
+    for (const Row& r : rows) EXPECT_EQ(scrpack::FindBareNonAscii(r.text), r.line) << r.text;
+    EXPECT_NO_THROW(Parse("[saver]  # caf\xc3\xa9\ntitle = \"caf\xc3\xa9\""));
 }
 
 TEST(FilePatterns, SegmentsMatchWithoutCaseAndFoldersOnlyThroughDoubleStars) {

@@ -18,6 +18,7 @@
 #include "item_order.h"
 #include "media_kinds.h"
 #include "paths.h"
+#include "toml_text.h"
 
 namespace scrpack {
 
@@ -572,6 +573,7 @@ uint8_t MaskKind(Table& x, const MediaFile& file) {
 
 Manifest ParseManifest(std::string_view text, const std::filesystem::path& baseFolder, std::string_view sourceName) {
     const Context ctx{std::string(sourceName), baseFolder};
+    CheckTomlCharacters(text, sourceName);
     toml::table doc;
     try {
         doc = toml::parse(text, sourceName);

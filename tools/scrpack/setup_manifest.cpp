@@ -8,6 +8,7 @@
 
 #include "common/codepage/code_page.h"
 #include "paths.h"
+#include "toml_text.h"
 
 namespace scrpack {
 
@@ -99,6 +100,7 @@ private:
 
 SetupManifest ParseSetupManifest(std::string_view text, const std::filesystem::path& baseFolder,
                                  std::string_view sourceName, std::string_view saverTitle) {
+    CheckTomlCharacters(text, sourceName);
     toml::table doc;
     try {
         doc = toml::parse(text, sourceName);
