@@ -8,6 +8,7 @@
 
 #include "tests/package/fixtures.h"
 #include "tools/scrpack/file_patterns.h"
+#include "tools/scrpack/flash_warning.h"
 #include "tools/scrpack/item_order.h"
 #include "tools/scrpack/toml_text.h"
 
@@ -242,6 +243,31 @@ TEST(Manifest, NonAsciiOnlyInsideStringsAndComments) {
     };
     for (const Row& r : rows) EXPECT_EQ(scrpack::FindBareNonAscii(r.text), r.line) << r.text;
     EXPECT_NO_THROW(Parse("[saver]  # caf\xc3\xa9\ntitle = \"caf\xc3\xa9\""));
+}
+
+TEST(Manifest, FlashItemsTheControlAndNeedsFlashAreWarnedAbout) {
+    struct Row {
+        std::string toml;
+        bool needsFlash;
+        const char* what;  // nullptr: no warning
+    };
+    const std::string head = "[saver]\ntitle = \"t\"\n";
+    const Row rows[] = {
+        {head + "[[item]]\nfile = \"a.jpg\"", false, nullptr},
+        {head + "[[item]]\nfile = \"a.jpg\"\n[[item]]\nfile = \"movie.SWF\"", false, "(Flash items)"},
+        {head + "[[item]]\nfile = \"movie.fla\"", false, "(Flash items)"},
+        {head + "flash_control = \"flash.ocx\"\n[[item]]\nfile = \"a.jpg\"", false, "(saver.flash_control)"},
+        {head + "[[item]]\nfile = \"a.jpg\"", true, "(setup.needs_flash)"},
+    };
+    for (const Row& r : rows) {
+        const std::optional<std::string> warning = scrpack::FlashWarning(Parse(r.toml), r.needsFlash);
+        if (!r.what) {
+            EXPECT_FALSE(warning) << r.toml;
+        } else {
+            ASSERT_TRUE(warning) << r.toml;
+            EXPECT_NE(warning->find(r.what), std::string::npos) << *warning;
+        }
+    }
 }
 
 TEST(FilePatterns, SegmentsMatchWithoutCaseAndFoldersOnlyThroughDoubleStars) {

@@ -4,6 +4,7 @@
 #include "builder.h"
 #include "commands.h"
 #include "engine_path.h"
+#include "flash_warning.h"
 #include "interrupt.h"
 #include "paths.h"
 
@@ -39,6 +40,9 @@ void RunBuild(const BuildCommandOptions& o, Outcome& outcome) {
     const InterruptGuard interrupt;
     try {
         const Manifest manifest = LoadManifest(PathFromUtf8(o.manifest));
+        if (const auto warning = FlashWarning(manifest, false)) {
+            std::fprintf(stderr, "scrpack: warning: %s\n", warning->c_str());
+        }
         if (!o.quiet) {
             for (const std::string& note : manifest.notes) Note("passed over " + note);
         }

@@ -1,4 +1,3 @@
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -6,6 +5,7 @@
 #include "builder.h"
 #include "commands.h"
 #include "engine_path.h"
+#include "flash_warning.h"
 #include "paths.h"
 #include "setup_builder.h"
 
@@ -53,23 +53,6 @@ private:
     std::filesystem::path path_;
 };
 
-// The Flash player has reached its end of life and current Windows lacks it: an installer that asks
-// for it fails on most machines, and the saver skips Flash items.
-void WarnAboutFlash(const Manifest& manifest, const SetupManifest& setup) {
-    bool flashItems = false;
-    for (const ManifestItem& item : manifest.items) {
-        std::string ext = item.info.Ext;
-        for (char& c : ext) c = char(std::tolower(uint8_t(c)));
-        flashItems = flashItems || ext == ".swf";
-    }
-    if (flashItems || manifest.flashControl || setup.record.NeedsFlash) {
-        std::fprintf(stderr, "scrpack: warning: the manifest asks for Flash (%s); the Flash control is no longer "
-                             "part of current Windows: Flash items do not play there, and an installer with needs_flash fails "
-                             "where the control is missing\n",
-                     flashItems ? "Flash items" : manifest.flashControl ? "saver.flash_control" : "setup.needs_flash");
-    }
-}
-
 void RunSetup(const SetupOptions& o, Outcome& outcome) {
     std::string looked;
     std::filesystem::path setupProgram = PathFromUtf8(o.setupProgram);
@@ -84,7 +67,9 @@ void RunSetup(const SetupOptions& o, Outcome& outcome) {
         const Manifest manifest = LoadManifest(manifestPath);
         const SetupManifest setup = LoadSetupManifest(manifestPath, manifest.strings.Title);
 
-        WarnAboutFlash(manifest, setup);
+        if (const auto warning = FlashWarning(manifest, setup.record.NeedsFlash)) {
+            std::fprintf(stderr, "scrpack: warning: %s\n", warning->c_str());
+        }
 
         std::optional<TemporarySaver> built;
         std::filesystem::path saverFile = PathFromUtf8(o.saver);
