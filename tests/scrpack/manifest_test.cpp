@@ -227,22 +227,36 @@ TEST(Manifest, ErrorsNameTheKeyAndLine) {
     EXPECT_NO_THROW(Parse("[saver]\ntitle = \"" + std::string(255, 'x') + "\""));
 }
 
-TEST(Manifest, NonAsciiOnlyInsideStringsAndComments) {
+TEST(Manifest, TomlLibrarySeesAsciiWithTheSameMeaning) {
     struct Row {
         std::string text;
-        std::optional<size_t> line;
+        std::string ascii;  // empty: refused
     };
     const Row rows[] = {
-        {"a = \"caf\xc3\xa9\"  # caf\xc3\xa9\n", std::nullopt},
-        {"a = 'caf\xc3\xa9'\nb = \"\\\"\xc3\xa9\"", std::nullopt},
-        {"a = \"\"\"\nx\xc3\xa9\n\"\"\"\nb = '''\n\xc3\xa9'''", std::nullopt},
-        {"\"k\xc3\xa9y\" = 1", std::nullopt},
-        {"a = 1\nk\xc3\xa9y = 1", 2},
-        {"a = \"\"\"\n\n\"\"\" \xc3\xa9", 3},
-        {"a = \"open\n\xc3\xa9 = 1", 2},  // an unterminated string ends at its line
+        {"a = \"caf\xc3\xa9\"  # caf\xc3\xa9\n", "a = \"caf\\u00E9\"  # caf?\n"},
+        {"a = 'caf\xc3\xa9 \"x\\y\"'", "a = \"caf\\u00E9 \\\"x\\\\y\\\"\""},
+        {"a = 'plain \\ text'", "a = 'plain \\ text'"},
+        {"a = \"\"\"\nx\xd0\x9f\n\"\"\"\nb = '''\n\xf0\x9f\x98\x80'''", "a = \"\"\"\nx\\u041F\n\"\"\"\nb = \"\"\"\n\\U0001F600\"\"\""},
+        {"\"k\xc3\xa9y\" = \"\\\"\xc3\xa9\"", "\"k\\u00E9y\" = \"\\\"\\u00E9\""},
+        {"a = 1\nk\xc3\xa9y = 1", ""},
+        {"a = \"\"\"\n\n\"\"\" \xc3\xa9", ""},
+        {"a = \"\"\"\\\xc3\xa9\"\"\"", ""},
+        {"a = \"\xff\"", ""},
+        {"a = 'open \xc3\xa9\nb = 1", ""},
+        {"a = \"open\n\xc3\xa9 = 1", ""},  // an unterminated string ends at its line
     };
-    for (const Row& r : rows) EXPECT_EQ(scrpack::FindBareNonAscii(r.text), r.line) << r.text;
-    EXPECT_NO_THROW(Parse("[saver]  # caf\xc3\xa9\ntitle = \"caf\xc3\xa9\""));
+    for (const Row& r : rows) {
+        if (r.ascii.empty()) {
+            EXPECT_THROW(scrpack::AsciiTomlText(r.text, "show.toml"), scrpack::ManifestError) << r.text;
+        } else {
+            EXPECT_EQ(scrpack::AsciiTomlText(r.text, "show.toml"), r.ascii) << r.text;
+        }
+    }
+    // Both found by fuzzing: the TOML library reached an impossible branch on these.
+    EXPECT_THROW(Parse("[saver]\ntil\xcf\xa4 =\"Waves\""), ManifestError);
+    EXPECT_THROW(Parse("[saver]\nmargin_y = 16nspar=n[asv\"media\xd1\x88hem.caption]\ntext= \"b\"\n"), ManifestError);
+    const scrpack::Manifest m = Parse("[saver]  # caf\xc3\xa9\ntitle = 'Caf\xc3\xa9 \xc2\xa1Ol\xc3\xa9!'");
+    EXPECT_EQ(m.strings.Title, "Caf\xe9 \xa1Ol\xe9!");  // Windows-1252 in the package
 }
 
 TEST(Manifest, FlashItemsTheControlAndNeedsFlashAreWarnedAbout) {

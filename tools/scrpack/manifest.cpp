@@ -573,10 +573,10 @@ uint8_t MaskKind(Table& x, const MediaFile& file) {
 
 Manifest ParseManifest(std::string_view text, const std::filesystem::path& baseFolder, std::string_view sourceName) {
     const Context ctx{std::string(sourceName), baseFolder};
-    CheckTomlCharacters(text, sourceName);
+    const std::string ascii = AsciiTomlText(text, sourceName);
     toml::table doc;
     try {
-        doc = toml::parse(text, sourceName);
+        doc = toml::parse(ascii, sourceName);
     } catch (const toml::parse_error& e) {
         throw ManifestError(At(ctx, e.source()) + std::string(e.description()));
     }

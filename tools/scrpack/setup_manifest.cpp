@@ -100,10 +100,10 @@ private:
 
 SetupManifest ParseSetupManifest(std::string_view text, const std::filesystem::path& baseFolder,
                                  std::string_view sourceName, std::string_view saverTitle) {
-    CheckTomlCharacters(text, sourceName);
+    const std::string ascii = AsciiTomlText(text, sourceName);
     toml::table doc;
     try {
-        doc = toml::parse(text, sourceName);
+        doc = toml::parse(ascii, sourceName);
     } catch (const toml::parse_error& e) {
         throw ManifestError(std::string(sourceName) + ":" + std::to_string(e.source().begin.line) + ": " +
                             std::string(e.description()));

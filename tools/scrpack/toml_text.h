@@ -1,19 +1,19 @@
 #pragma once
-// Manifest text goes through this check before the TOML library sees it: the library's whitespace
-// test treats a non-ASCII character outside a string or comment as impossible (undefined
-// behaviour in a release build) instead of reporting it. TOML allows such characters only inside
-// strings and comments, so refusing them elsewhere changes nothing for a valid manifest.
+// Manifest text is rewritten before the TOML library sees it: the library's whitespace test treats
+// some non-ASCII characters (U+00A1..U+0499, U+FB26..U+FEFE) as impossible, which is undefined
+// behaviour in a release build, and it runs that test wherever it looks for whitespace, inside
+// strings too. So the library gets ASCII only, with the same meaning: characters in strings
+// become \u escapes (a literal string holding such characters becomes the equivalent basic
+// string), characters in comments become '?', and a non-ASCII character anywhere else, which TOML
+// does not allow, is refused. Line breaks stay where they are, so lines in messages still match.
 
-#include <cstddef>
-#include <optional>
+#include <string>
 #include <string_view>
 
 namespace scrpack {
 
-// The line (from 1) of the first byte above 0x7F outside strings and comments, if any.
-std::optional<size_t> FindBareNonAscii(std::string_view text);
-
-// Throws ManifestError "<source>:<line>: ..." when FindBareNonAscii finds one.
-void CheckTomlCharacters(std::string_view text, std::string_view sourceName);
+// Throws ManifestError "<source>:<line>: ..." for a non-ASCII character outside strings and
+// comments, invalid UTF-8, or an escape of a non-ASCII character.
+std::string AsciiTomlText(std::string_view text, std::string_view sourceName);
 
 }  // namespace scrpack
