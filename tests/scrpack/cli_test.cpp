@@ -10,47 +10,22 @@
 #include <sys/wait.h>
 
 #include "gfx/codec/png_encoder.h"
-#include "tests/package/fixtures.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_bytes.h"
 
 namespace {
 
-using fixtures::Noise;
-using fixtures::TempDir;
-using fixtures::Text;
-
-struct Ran {
-    int status;
-    std::string output;  // stdout and stderr
-};
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-Ran Scrpack(const std::string& args, const std::string& program = SCRPACK_EXE) {
-    const std::string command = Quote(program) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    Ran r{-1, {}};
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-std::vector<uint8_t> Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Spill(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-void SpillText(const std::filesystem::path& path, const std::string& text) {
-    Spill(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
+using test_support::Noise;
+using test_support::Quote;
+using test_support::Ran;
+using test_support::Scrpack;
+using test_support::Slurp;
+using test_support::Spill;
+using test_support::SpillText;
+using test_support::TempDir;
+using test_support::Text;
 
 TEST(ScrpackCli, EverySubcommandHasHelp) {
     for (const char* command : {"build", "inspect", "extract"}) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <set>
 
-#include "tests/package/fixtures.h"
+#include "tests/support/temp_dir.h"
 #include "tools/scrpack/file_patterns.h"
 #include "tools/scrpack/flash_warning.h"
 #include "tools/scrpack/item_order.h"
@@ -291,7 +291,7 @@ TEST(FilePatterns, SegmentsMatchWithoutCaseAndFoldersOnlyThroughDoubleStars) {
     };
     for (const auto& [pattern, name, match] : names) EXPECT_EQ(scrpack::MatchName(pattern, name), match) << pattern << " " << name;
 
-    fixtures::TempDir dir;
+    test_support::TempDir dir;
     for (const char* f : {"top.jpg", "a/one.jpg", "a/b/two.JPG", "a/.hidden.jpg", ".cache/three.jpg", "a/b/skip.png"}) {
         std::filesystem::create_directories((dir.path() / f).parent_path());
         std::ofstream(dir.path() / f) << "x";
@@ -319,7 +319,7 @@ TEST(ItemOrder, NamesByNumberDatesAndSeededShuffles) {
     EXPECT_TRUE(scrpack::NaturalLess("a/z.jpg", "b/a.jpg"));
     EXPECT_TRUE(scrpack::NaturalLess("img.jpg", "img1.jpg"));
 
-    fixtures::TempDir dir;
+    test_support::TempDir dir;
     std::vector<std::filesystem::path> files;
     for (int i = 1; i <= 12; ++i) {
         files.push_back(dir.path() / ("p" + std::to_string(i) + ".png"));
