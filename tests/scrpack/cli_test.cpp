@@ -83,6 +83,19 @@ file = "b.avi"
     std::filesystem::path scr_;
 };
 
+TEST_F(ScrpackShow, InspectShowsTextsInTheCodePageTheSaverWasBuiltFor) {
+    // The title's byte 0xE9 is "\u00e9" in Windows-1252 and "\u0439" in Windows-1251.
+    const Ran western = Scrpack("inspect " + Quote(scr_.string()));
+    ASSERT_EQ(western.status, 0) << western.output;
+    EXPECT_NE(western.output.find("\"Caf\xc3\xa9 Waves\""), std::string::npos) << western.output;
+    const Ran cyrillic = Scrpack("inspect --code-page 1251 " + Quote(scr_.string()));
+    ASSERT_EQ(cyrillic.status, 0) << cyrillic.output;
+    EXPECT_NE(cyrillic.output.find("\"Caf\xd0\xb9 Waves\""), std::string::npos) << cyrillic.output;
+    const Ran unknown = Scrpack("inspect --code-page 1256 " + Quote(scr_.string()));
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.output.find("--code-page 1256 is not one of 1250, 1251, 1252"), std::string::npos) << unknown.output;
+}
+
 TEST_F(ScrpackShow, InspectPrintsValidJsonWithTheFields) {
     const Ran r = Scrpack("inspect --json --verify " + Quote(scr_.string()));
     ASSERT_EQ(r.status, 0) << r.output;

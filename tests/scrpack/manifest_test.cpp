@@ -180,6 +180,10 @@ TEST(Manifest, ErrorsNameTheKeyAndLine) {
         {"[saver]\ntitle = \"" + std::string(256, 'x') + "\"",
          "saver.title: 256 characters; the name of its settings key holds at most 255"},
         {"[saver]\ntitle = \"\xe4\xb8\xad\"", "saver.title: character U+4E2D cannot be stored"},
+        {"[saver]\ntitle = \"\xd0\x9c\xd0\xbe\xd1\x80\xd0\xb5\"",
+         "saver.title: character U+041C cannot be stored (package texts are Windows-1252: see saver.code_page)"},
+        {"[saver]\ncode_page = 1253\ntitle = \"\xd0\x9c\"", "package texts are Windows-1253"},
+        {"[saver]\ntitle = \"t\"\ncode_page = 1256", "show.toml:3: saver.code_page: 1256 is not one of 1250, 1251, 1252"},
         {"[saver]\ntitle = \"t\"\nsize = 3", "show.toml:3: saver.size: unknown key"},
         {"[saver]\ntitle = \"t\"\n[extra]\na = 1", "extra: unknown key"},
         {"[saver]\ntitle = \"t\"\neffects = [\"Swirl\"]", "saver.effects: no effect is called \"Swirl\""},
@@ -257,6 +261,17 @@ TEST(Manifest, TomlLibrarySeesAsciiWithTheSameMeaning) {
     EXPECT_THROW(Parse("[saver]\nmargin_y = 16nspar=n[asv\"media\xd1\x88hem.caption]\ntext= \"b\"\n"), ManifestError);
     const scrpack::Manifest m = Parse("[saver]  # caf\xc3\xa9\ntitle = 'Caf\xc3\xa9 \xc2\xa1Ol\xc3\xa9!'");
     EXPECT_EQ(m.strings.Title, "Caf\xe9 \xa1Ol\xe9!");  // Windows-1252 in the package
+}
+
+TEST(Manifest, CodePageChoosesHowEveryTextIsStored) {
+    // "Море" in the title and a caption, written after the texts: the page applies to all of them.
+    const scrpack::Manifest m = Parse("[saver]\ntitle = \"\xd0\x9c\xd0\xbe\xd1\x80\xd0\xb5\"\ncode_page = 1251\n"
+                                      "[[item]]\nfile = \"a.jpg\"\ncaption.text = \"\xd0\x9c\xd0\xbe\xd1\x80\xd0\xb5!\"\n");
+    EXPECT_EQ(m.codePage, 1251);
+    EXPECT_EQ(m.strings.Title, "\xcc\xee\xf0\xe5");
+    ASSERT_EQ(m.items.size(), 1u);
+    EXPECT_EQ(m.items[0].info.Caption, "\xcc\xee\xf0\xe5!");
+    EXPECT_EQ(Parse("[saver]\ntitle = \"t\"").codePage, 1252);
 }
 
 TEST(Manifest, FlashItemsTheControlAndNeedsFlashAreWarnedAbout) {
