@@ -8,6 +8,8 @@
 #include "common/package/temp_folder.h"
 #include "common/package/temp_names.h"
 #include "common/savermode/savermode.h"
+#include "gfx/compose/colorref.h"
+#include "gfx/compose/windows_sources.h"
 #include "saver/application.h"
 #include "saver/banner.h"
 #include "saver/effect_preview.h"
@@ -26,10 +28,9 @@ namespace {
 // The window class keeps the name the system and the tools know the saver's window by.
 constexpr wchar_t kClassName[] = L"TSSWindow";
 
-// A colour value of the package: 0x00BBGGRR, or a system colour by its low byte when negative.
+// A colour value of the package as the window's background brush takes it.
 COLORREF ToColorRef(int32_t value) {
-    if (value < 0) return ::GetSysColor(value & 0xFF);
-    return COLORREF(value & 0x00FFFFFF);
+    return compose::ArgbToColorRef(compose::ToArgb(compose::ColorRef(value), compose::WindowsSystemColour));
 }
 
 std::vector<std::string> EffectNameList() {
