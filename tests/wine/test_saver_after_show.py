@@ -7,6 +7,7 @@ A small recording program (urlrecord) stands in for the browser: it is registere
 of http and https addresses, and copied to where the saver looks for Internet Explorer; every
 start appends its arguments to a log beside it."""
 
+import re
 import shutil
 import subprocess
 import tempfile
@@ -23,6 +24,9 @@ CLOSE_IMAGE = (312 + 400 - 9 - 21 + 10, 234 + 8 + 10)  # the middle of the 21 x 
 CURRENT_VERSION = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion"
 DESKTOP = r"HKCU\Control Panel\Desktop"
 DANGEROUS = ["C:\\Windows\\system32\\cmd.exe", '"x" /c calc']
+# The maker's address behind the "created with" label, from its one definition.
+MAKER = re.search(r'kMakerWebsite = "([^"]+)"',
+                  (Path(__file__).resolve().parents[2] / "common" / "weblink" / "weblink.h").read_text()).group(1)
 
 
 class Recorder:
@@ -55,6 +59,8 @@ class AfterShowTest(WineTestCase):
         cls.handler = Recorder(s.bin("urlrecord"), folder / "handler" / "urlrecord.exe")
         # The browser the saver starts for the exit link: <ProgramFilesDir>\Internet Explorer\iexplore.exe.
         cls.browser = Recorder(s.bin("urlrecord"), folder / "programs" / "Internet Explorer" / "iexplore.exe")
+        # Also the recorder's own path: handed to the shell it would run and leave its trace.
+        cls.dangerous = DANGEROUS + [s.windows_path(cls.handler.path)]
         cls.saved = {}
         for scheme in ("http", "https"):
             key = rf"HKLM\Software\Classes\{scheme}\shell\open"
@@ -76,6 +82,9 @@ class AfterShowTest(WineTestCase):
 
     def setUp(self):
         super().setUp()
+        self.clear_logs()
+
+    def clear_logs(self):
         for recorder in (self.handler, self.browser):
             recorder.log.unlink(missing_ok=True)
 
@@ -171,8 +180,9 @@ class AfterShowTest(WineTestCase):
         self.assertEqual(self.handler.calls(), [])
 
     def test_exit_link_empty_or_not_a_web_address_opens_nothing(self):
-        for n, link in enumerate([None, *DANGEROUS]):
+        for n, link in enumerate([None, *self.dangerous]):
             with self.subTest(link=link):
+                self.clear_logs()
                 title = f"After Exit Link {n}"
                 process, _ = self.show(title, saver={"exit_link": link} if link else None)
                 self.s.key("a")
@@ -193,28 +203,42 @@ class AfterShowTest(WineTestCase):
         for n, (website, opened) in enumerate([("www.example.com/site", "http://www.example.com/site"),
                                                ("HTTP://Example.com/Up", "HTTP://Example.com/Up")]):
             with self.subTest(website=website):
-                self.handler.log.unlink(missing_ok=True)
+                self.clear_logs()
                 process = self.click_website(f"After Website {n}", website)
                 wait_for(lambda: self.handler.calls(), timeout=15, what="the address handed to the http handler")
                 self.assertEqual(self.handler.calls(), [[opened]])
                 process.kill()
 
     def test_website_that_is_not_a_web_address_is_never_handed_on(self):
-        for n, website in enumerate(DANGEROUS):
+        for n, website in enumerate(self.dangerous):
             with self.subTest(website=website):
+                self.clear_logs()
                 process = self.click_website(f"After Website Danger {n}", website)
                 self.assert_nothing_opened()
                 self.assertTrue(process.running)
                 process.kill()
 
     def test_exit_banner_link_that_is_not_a_web_address_is_never_handed_on(self):
-        title = "After Banner Danger"
-        process, _ = self.show(title, saver={"exit_banner": self.banner_file(), "exit_banner_link": DANGEROUS[1]})
-        self.s.key("a")
-        self.s.inspect(cls="TExitWindow", timeout=20)
-        self.s.click_at(450, 300)
-        self.assertEqual(process.wait(timeout=15), 0)
-        self.assert_nothing_opened(1.0)
+        for n, link in enumerate(self.dangerous):
+            with self.subTest(link=link):
+                self.clear_logs()
+                process, _ = self.show(f"After Banner Danger {n}",
+                                       saver={"exit_banner": self.banner_file(), "exit_banner_link": link})
+                self.s.key("a")
+                self.s.inspect(cls="TExitWindow", timeout=20)
+                self.s.click_at(450, 300)
+                self.assertEqual(process.wait(timeout=15), 0, "the click closes the banner all the same")
+                self.assert_nothing_opened(1.0)
+
+    def test_created_with_label_opens_the_makers_page(self):
+        title = "After Maker Link"
+        path = build_saver(self.s, title, [{"file": picture(self.s, PALETTE[0], "item0.bmp")}])
+        process = self.s.start(path, ["/c"])
+        window = self.s.inspect(title=title, timeout=30)
+        self.s.click_control(control(window, "Link"))
+        wait_for(lambda: self.handler.calls(), timeout=15, what="the maker's address handed to the handler")
+        self.assertEqual(self.handler.calls(), [[MAKER]])
+        process.kill()
 
     # --- F2 and the wallpaper -------------------------------------------------------------------
 
