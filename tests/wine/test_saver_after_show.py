@@ -15,7 +15,7 @@ import time
 from pathlib import Path
 
 from harness import WineTestCase, main, wait_for
-from saver_fixture import bmp_bytes, control
+from saver_fixture import bmp_bytes, control, png_bytes
 from slideshow_fixture import PALETTE, build_saver, closest_item, picture
 
 BANNER = (30, 160, 90)
@@ -135,6 +135,25 @@ class AfterShowTest(WineTestCase):
         self.s.click_at(*CLOSE_IMAGE)
         self.assertEqual(process.wait(timeout=15), 0)
         self.assertEqual(self.handler.calls(), [], "the close image opens nothing")
+
+    def test_transparent_banner_shows_the_white_area_with_its_outline(self):
+        title = "After Banner Transparent"
+        path = self.folder / "clear.png"
+        path.write_bytes(png_bytes(400, 300, (0, 0, 0, 0)))
+        process, _ = self.show(title, saver={"exit_banner": path})
+        self.s.key("a")
+        banner = self.s.inspect(cls="TExitWindow", timeout=20)
+        shot = self.s.grab(banner["rect"])
+        self.assertEqual((shot.width, shot.height), (400, 300))
+        for x, y in ((0, 0), (399, 0), (0, 299), (399, 299), (200, 0), (0, 150), (399, 150), (200, 299)):
+            self.assertEqual(shot.pixel(x, y), (0, 0, 0), (x, y))
+        for x, y in ((1, 1), (200, 150), (398, 298)):
+            self.assertEqual(shot.pixel(x, y), (255, 255, 255), (x, y))
+        # The close image is drawn in its corner.
+        close = shot.crop(400 - 9 - 21, 8, 400 - 9, 8 + 21)
+        self.assertLess(close.fraction((255, 255, 255)), 0.9)
+        self.s.click_at(*CLOSE_IMAGE)
+        self.assertEqual(process.wait(timeout=15), 0)
 
     def test_banner_click_opens_its_link_and_closes(self):
         title = "After Banner Link"
@@ -264,6 +283,10 @@ class AfterShowTest(WineTestCase):
         time.sleep(1.0)
         self.s.key("F2")
         wait_for(lambda: self.desktop_values()["Wallpaper"] != "unset", timeout=20, what="the desktop values")
+        # The notice over the picture, black on white at (100, 200), there until the next frame.
+        notice = self.s.grab((100, 200, 300, 216))
+        self.assertGreater(notice.count((255, 255, 255), 8), 200)
+        self.assertGreater(notice.count((0, 0, 0), 60), 20)
         time.sleep(1.0)  # the key's release comes and goes
         self.assertTrue(process.running, "F2 with the keyboard exit on does not end the show")
 
@@ -289,6 +312,41 @@ class AfterShowTest(WineTestCase):
         values = self.f2_on_a_jpeg("After F2 Fit", "fit")
         self.assertEqual(values["TileWallpaper"], "0")
         self.assertEqual(values["WallpaperStyle"], "0")
+
+    def test_wallpaper_goes_to_the_users_folder_when_the_windows_folder_refuses_it(self):
+        self.reset_wallpaper()
+        local = next(self.s.drive_c.glob("users/*/AppData/Local"))
+        fallback = local / "Screen Saver Wallpaper.bmp"
+        fallback.unlink(missing_ok=True)
+        # A folder of that name: the file cannot be written there, as for a standard user.
+        self.wallpaper_file().mkdir()
+        try:
+            title = "After F2 Fallback"
+            process, _ = self.show(title, items=[{"file": self.jpeg(PALETTE[2], "blue.jpg")}],
+                                   saver={"f2_wallpaper": True}, defaults={"exit_mouse_move": False})
+            time.sleep(1.0)
+            self.s.key("F2")
+            wait_for(lambda: self.desktop_values()["Wallpaper"] != "unset", timeout=20, what="the desktop values")
+            expected = "C:\\" + str(fallback.relative_to(self.s.drive_c)).replace("/", "\\")
+            self.assertEqual(self.desktop_values()["Wallpaper"].lower(), expected.lower())
+            self.assertEqual(fallback.read_bytes()[:2], b"BM")
+
+            # Neither place writable: the error is reported in a message box and the show goes on.
+            fallback.unlink()
+            fallback.mkdir()
+            self.s.key("F2")
+            wait_for(lambda: [w for w in self.s.windows() if w["class"] == "#32770" and w["visible"]], timeout=20,
+                     what="the error message")
+            self.s.close_window(cls="#32770")
+            time.sleep(1.0)
+            self.assertTrue(process.running)
+            self.s.key("Escape")
+            self.assertEqual(process.wait(timeout=15), 0)
+        finally:
+            self.wallpaper_file().rmdir()
+            if fallback.is_dir():
+                fallback.rmdir()
+            fallback.unlink(missing_ok=True)
 
     def test_f2_while_a_video_plays_changes_nothing(self):
         self.reset_wallpaper()
