@@ -173,7 +173,11 @@ class AfterShowTest(WineTestCase):
                                     defaults={"seconds": 1, "effect_speed": 1})
         point = (window["rect"]["left"] + 640, window["rect"]["top"] + 384)
         wait_for(lambda: closest_item(self.s.grab().pixel(*point)) == 0, timeout=20, what="the first item")
-        time.sleep(2.5)  # inside the transition to the second item
+        time.sleep(2.5)
+        # Mid-transition: the second item slides in from the top left over the first.
+        screen = self.s.grab()
+        self.assertEqual(closest_item(screen.pixel(window["rect"]["left"] + 2, window["rect"]["top"] + 2)), 1)
+        self.assertEqual(closest_item(screen.pixel(*point)), 0)
         self.s.key("k")
         self.s.inspect(cls="TExitWindow", timeout=20)
         self.assertEqual(len(self.banner_windows()), 1)
