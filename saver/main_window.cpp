@@ -8,6 +8,7 @@
 #include "common/package/temp_folder.h"
 #include "common/package/temp_names.h"
 #include "common/savermode/savermode.h"
+#include "common/weblink/weblink.h"
 #include "gfx/compose/colorref.h"
 #include "gfx/compose/windows_sources.h"
 #include "saver/application.h"
@@ -249,8 +250,7 @@ void MainWindow::FormClose() {
         } catch (...) {
             common::TraceCaughtException("freeing the display");
         }
-        const bool transitionRunning = slideshow_ && slideshow_->TransitionRunning();
-        if (!modes.PreviewMode && run_.package.Trailer.ExitBannerStoredSize > 0 && !transitionRunning) ShowExitBanner();
+        ShowExitBanner();
     }
 }
 
@@ -285,14 +285,10 @@ void MainWindow::AboutClicked() {
 }
 
 void MainWindow::WebsiteClicked() {
-    // The web-link work opens the package Website here; until then the click leaves a trace.
-    common::DebugOutput("the Website button has no action yet");
+    OpenWebAddress(weblink::WebsiteAddress(run_.package.Strings.Website), hwnd(), SW_SHOWNORMAL);
 }
 
-void MainWindow::LinkClicked() {
-    // The web-link work opens the maker's address here; until then the click leaves a trace.
-    common::DebugOutput("the \"created with\" link has no action yet");
-}
+void MainWindow::LinkClicked() { OpenWebAddress(std::string(weblink::kMakerWebsite), hwnd(), SW_SHOWNORMAL); }
 
 void MainWindow::BannerClicked() {
     const std::string& link = run_.package.Strings.BannerLink;
