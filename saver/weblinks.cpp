@@ -9,6 +9,7 @@
 #include "common/winversion.h"
 #include "win/handles.h"
 #include "win/strings.h"
+#include "win/window.h"
 
 namespace saver {
 
@@ -29,15 +30,7 @@ void WaitServingMessages(HANDLE process) {
     for (;;) {
         const DWORD woken = ::MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
         if (woken != WAIT_OBJECT_0 + 1) return;  // the process ended, or the wait failed
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                ::PostQuitMessage(int(msg.wParam));
-                return;
-            }
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
+        if (!win::ServePendingMessages()) return;
     }
 }
 

@@ -221,15 +221,7 @@ void SetupWizard::Progress(int percent) {
     ::SendMessageW(bar, PBM_SETPOS, WPARAM(percent), 0);
     ::UpdateWindow(bar);
     // Pending messages run so the window paints; it is disabled, so nothing can be clicked.
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage(int(msg.wParam));
-            break;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
+    win::ServePendingMessages();
 }
 
 INT_PTR SetupWizard::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -38,4 +38,8 @@ int ScalePixels(int designed, int dpi);
 // styles) and centres it on the primary screen.
 void CentreWithClientSize(HWND hwnd, int width, int height);
 
+// Dispatches every message waiting for this thread. A quit request is put back for the
+// application's own loop and ends the round: false then, true otherwise.
+bool ServePendingMessages();
+
 }  // namespace win
