@@ -4,7 +4,8 @@
 // ratio of 1.3 or less. LoadAndComposeFresh is the same work with new buffers per item.
 // Our decoder alone is timed too, upright, turned half round and turned a quarter, so the cost of
 // the orientation shows apart from the composing.
-// Also the background repaint of every gradient style at that size.
+// Also the background repaint of every gradient style at that size, and the time from the slide
+// timer's tick to the first transition frame with the item prepared ahead and composed in the tick.
 //
 // The test photo is made here (smooth colour fields with grain, quality 90), so the figures do not
 // depend on a file on disk.
@@ -28,6 +29,9 @@
 #include "gfx/compose/loaders.h"
 #include "gfx/compose/logo.h"
 #include "gfx/pixel_path.h"
+#include "trans/bitmap_painter.h"
+#include "trans/clock.h"
+#include "trans/runner.h"
 
 namespace {
 
@@ -217,6 +221,63 @@ void LoadAndComposeFresh(benchmark::State& state) {
     }
 }
 
+// From the slide timer's tick to the first transition frame on a 4K display: the window thread
+// hands the new frame to the transition worker, which copies it and the picture on screen and
+// computes and paints its first frame (Slide From Left here). Arg 1: the item was prepared ahead,
+// as the saver does now; Arg 0: the tick first loads and composes it with new buffers, as before;
+// Arg 2: prepared ahead, and the worker's three pictures kept from the last transition instead of
+// made new (the worker frees them at each transition's end today; their first touch costs most).
+// One thread does it all here, so the figure is the work between the tick and that frame; the
+// frame delay is 9 ms.
+class FirstFrameOnly final : public trans::Painter {
+public:
+    FirstFrameOnly(gfx::Bitmap32& display, trans::TransitionFlags& flags) : display_(display), flags_(flags) {}
+    void Paint(const gfx::Bitmap32& source, const trans::PaintCall& call) override {
+        trans::PaintInto(trans::PixelRows{display_.data(), display_.width(), display_.height()}, source, call);
+    }
+    void EndFrame() override { flags_.StopRequested = true; }
+
+private:
+    gfx::Bitmap32& display_;
+    trans::TransitionFlags& flags_;
+};
+
+// Time runs on by a frame delay at every look, so no frame waits.
+class RunningClock final : public trans::FrameClock {
+public:
+    uint32_t TickCount() override { return now_ += 10; }
+    void Sleep(int) override {}
+
+private:
+    uint32_t now_ = 0;
+};
+
+void TickToFirstFrame(benchmark::State& state) {
+    const bool prepared = state.range(0) != 0;
+    const bool kept = state.range(0) == 2;
+    trans::TransitionPictures keptPictures;
+    const auto& bytes = Photo(1);
+    Composer composer;
+    gfx::Bitmap32 ready = composer.Frame(bytes);  // what the worker prepared while the last item showed
+    gfx::Bitmap32 display(kScreenWidth, kScreenHeight, 0xFF336699u);
+    common::SeededRandom random(3);
+    for (auto _ : state) {
+        const gfx::Bitmap32& frame = prepared ? ready : composer.Frame(bytes, true);
+        trans::TransitionPictures fresh;
+        trans::TransitionPictures& pictures = kept ? keptPictures : fresh;
+        pictures.NewPicture = frame;
+        pictures.OldPicture = display;
+        pictures.Scratch.SetSize(frame.width(), frame.height());
+        trans::TransitionFlags flags;
+        flags.Begin();
+        flags.SuppressFinalPaint = true;
+        RunningClock clock;
+        FirstFrameOnly painter(display, flags);
+        trans::RunTransition(trans::TransitionParams{1, 9, 64}, pictures, {flags, clock, painter, random});
+        benchmark::DoNotOptimize(display.data());
+    }
+}
+
 // A background repaint, which a package that renews its background pays before every item.
 void Gradient(benchmark::State& state) {
     gfx::Bitmap32 canvas(kScreenWidth, kScreenHeight);
@@ -233,6 +294,7 @@ BENCHMARK(Load)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->MinTime(
 BENCHMARK(LoadAndCompose)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LoadAndCompose)->Arg(6)->Unit(benchmark::kMillisecond)->MinTime(2.0);  // EXIF: turn 90 degrees
 BENCHMARK(LoadAndComposeFresh)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(TickToFirstFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Keeps each benchmark's time per iteration so the ratio can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -263,6 +325,14 @@ int main(int argc, char** argv) {
         if (decode == reporter.seconds.end() || compose == reporter.seconds.end()) continue;
         std::printf("%s / DecodeOnly = %.2f in processor time (goal <= 1.30)\n", name, compose->second / decode->second);
     }
+    const auto today = reporter.seconds.find("TickToFirstFrame/0");
+    const auto ahead = reporter.seconds.find("TickToFirstFrame/1");
+    const auto keptToo = reporter.seconds.find("TickToFirstFrame/2");
+    if (today != reporter.seconds.end() && ahead != reporter.seconds.end() && keptToo != reporter.seconds.end())
+        std::printf("tick to first transition frame: %.1f ms prepared ahead, %.1f ms composed in the tick, "
+                    "%.1f ms prepared with the worker's pictures kept (processor time; goal under the 9 ms "
+                    "frame delay)\n",
+                    ahead->second * 1000, today->second * 1000, keptToo->second * 1000);
     benchmark::Shutdown();
     return 0;
 }
