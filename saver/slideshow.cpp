@@ -121,6 +121,7 @@ Slideshow::PreparedItem Slideshow::PrepareItem(int index, const std::atomic<bool
 // The item the counter names goes on screen once the worker has it: at once when it was prepared
 // ahead, otherwise when ItemPrepared hears of it.
 void Slideshow::AwaitItem(Awaiting stage) {
+    if (!preparer_ || !order_) return;
     awaiting_ = stage;
     awaitedIndex_ = order_->itemCounter();
     if (std::optional<PreparedItem> item = preparer_->Take(awaitedIndex_)) {
