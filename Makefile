@@ -8,7 +8,7 @@ WIN_DEPS_FILE := build/win-deps-prefix
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps native asan win64 fuzz-build fuzz fuzz-smoke soak test test-native test-asan test-wine demo bench-scrpack clean
+.PHONY: all deps native asan win64 fuzz-build fuzz fuzz-smoke soak probe-latency test test-native test-asan test-wine demo bench-scrpack clean
 
 all: native win64
 
@@ -78,6 +78,12 @@ fuzz-smoke: fuzz-build
 SOAK_MINUTES ?= 60
 soak: win64
 	cd $(WIN64) && SAVER_SOAK_MINUTES=$(SOAK_MINUTES) nice -n 10 ctest -R '^wine_saver_soak$$' --output-on-failure -V
+
+# Key-to-close latency under Wine, keys sent across item changes of a 24-megapixel show and of a
+# small-picture show; prints a table (tests/wine/probe_latency.py). Run it on a quiet machine.
+PROBE_KEYS ?= 24
+probe-latency: win64
+	cd $(WIN64) && SAVER_PROBE_LATENCY=1 SAVER_PROBE_KEYS=$(PROBE_KEYS) ctest -R '^wine_probe_latency$$' --output-on-failure -V
 
 test-native: native
 	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)

@@ -1,6 +1,7 @@
 #include "saver/slideshow.h"
 
 #include <chrono>
+#include <utility>
 
 #include "common/debug_output.h"
 #include "common/package/entries.h"
@@ -35,7 +36,8 @@ uint64_t RunSeed() {
 
 Slideshow::Slideshow(HWND window, const RunConfig& run, std::filesystem::path programPath,
                      std::function<void(bool)> finish)
-    : window_(window), run_(run), package_(run.shown), programPath_(std::move(programPath)), finish_(std::move(finish)), random_(RunSeed()) {
+    : window_(window), run_(run), package_(run.shown), programPath_(std::move(programPath)), finish_(std::move(finish)),
+      random_(RunSeed()), composeRandom_(RunSeed() * 0x9E3779B97F4A7C15ull + 1) {
     RECT client{};
     ::GetClientRect(window_, &client);
     width_ = client.right > 0 ? client.right : ::GetSystemMetrics(SM_CXSCREEN);
@@ -59,8 +61,14 @@ COLORREF Slideshow::PrepareDataTables() {
     if (p.Trailer.DesktopBackground) desktop_ = compose::CopyDesktop(width_, height_);
     slide::Platform platform{desktop_ ? &*desktop_ : nullptr, compose::WindowsSystemColour, textRenderer_.get(),
                              win::ScreenDpi()};
-    composer_ = std::make_unique<slide::SlideComposer>(p, *file_, width_, height_, std::move(platform), random_);
+    composer_ = std::make_unique<slide::SlideComposer>(p, *file_, width_, height_, std::move(platform), composeRandom_);
     effectList_ = p.Strings.EffectList;
+    // From here on the composer belongs to the worker; the window thread only touches it while
+    // the worker has nothing to do (between taking a result and the next request).
+    wakePort_ = std::make_unique<WakePort>([this] { ItemPrepared(); });
+    preparer_ = std::make_unique<show::PrepareAhead<PreparedItem>>(
+        [this](int index, const std::atomic<bool>& cancel) { return PrepareItem(index, cancel); },
+        [port = wakePort_.get()] { port->Wake(); });
     return ToColorRefPixel(composer_->windowColour());
 }
 
@@ -75,14 +83,79 @@ void Slideshow::Start(bool allowTwoMonitors) {
     if (order_->Start()) effectList_.clear();
     const bool desktopStart = p.Trailer.DesktopStart != 0;
     showDirect_ = true;
-    LoadImage(order_->itemCounter(), desktopStart);
-    if (!desktopStart) ChooseNextCounter();
+    if (desktopStart) {
+        LoadImage(order_->itemCounter(), true, nullptr);
+        ArmFirstTimer(true);
+        PrepareNext();
+        return;
+    }
+    AwaitItem(Awaiting::kFirstItem);
+}
 
+void Slideshow::ArmFirstTimer(bool desktopStart) {
     show::FirstTimerInputs in;
     FillTimerInputs(in);
     in.desktopStart = desktopStart;
     const show::TimerDecision d = show::FirstTimer(in);
     ArmTimer(d.intervalMs, d.enable);
+}
+
+// On the worker thread.
+Slideshow::PreparedItem Slideshow::PrepareItem(int index, const std::atomic<bool>& cancel) {
+    PreparedItem out;
+    const package::Package& p = package_;
+    if (index < 0 || size_t(index) >= p.ItemInfos.size()) return out;
+    try {
+        if (slide::KindOfExtension(p.ItemInfos[size_t(index)].Ext) == slide::ItemKind::kVideo) {
+            out.videoBackdrop = composer_->ComposeVideoBackdrop();
+        } else {
+            out.frame = composer_->Compose(index, &cancel).frame;
+        }
+    } catch (const std::exception&) {
+        // As an undecodable picture: nothing changes on screen and the show goes on.
+        common::TraceCaughtException("item " + std::to_string(index));
+    }
+    return out;
+}
+
+// The item the counter names goes on screen once the worker has it: at once when it was prepared
+// ahead, otherwise when ItemPrepared hears of it.
+void Slideshow::AwaitItem(Awaiting stage) {
+    if (!preparer_ || !order_) return;
+    awaiting_ = stage;
+    awaitedIndex_ = order_->itemCounter();
+    if (std::optional<PreparedItem> item = preparer_->Take(awaitedIndex_)) {
+        ContinueWith(std::move(*item));
+        return;
+    }
+    preparer_->Request(awaitedIndex_);
+}
+
+void Slideshow::ItemPrepared() {
+    if (awaiting_ == Awaiting::kNothing || !preparer_) return;  // prepared ahead: kept for its tick
+    if (std::optional<PreparedItem> item = preparer_->Take(awaitedIndex_)) ContinueWith(std::move(*item));
+}
+
+// The rest of the first item or of the tick, in the order they always had.
+void Slideshow::ContinueWith(PreparedItem item) {
+    const Awaiting stage = std::exchange(awaiting_, Awaiting::kNothing);
+    if (closing_ || stage == Awaiting::kNothing) return;
+    LoadImage(awaitedIndex_, false, &item);
+    if (item.frame) composer_->RecycleFrame(std::move(item.frame->composed.frame));  // the worker is idle now
+    ChooseNextCounter();
+    if (stage == Awaiting::kFirstItem) {
+        ArmFirstTimer(false);
+    } else {
+        show::TimerInputs in;
+        FillTimerInputs(in);
+        const show::TimerDecision d = show::NextTimer(in);
+        ArmTimer(d.intervalMs, d.enable);
+    }
+    PrepareNext();
+}
+
+void Slideshow::PrepareNext() {
+    if (order_ && preparer_ && !closing_) preparer_->Request(order_->itemCounter());
 }
 
 void Slideshow::ChooseNextCounter() {
@@ -102,13 +175,7 @@ void Slideshow::SlideTimerTick() {
     }
     ArmTimer(intervalMs_, false);
     StopGif();
-    LoadImage(order_->itemCounter(), false);
-    ChooseNextCounter();
-
-    show::TimerInputs in;
-    FillTimerInputs(in);
-    const show::TimerDecision d = show::NextTimer(in);
-    ArmTimer(d.intervalMs, d.enable);
+    AwaitItem(Awaiting::kTick);
 }
 
 void Slideshow::FillTimerInputs(show::TimerInputs& in) const {
@@ -135,7 +202,7 @@ void Slideshow::RestartTimer() {
     AnimateGif();
 }
 
-void Slideshow::LoadImage(int index, bool overDesktop) {
+void Slideshow::LoadImage(int index, bool overDesktop, PreparedItem* prepared) {
     const package::Package& p = package_;
     const package::TSCItemInfo* item =
         index >= 0 && size_t(index) < p.ItemInfos.size() ? &p.ItemInfos[size_t(index)] : nullptr;
@@ -146,14 +213,14 @@ void Slideshow::LoadImage(int index, bool overDesktop) {
             showDirect_ = false;
             return;
         }
-        if (!item) return;
+        if (!item || !prepared) return;
         StopGif();
         StopVideo();  // a stand-alone Next or Back may leave a clip before its end
         if (slide::KindOfExtension(item->Ext) == slide::ItemKind::kVideo) {
-            PlayVideoItem(index, *item);
+            PlayVideoItem(index, *item, prepared->videoBackdrop);
             return;
         }
-        std::optional<slide::ItemFrame> frame = composer_->ComposeItem(index);
+        std::optional<slide::ItemFrame>& frame = prepared->frame;
         if (!frame) return;  // an item that does not decode is skipped; the screen keeps its picture
         placementRect_ = frame->composed.placement;
         if (frame->isGif) {
@@ -221,13 +288,13 @@ bool Slideshow::LoadGif(int index) {
     return loaded;
 }
 
-void Slideshow::PlayVideoItem(int index, const package::TSCItemInfo& item) {
+void Slideshow::PlayVideoItem(int index, const package::TSCItemInfo& item, const gfx::Bitmap32& backdrop) {
     const package::Package& p = package_;
     const std::filesystem::path path = package::TempFilePath(
         package::GetTempFolder(), package::ItemFileName(package::SanitizeExt(item.Ext)));
     package::ExtractPackageData(programPath_, path, package::ItemEntry(p, size_t(index)));
     // The clip plays in its panel over the background with the logo, shown at once everywhere.
-    ShowVideoBackdrop(composer_->ComposeVideoBackdrop());
+    ShowVideoBackdrop(backdrop);
 
     if (!video_) {
         video_ = std::make_unique<VideoPlayer>(window_);
@@ -332,6 +399,8 @@ void Slideshow::ApplyTimer() {
 }
 
 void Slideshow::StopTimer() {
+    // A tick still waiting for its item gives up: with the timer on again, the next tick shows it.
+    awaiting_ = Awaiting::kNothing;
     timerEnabled_ = false;
     ApplyTimer();
 }
@@ -352,12 +421,14 @@ void Slideshow::RequestClose() {
 void Slideshow::Next() {
     if (!order_ || closing_) return;
     worker_.SkipAndWait();  // a running transition ends on its picture first, its paints served
+    awaiting_ = Awaiting::kNothing;  // the tick that follows waits for its item itself
     ArmTimer(1, true);
 }
 
 void Slideshow::Back() {
     if (!order_ || closing_) return;
     worker_.SkipAndWait();
+    awaiting_ = Awaiting::kNothing;
     if (order_->Back()) effectList_.clear();
     ArmTimer(1, true);
 }
@@ -375,6 +446,8 @@ void Slideshow::Pause() {
 
 void Slideshow::Free() {
     StopTimer();
+    awaiting_ = Awaiting::kNothing;
+    if (preparer_) preparer_->Stop();  // an item under way gives up; the composer is free after this
     worker_.StopAndWait();
     gif_.Stop();
     // The device goes before its panel and the main window do.

@@ -2,9 +2,15 @@
 // The running slideshow of the full-screen saver: the display surfaces (the main window and, with
 // two monitors, a second window), the frames composed from the package, the slide timer with the
 // order rules, and the hand-over of every new frame to a transition or straight to the screen.
+//
+// Frames are composed on a worker thread, never on the window thread: as soon as an item is
+// shown, the order rules have chosen the next one and the worker prepares it, so the tick finds
+// it ready. A tick that finds its item not ready (the show went back, the worker is slow) asks
+// for it and carries on once it arrives; meanwhile the window thread keeps answering input.
 
 #include <windows.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,7 +25,9 @@
 #include "saver/run_config.h"
 #include "saver/transition_worker.h"
 #include "saver/video_player.h"
+#include "saver/wake_port.h"
 #include "show/item_order.h"
+#include "show/prepare_ahead.h"
 #include "show/timer_rules.h"
 #include "win/dib_section.h"
 
@@ -88,11 +96,26 @@ public:
     void ShowNotice(const std::wstring& text);
 
 private:
+    // What the worker makes for an item: the frame of a picture or GIF item (none when it does
+    // not decode), or the screen around a video item's panel.
+    struct PreparedItem {
+        std::optional<slide::ItemFrame> frame;
+        gfx::Bitmap32 videoBackdrop;
+    };
+    // Where the show waits for a prepared item: the first item of the run, or a tick's.
+    enum class Awaiting { kNothing, kFirstItem, kTick };
+
+    PreparedItem PrepareItem(int index, const std::atomic<bool>& cancel);
+    void AwaitItem(Awaiting stage);
+    void ItemPrepared();
+    void ContinueWith(PreparedItem item);
+    void PrepareNext();
+    void ArmFirstTimer(bool desktopStart);
     void SlideTimerTick();
     void RestartTimer();
     void FillTimerInputs(show::TimerInputs& in) const;
     void ChooseNextCounter();
-    void LoadImage(int index, bool overDesktop);
+    void LoadImage(int index, bool overDesktop, PreparedItem* prepared);
     void ShowFrame(const gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item);
     void StartTransition(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect, int steps);
     void StartEnterSound(const package::TSCItemInfo*) {}  // music: the item's enter sound, as it appears
@@ -101,7 +124,7 @@ private:
     void AnimateGif() { gif_.Animate(); }  // once the GIF item's first frame is on screen
     void StopGif() { gif_.Stop(); }        // every item change stops the animation
     bool LoadGif(int index);
-    void PlayVideoItem(int index, const package::TSCItemInfo& item);
+    void PlayVideoItem(int index, const package::TSCItemInfo& item, const gfx::Bitmap32& backdrop);
     void ShowVideoBackdrop(const gfx::Bitmap32& frame);
     void VideoEnded();
     void StopVideo();
@@ -115,11 +138,17 @@ private:
     int height_ = 0;
 
     common::SeededRandom random_;
+    common::SeededRandom composeRandom_;  // the composer's own: it draws on the worker thread
     std::unique_ptr<text::TextRenderer> textRenderer_;
     std::optional<package::InputFile> file_;
     std::optional<gfx::Bitmap32> desktop_;
     std::unique_ptr<slide::SlideComposer> composer_;
     std::unique_ptr<show::ItemOrder> order_;
+    // After the composer and what it reads: the worker uses them until it is stopped.
+    std::unique_ptr<WakePort> wakePort_;
+    std::unique_ptr<show::PrepareAhead<PreparedItem>> preparer_;
+    Awaiting awaiting_ = Awaiting::kNothing;
+    int awaitedIndex_ = -1;
     std::string effectList_;
 
     win::DibSection display_;               // what the main window shows

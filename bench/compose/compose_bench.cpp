@@ -1,9 +1,11 @@
 // compose_bench: the cost of turning a 24-megapixel JPEG into a 3840 x 2160 frame (decode with
 // orientation, placement, bilinear stretch, logo, anti-aliased caption), next to libjpeg-turbo
-// decoding the same file alone. Prints both and their ratio; the aim is a ratio of 1.3 or less.
+// decoding the same file alone into a buffer it keeps. Prints both and their ratio; the aim is a
+// ratio of 1.3 or less. LoadAndComposeFresh is the same work with new buffers per item.
 // Our decoder alone is timed too, upright, turned half round and turned a quarter, so the cost of
 // the orientation shows apart from the composing.
-// Also the background repaint of every gradient style at that size.
+// Also the background repaint of every gradient style at that size, and the time from the slide
+// timer's tick to the first transition frame with the item prepared ahead and composed in the tick.
 //
 // The test photo is made here (smooth colour fields with grain, quality 90), so the figures do not
 // depend on a file on disk.
@@ -27,6 +29,9 @@
 #include "gfx/compose/loaders.h"
 #include "gfx/compose/logo.h"
 #include "gfx/pixel_path.h"
+#include "trans/bitmap_painter.h"
+#include "trans/clock.h"
+#include "trans/runner.h"
 
 namespace {
 
@@ -92,9 +97,12 @@ const std::vector<uint8_t>& Photo(int orientation) {
     return it->second;
 }
 
-// libjpeg-turbo alone: the same file into a 32-bit buffer of its size.
+// libjpeg-turbo alone: the same file into a 32-bit buffer of its size, the buffer made once, as
+// a program decoding a series of photos would keep it. (A fresh buffer per decode would add the
+// first touch of every one of its pages, hundreds of milliseconds for 96 MB, to the reference.)
 void DecodeOnly(benchmark::State& state) {
     const auto& bytes = Photo(1);
+    std::vector<uint8_t> pixels(size_t(kPhotoWidth) * kPhotoHeight * 4);
     for (auto _ : state) {
         jpeg_decompress_struct info{};
         jpeg_error_mgr err{};
@@ -104,7 +112,6 @@ void DecodeOnly(benchmark::State& state) {
         jpeg_read_header(&info, TRUE);
         info.out_color_space = JCS_EXT_BGRA;
         jpeg_start_decompress(&info);
-        std::vector<uint8_t> pixels(size_t(info.output_width) * info.output_height * 4);
         while (info.output_scanline < info.output_height) {
             JSAMPROW row = pixels.data() + size_t(info.output_scanline) * info.output_width * 4;
             jpeg_read_scanlines(&info, &row, 1);
@@ -160,12 +167,26 @@ public:
         request_.caption = &caption_;
     }
 
-    gfx::Bitmap32 Frame(const std::vector<uint8_t>& jpeg) {
-        auto decoded = gfx::codec::DecodePicture(jpeg, ".jpg");
+    // As the saver composes an item: the picture shrinks while decoding when the screen needs
+    // less (never for this photo on this screen), and the decode and the frame reuse the memory
+    // of the last ones. With `fresh`, both are new buffers each time, as before that reuse.
+    const gfx::Bitmap32& Frame(const std::vector<uint8_t>& jpeg, bool fresh = false) {
+        gfx::codec::DecodeOptions options;
+        options.shrink = {gfx::codec::ShrinkHint::Rule::kEitherSide, kScreenWidth, kScreenHeight};
+        if (fresh) {
+            sparePicture_ = {};
+            frame_ = {};
+        }
+        options.recycled = &sparePicture_;
+        auto decoded = gfx::codec::DecodePicture(jpeg, ".jpg", options);
         if (!decoded) throw std::runtime_error(decoded.error());
+        request_.ownWidth = decoded.value().fullWidth;
+        request_.ownHeight = decoded.value().fullHeight;
         gfx::Bitmap32 picture = compose::PreparePicture(std::move(decoded.value()), 0);
         common::SeededRandom random(2);
-        return compose::ComposeFrame(request_, picture, random).frame;
+        frame_ = compose::ComposeFrame(request_, picture, random, std::move(frame_)).frame;
+        sparePicture_ = std::move(picture);
+        return frame_;
     }
 
 private:
@@ -174,15 +195,86 @@ private:
     compose::Logo logo_;
     compose::OverlayText caption_;
     compose::FrameRequest request_;
+    gfx::Bitmap32 sparePicture_;
+    gfx::Bitmap32 frame_;
 };
 
 void LoadAndCompose(benchmark::State& state) {
     const auto& bytes = Photo(int(state.range(0)));
     Composer composer;
-    composer.Frame(bytes);  // fonts and caches warm, as after the first item
+    composer.Frame(bytes);  // fonts and caches warm, buffers made, as after the first item
     for (auto _ : state) {
-        gfx::Bitmap32 frame = composer.Frame(bytes);
+        const gfx::Bitmap32& frame = composer.Frame(bytes);
         benchmark::DoNotOptimize(frame.data());
+    }
+}
+
+// The same with a new picture buffer and a new frame per item: what every item cost before the
+// saver kept its buffers.
+void LoadAndComposeFresh(benchmark::State& state) {
+    const auto& bytes = Photo(int(state.range(0)));
+    Composer composer;
+    composer.Frame(bytes);
+    for (auto _ : state) {
+        const gfx::Bitmap32& frame = composer.Frame(bytes, true);
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+
+// From the slide timer's tick to the first transition frame on a 4K display: the window thread
+// hands the new frame to the transition worker, which copies it and the picture on screen and
+// computes and paints its first frame (Slide From Left here). Arg 1: the item was prepared ahead,
+// as the saver does now; Arg 0: the tick first loads and composes it with new buffers, as before;
+// Arg 2: prepared ahead, and the worker's three pictures kept from the last transition instead of
+// made new (the worker frees them at each transition's end today; their first touch costs most).
+// One thread does it all here, so the figure is the work between the tick and that frame; the
+// frame delay is 9 ms.
+class FirstFrameOnly final : public trans::Painter {
+public:
+    FirstFrameOnly(gfx::Bitmap32& display, trans::TransitionFlags& flags) : display_(display), flags_(flags) {}
+    void Paint(const gfx::Bitmap32& source, const trans::PaintCall& call) override {
+        trans::PaintInto(trans::PixelRows{display_.data(), display_.width(), display_.height()}, source, call);
+    }
+    void EndFrame() override { flags_.StopRequested = true; }
+
+private:
+    gfx::Bitmap32& display_;
+    trans::TransitionFlags& flags_;
+};
+
+// Time runs on by a frame delay at every look, so no frame waits.
+class RunningClock final : public trans::FrameClock {
+public:
+    uint32_t TickCount() override { return now_ += 10; }
+    void Sleep(int) override {}
+
+private:
+    uint32_t now_ = 0;
+};
+
+void TickToFirstFrame(benchmark::State& state) {
+    const bool prepared = state.range(0) != 0;
+    const bool kept = state.range(0) == 2;
+    trans::TransitionPictures keptPictures;
+    const auto& bytes = Photo(1);
+    Composer composer;
+    gfx::Bitmap32 ready = composer.Frame(bytes);  // what the worker prepared while the last item showed
+    gfx::Bitmap32 display(kScreenWidth, kScreenHeight, 0xFF336699u);
+    common::SeededRandom random(3);
+    for (auto _ : state) {
+        const gfx::Bitmap32& frame = prepared ? ready : composer.Frame(bytes, true);
+        trans::TransitionPictures fresh;
+        trans::TransitionPictures& pictures = kept ? keptPictures : fresh;
+        pictures.NewPicture = frame;
+        pictures.OldPicture = display;
+        pictures.Scratch.SetSize(frame.width(), frame.height());
+        trans::TransitionFlags flags;
+        flags.Begin();
+        flags.SuppressFinalPaint = true;
+        RunningClock clock;
+        FirstFrameOnly painter(display, flags);
+        trans::RunTransition(trans::TransitionParams{1, 9, 64}, pictures, {flags, clock, painter, random});
+        benchmark::DoNotOptimize(display.data());
     }
 }
 
@@ -201,6 +293,8 @@ BENCHMARK(DecodeOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Load)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LoadAndCompose)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LoadAndCompose)->Arg(6)->Unit(benchmark::kMillisecond)->MinTime(2.0);  // EXIF: turn 90 degrees
+BENCHMARK(LoadAndComposeFresh)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(TickToFirstFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Keeps each benchmark's time per iteration so the ratio can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -226,11 +320,19 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto decode = reporter.seconds.find("DecodeOnly");
-    for (const char* name : {"LoadAndCompose/1", "LoadAndCompose/6"}) {
+    for (const char* name : {"LoadAndCompose/1", "LoadAndCompose/6", "LoadAndComposeFresh/1"}) {
         const auto compose = reporter.seconds.find(name);
         if (decode == reporter.seconds.end() || compose == reporter.seconds.end()) continue;
         std::printf("%s / DecodeOnly = %.2f in processor time (goal <= 1.30)\n", name, compose->second / decode->second);
     }
+    const auto today = reporter.seconds.find("TickToFirstFrame/0");
+    const auto ahead = reporter.seconds.find("TickToFirstFrame/1");
+    const auto keptToo = reporter.seconds.find("TickToFirstFrame/2");
+    if (today != reporter.seconds.end() && ahead != reporter.seconds.end() && keptToo != reporter.seconds.end())
+        std::printf("tick to first transition frame: %.1f ms prepared ahead, %.1f ms composed in the tick, "
+                    "%.1f ms prepared with the worker's pictures kept (processor time; goal under the 9 ms "
+                    "frame delay)\n",
+                    ahead->second * 1000, today->second * 1000, keptToo->second * 1000);
     benchmark::Shutdown();
     return 0;
 }

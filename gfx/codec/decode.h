@@ -22,6 +22,7 @@
 // a small file that declares a huge picture is refused before anything of that size is allocated.
 // ICO and Windows metafiles decode only in the Windows build, through the system.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -70,6 +71,13 @@ struct DecodeOptions {
 
     uint64_t maxPixels = kDefaultMaxPixels;
     ShrinkHint shrink;
+    // A bitmap whose memory the result may take over (the JPEG decoder does; the bitmap is then
+    // left empty). Handing back the last picture's bitmap keeps a series of photos from
+    // allocating, and touching for the first time, a new buffer of tens of megabytes each.
+    Bitmap32* recycled = nullptr;
+    // Turns true when the picture is no longer wanted: a decoder that watches it (JPEG) stops at
+    // its next band of rows with the error "cancelled".
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct Picture {

@@ -4,6 +4,7 @@
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <algorithm>
 #include <bit>
+#include <utility>
 #include <vector>
 
 #include <jerror.h>
@@ -164,7 +165,12 @@ DecodeResult DecodeJpeg(Bytes bytes, const DecodeOptions& options) {
     picture.format = PictureFormat::kJpeg;
     picture.fullWidth = fullWidth;
     picture.fullHeight = fullHeight;
-    picture.bitmap.SetSize(swap ? height : width, swap ? width : height, 0);  // every pixel is written
+    if (options.recycled) picture.bitmap = std::exchange(*options.recycled, Bitmap32());
+    // Every pixel is written: a recycled bitmap of the size is used as it is.
+    const int uprightWidth = swap ? height : width, uprightHeight = swap ? width : height;
+    if (picture.bitmap.width() != uprightWidth || picture.bitmap.height() != uprightHeight ||
+        picture.bitmap.byteSize() != size_t(width) * size_t(height) * sizeof(Pixel))
+        picture.bitmap.SetSize(uprightWidth, uprightHeight, 0);
 
     // Rows that stay rows decode straight into their place (CMYK rows are as wide as BGRA ones, so
     // they convert there too) and are mirrored there when need be. Turned pictures gather a band
@@ -172,9 +178,14 @@ DecodeResult DecodeJpeg(Bytes bytes, const DecodeOptions& options) {
     std::vector<Pixel> band(swap ? size_t(width) * kPlacementBandRows : 0);
     int banded = 0;  // stored rows waiting in the band
     Pixel* const out = picture.bitmap.data();
+    bool cancelled = false;
     const bool decoded = d.Run([&](jpeg_decompress_struct& i) {
         jpeg_start_decompress(&i);
         while (i.output_scanline < i.output_height) {
+            if (options.cancel && options.cancel->load(std::memory_order_relaxed)) {
+                cancelled = true;
+                return;
+            }
             const int y = int(i.output_scanline);
             const int wanted = std::min(height - y, kPlacementBandRows - banded);
             JSAMPROW rows[kPlacementBandRows];
@@ -199,6 +210,7 @@ DecodeResult DecodeJpeg(Bytes bytes, const DecodeOptions& options) {
         }
     });
     if (!decoded) return Fail(PictureFormat::kJpeg, d.message());
+    if (cancelled) return Fail(PictureFormat::kJpeg, "cancelled");
     if (d.endedEarly()) return Fail(PictureFormat::kJpeg, "the file ends before the picture does");
     return DecodeResult::Ok(std::move(picture));
 }

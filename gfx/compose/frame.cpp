@@ -1,5 +1,8 @@
 #include "gfx/compose/frame.h"
 
+#include <cstring>
+#include <utility>
+
 #include "gfx/compose/picture_layer.h"
 #include "gfx/compose/placement.h"
 #include "gfx/compose/transparent_colour.h"
@@ -15,6 +18,35 @@ gfx::Bitmap32 BackgroundCopy(const FrameRequest& request) {
     gfx::Bitmap32 frame(request.width, request.height, gfx::kOpaqueBlack);
     if (bg) gfx::Copy(frame, 0, 0, *bg);
     return frame;
+}
+
+// The background into `frame` (whose memory is kept when it has the size) everywhere but
+// `covered`, which the caller paints over completely: a fitted photo hides most of the background,
+// and copying that part too would cost a frame's worth of memory traffic for nothing.
+void BackgroundAround(const FrameRequest& request, const gfx::Rect& covered, gfx::Bitmap32& frame) {
+    if (frame.width() != request.width || frame.height() != request.height ||
+        frame.byteSize() != size_t(request.width) * size_t(request.height) * sizeof(gfx::Pixel))
+        frame.SetSize(request.width, request.height);
+    const gfx::Bitmap32* bg = request.background;
+    const bool whole = bg && bg->width() == request.width && bg->height() == request.height;
+    const auto span = [&](int y, int x0, int x1) {
+        if (x1 <= x0) return;
+        gfx::Pixel* out = frame.row(y) + x0;
+        if (whole) {
+            std::memcpy(out, bg->row(y) + x0, size_t(x1 - x0) * sizeof(gfx::Pixel));
+            return;
+        }
+        for (int x = x0; x < x1; ++x)
+            out[x - x0] = bg && x < bg->width() && y < bg->height() ? bg->at(x, y) : gfx::kOpaqueBlack;
+    };
+    for (int y = 0; y < request.height; ++y) {
+        if (y < covered.top || y >= covered.bottom) {
+            span(y, 0, request.width);
+        } else {
+            span(y, 0, covered.left);
+            span(y, covered.right, request.width);
+        }
+    }
 }
 
 void DrawOverlays(gfx::Bitmap32& target, const FrameRequest& request) {
@@ -48,11 +80,16 @@ gfx::Bitmap32 PrepareGifPicture(gfx::Bitmap32 picture, bool transparent, ColorRe
     return picture;
 }
 
-ComposedFrame ComposeFrame(const FrameRequest& request, const gfx::Bitmap32& picture, common::RandomSource& random) {
-    ComposedFrame out{BackgroundCopy(request), {}};
+ComposedFrame ComposeFrame(const FrameRequest& request, const gfx::Bitmap32& picture, common::RandomSource& random,
+                           gfx::Bitmap32 recycled) {
+    ComposedFrame out{std::move(recycled), {}};
     const int w = request.ownWidth > 0 ? request.ownWidth : picture.width();
     const int h = request.ownHeight > 0 ? request.ownHeight : picture.height();
     out.placement = PlacePicture(request.sizeMode, request.width, request.height, w, h, random);
+    // An opaque picture without a mask overwrites every pixel of its visible placement.
+    const bool covers = !request.isGif && !request.mask && !picture.empty();
+    const gfx::Rect covered = covers ? gfx::Intersect(out.placement, {0, 0, request.width, request.height}) : gfx::Rect{};
+    BackgroundAround(request, covered, out.frame);
     DrawPictureLayer(picture, out.frame, out.placement, !request.isGif, request.mask);
     DrawOverlays(out.frame, request);
     return out;

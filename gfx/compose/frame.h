@@ -46,8 +46,10 @@ struct ComposedFrame {
 };
 
 // The frame for a prepared picture; a still picture is drawn opaque. The placement is the only use
-// of `random` (random size modes).
-ComposedFrame ComposeFrame(const FrameRequest& request, const gfx::Bitmap32& picture, common::RandomSource& random);
+// of `random` (random size modes). The frame is drawn in `recycled`'s memory when it has enough
+// (hand back the last frame of this size so a show of photos does not allocate one per item).
+ComposedFrame ComposeFrame(const FrameRequest& request, const gfx::Bitmap32& picture, common::RandomSource& random,
+                           gfx::Bitmap32 recycled = {});
 
 // What later GIF frames are drawn over: the background with logo and caption, no picture.
 gfx::Bitmap32 ComposeBackdrop(const FrameRequest& request);

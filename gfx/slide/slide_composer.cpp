@@ -77,7 +77,8 @@ SlideComposer::SlideComposer(const package::Package& package, const package::Byt
 
 std::optional<SlideComposer::Picture> SlideComposer::DecodeItem(const package::TSCItemInfo& item,
                                                                 const std::vector<uint8_t>& bytes, bool isGif,
-                                                                std::string& failure) const {
+                                                                const std::atomic<bool>* cancel,
+                                                                std::string& failure) {
     const unsigned flags = unsigned(item.ImageFlags) & 7u;
     if (isGif) {
         // The first frame as the animation composes it; it stays see-through where the GIF is
@@ -91,7 +92,10 @@ std::optional<SlideComposer::Picture> SlideComposer::DecodeItem(const package::T
         // A file named .gif that holds another format shows as the still picture it is.
     }
     const int sizeMode = SizeModeOf(item, package_.Trailer);
-    gfx::codec::DecodeResult decoded = gfx::codec::DecodePicture(bytes, item.Ext, DecodeOptionsFor(sizeMode, width_, height_));
+    gfx::codec::DecodeOptions options = DecodeOptionsFor(sizeMode, width_, height_);
+    options.recycled = &sparePicture_;
+    options.cancel = cancel;
+    gfx::codec::DecodeResult decoded = gfx::codec::DecodePicture(bytes, item.Ext, options);
     if (!decoded) {
         failure = "does not decode: " + decoded.error();
         return std::nullopt;
@@ -115,7 +119,7 @@ compose::FrameRequest SlideComposer::RequestFor(const package::TSCItemInfo& item
     return r;
 }
 
-ItemOutcome SlideComposer::Compose(int index) {
+ItemOutcome SlideComposer::Compose(int index, const std::atomic<bool>* cancel) {
     ItemOutcome out;
     const int count = int(package_.ItemInfos.size());
     if (index < 0 || index >= count) {
@@ -141,7 +145,7 @@ ItemOutcome SlideComposer::Compose(int index) {
         out.failure = name + " " + problem;
         return out;
     }
-    std::optional<Picture> picture = DecodeItem(item, bytes, kind == ItemKind::kGif, problem);
+    std::optional<Picture> picture = DecodeItem(item, bytes, kind == ItemKind::kGif, cancel, problem);
     if (!picture) {
         out.failure = name + " " + problem;
         return out;
@@ -162,8 +166,10 @@ ItemOutcome SlideComposer::Compose(int index) {
     compose::FrameRequest request = RequestFor(item, caption, mask ? &*mask : nullptr, picture->isGif);
     request.ownWidth = picture->ownWidth;
     request.ownHeight = picture->ownHeight;
-    out.frame = ItemFrame{compose::ComposeFrame(request, picture->bitmap, random_), picture->isGif, {}};
+    out.frame = ItemFrame{compose::ComposeFrame(request, picture->bitmap, random_, std::exchange(spareFrame_, {})),
+                          picture->isGif, {}};
     if (picture->isGif) out.frame->gifBackdrop = compose::ComposeBackdrop(request);
+    if (!picture->isGif) sparePicture_ = std::move(picture->bitmap);
     return out;
 }
 

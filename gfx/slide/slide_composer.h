@@ -3,9 +3,11 @@
 // package asks), its logo, and per item the decoded picture with its mask, image effects and
 // caption. The saver shows these frames; `scrpack render` writes the same ones.
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/package/byte_source.h"
@@ -61,8 +63,14 @@ public:
     // only if it decodes as a picture). None for an index outside the items, a video item, or a
     // picture that does not decode: the show keeps what it shows and goes on. Renews the
     // background first when the package asks for it.
-    ItemOutcome Compose(int index);
+    // `cancel`, when given, turning true stops a long decode early (the outcome then has no frame).
+    ItemOutcome Compose(int index, const std::atomic<bool>* cancel = nullptr);
     std::optional<ItemFrame> ComposeItem(int index) { return Compose(index).frame; }
+
+    // Hands a shown frame's memory back for the next item's frame. The decoded picture's memory
+    // is kept the same way from one item to the next, so a show of photos of one size allocates
+    // its large buffers once.
+    void RecycleFrame(gfx::Bitmap32 frame) { spareFrame_ = std::move(frame); }
 
     // The screen around a video item's panel: the background (renewed first when the package
     // asks, as for every item) with the logo, and no caption.
@@ -71,7 +79,7 @@ public:
 private:
     struct Picture;
     std::optional<Picture> DecodeItem(const package::TSCItemInfo& item, const std::vector<uint8_t>& bytes,
-                                      bool isGif, std::string& failure) const;
+                                      bool isGif, const std::atomic<bool>* cancel, std::string& failure);
     compose::FrameRequest RequestFor(const package::TSCItemInfo& item, const compose::OverlayText& caption,
                                      const gfx::Bitmap32* mask, bool isGif) const;
 
@@ -87,6 +95,8 @@ private:
     std::optional<gfx::Bitmap32> backgroundPicture_;
     std::optional<compose::Logo> logo_;
     std::vector<std::string> notes_;
+    gfx::Bitmap32 sparePicture_;  // the last decoded picture's memory, for the next decode
+    gfx::Bitmap32 spareFrame_;    // a shown frame's memory, for the next frame
 };
 
 }  // namespace slide

@@ -64,3 +64,47 @@ TEST(JpegShrink, OtherFormatsDecodeAtFullSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Memory handed back from an earlier picture: the result is the same picture, whatever the
+// bitmap held and whatever its size, and the bitmap is taken.
+TEST(JpegRecycled, DecodesIntoTheBitmapHandedBack) {
+    struct Case {
+        const char* file;
+        int recycledWidth, recycledHeight;
+    };
+    const Case cases[] = {
+        {"jpeg_large.jpg", 203, 131},        // the size: used as it is
+        {"jpeg_large.jpg", 50, 50},          // another size
+        {"jpeg_large_exif6.jpg", 131, 203},  // turned upright into it
+        {"jpeg_large_exif6.jpg", 203, 131},  // the stored size, not the upright one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + std::string(" into ") + std::to_string(c.recycledWidth) + "x" +
+                     std::to_string(c.recycledHeight));
+        const auto plain = DecodePictureFile(codec_test::Fixture(c.file));
+        ASSERT_TRUE(plain.ok()) << plain.error();
+        gfx::Bitmap32 old(c.recycledWidth, c.recycledHeight, 0x12345678u);
+        DecodeOptions options;
+        options.recycled = &old;
+        const auto reused = DecodePictureFile(codec_test::Fixture(c.file), options);
+        ASSERT_TRUE(reused.ok()) << reused.error();
+        EXPECT_TRUE(reused->bitmap == plain->bitmap);
+        EXPECT_TRUE(old.empty());
+        EXPECT_EQ(old.width(), 0);
+    }
+}
+
+TEST(JpegRecycled, AnUnwantedPictureStopsDecoding) {
+    std::atomic<bool> cancel = true;
+    DecodeOptions options;
+    options.cancel = &cancel;
+    const auto result = DecodePictureFile(codec_test::Fixture("jpeg_large.jpg"), options);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("cancelled"), std::string::npos) << result.error();
+    cancel = false;
+    EXPECT_TRUE(DecodePictureFile(codec_test::Fixture("jpeg_large.jpg"), options).ok());
+}
+
+}  // namespace

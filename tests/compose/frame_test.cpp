@@ -119,6 +119,55 @@ TEST_F(Frame, MissingBackgroundAndOverlaysLeaveBlack) {
     EXPECT_EQ(out.placement, (gfx::Rect{5, 0, 25, 20}));  // mode 0 fits
 }
 
+// A frame drawn in the memory of an old one (full of other pixels) is the frame drawn afresh: the
+// background reaches every pixel the picture does not cover, wherever the picture lands.
+TEST_F(Frame, ARecycledFrameComesOutAsAFreshOne) {
+    gfx::Bitmap32 patterned(200, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) patterned.at(x, y) = gfx::MakePixel(255, uint8_t(x), uint8_t(y), uint8_t(x ^ y));
+    gfx::Bitmap32 smallGround(150, 70, kGround);  // smaller than the frame: black beyond it
+    gfx::Bitmap32 seeThrough(40, 20, kRed);
+    seeThrough.at(3, 3) = 0;
+    gfx::Bitmap32 mask(40, 20, kWhite);
+    mask.at(5, 5) = gfx::kOpaqueBlack;
+
+    struct Case {
+        const char* name;
+        int sizeMode;
+        int pictureWidth, pictureHeight;
+        const gfx::Bitmap32* background;
+        bool isGif;
+        const gfx::Bitmap32* mask;
+        int recycledWidth, recycledHeight;
+    };
+    const Case cases[] = {
+        {"own size inside", kSizeOwnCentred, 40, 20, &patterned, false, nullptr, 200, 100},
+        {"own size beyond every edge", kSizeOwnCentred, 300, 160, &patterned, false, nullptr, 200, 100},
+        {"fitted, bars left and right", kSizeFit, 40, 40, &patterned, false, nullptr, 200, 100},
+        {"stretched", kSizeStretch, 40, 20, &patterned, false, nullptr, 200, 100},
+        {"smaller background", kSizeOwnCentred, 40, 20, &smallGround, false, nullptr, 200, 100},
+        {"no background", kSizeOwnCentred, 40, 20, nullptr, false, nullptr, 200, 100},
+        {"see-through GIF", kSizeOwnCentred, 40, 20, &patterned, true, nullptr, 200, 100},
+        {"masked", kSizeOwnCentred, 40, 20, &patterned, false, &mask, 200, 100},
+        {"recycled of another size", kSizeOwnCentred, 40, 20, &patterned, false, nullptr, 120, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        request.sizeMode = c.sizeMode;
+        request.background = c.background;
+        request.isGif = c.isGif;
+        request.mask = c.mask;
+        gfx::Bitmap32 picture(c.pictureWidth, c.pictureHeight, kRed);
+        if (c.isGif) picture = seeThrough;
+        ScriptedRandom freshRandom, recycledRandom;
+        const ComposedFrame fresh = ComposeFrame(request, picture, freshRandom);
+        const ComposedFrame recycled =
+            ComposeFrame(request, picture, recycledRandom, gfx::Bitmap32(c.recycledWidth, c.recycledHeight, 0x12345678u));
+        EXPECT_EQ(recycled.placement, fresh.placement);
+        EXPECT_TRUE(recycled.frame == fresh.frame);
+    }
+}
+
 TEST(PreparePicture, ColoursOverBlackThenEffectsInOrder) {
     gfx::Bitmap32 decoded(2, 2, kWhite);
     decoded.at(0, 0) = gfx::MakePixel(255, 10, 20, 200);
