@@ -10,6 +10,7 @@
 #include "common/random.h"
 #include "saver/frame_timing.h"
 #include "trans/bitmap_painter.h"
+#include "trans/row_splitter.h"
 #include "trans/runner.h"
 #include "win/handles.h"
 #include "win/window.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr wchar_t kPortClass[] = L"SaverTransitionPort";
 constexpr UINT kPaintMessage = WM_APP + 1;  // wParam: the run's serial; lParam: PaintRequest*
 constexpr UINT kEndedMessage = WM_APP + 2;  // wParam: the run's serial
+constexpr UINT kDrawMessage = WM_APP + 3;   // wParam: the run's serial; lParam: DrawRequest*; result: drawn
 // The close path wakes up at least this often, in case a wake-up for a paint call was missed.
 constexpr DWORD kWaitSliceMs = 50;
 
@@ -29,7 +31,13 @@ struct PaintRequest {
     const trans::PaintCall* call;
 };
 
-// Hands each paint to the window's thread and waits until it has been carried out there.
+struct DrawRequest {
+    const gfx::Rect* changed;
+    const trans::RowDraw* draw;
+};
+
+// Hands each paint, and each frame an effect draws straight into the display, to the window's
+// thread and waits until it has been carried out there.
 class CrossThreadPainter final : public trans::Painter {
 public:
     CrossThreadPainter(HWND port, uint64_t serial) : port_(port), serial_(serial) {}
@@ -37,6 +45,10 @@ public:
     void Paint(const gfx::Bitmap32& source, const trans::PaintCall& call) override {
         PaintRequest request{&source, &call};
         ::SendMessageW(port_, kPaintMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&request));
+    }
+    bool Draw(const gfx::Rect& changed, const trans::RowDraw& draw) override {
+        DrawRequest request{&changed, &draw};
+        return ::SendMessageW(port_, kDrawMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&request)) != 0;
     }
 
 private:
@@ -104,6 +116,8 @@ protected:
             case kEndedMessage:
                 owner_.Ended(uint64_t(wp));
                 return 0;
+            case kDrawMessage:
+                return owner_.Draw(uint64_t(wp), reinterpret_cast<const void*>(lp)) ? 1 : 0;
             default:
                 return Window::HandleMessage(msg, wp, lp);
         }
@@ -192,6 +206,37 @@ void TransitionWorker::Paint(uint64_t serial, const void* request) {
     const auto& r = *static_cast<const PaintRequest*>(request);
     Apply(*run_->display, *r.source, *r.call);
     ShowOnTarget(run_->target, *run_->display, r.call->DestRect);
+}
+
+bool TransitionWorker::Draw(uint64_t serial, const void* request) {
+    if (!run_ || run_->serial != serial) return true;  // a run already reaped: its frame is dropped
+    const auto& r = *static_cast<const DrawRequest*>(request);
+    win::DibSection& display = *run_->display;
+    gfx::Pixel* bits = display.bits();
+    if (!bits) return true;  // as for a paint: nothing to draw on
+    const trans::PixelRows target{bits, display.width(), display.height()};
+    const gfx::Rect& changed = *r.changed;
+    if (gfx::Intersect(changed, target.bounds()) != changed) return false;  // drawn in the effect's picture
+    ::GdiFlush();
+    if (!splitter_ && changed.width() * (long long)changed.height() >= trans::RowSplitter::kMinSplitPixels) {
+        try {
+            splitter_ = std::make_unique<trans::RowSplitter>();
+        } catch (...) {
+            common::TraceCaughtException("transition helper thread");  // drawn on this thread alone
+        }
+    }
+    try {
+        if (splitter_) {
+            splitter_->Run(*r.draw, target, changed.width(), changed.top, changed.bottom);
+        } else {
+            (*r.draw)(target, changed.top, changed.bottom);
+        }
+    } catch (...) {
+        // The frame stays partly drawn; the next frame or the final paint covers it.
+        common::TraceCaughtException("transition frame");
+    }
+    ShowOnTarget(run_->target, display, changed);
+    return true;
 }
 
 void TransitionWorker::Ended(uint64_t serial) {

@@ -12,6 +12,7 @@
 
 #include "gfx/bitmap32.h"
 #include "trans/flags.h"
+#include "trans/row_splitter.h"
 #include "win/dib_section.h"
 
 namespace saver {
@@ -63,12 +64,15 @@ private:
     class PaintPort;
 
     void Paint(uint64_t serial, const void* request);
+    bool Draw(uint64_t serial, const void* request);
     void Ended(uint64_t serial);
     void Wait();
     void Reap(bool notify);
     void ShowAtOnce(HWND target, win::DibSection& display, const gfx::Bitmap32& frame);
 
     std::unique_ptr<PaintPort> port_;
+    // Draws large frames on two threads; made at the first such frame and kept with the worker.
+    std::unique_ptr<trans::RowSplitter> splitter_;
     std::unique_ptr<Run> run_;
     uint64_t nextSerial_ = 1;
 };

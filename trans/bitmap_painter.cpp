@@ -1,13 +1,46 @@
 #include "trans/bitmap_painter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace trans {
 namespace {
 
 using gfx::Rect;
+
+// Above this many bytes a paint is larger than the caches and its pixels are next read by the
+// blit, from memory: stores that bypass the cache then spare reading every target line first.
+constexpr size_t kStreamingBytes = size_t(4) << 20;
+
+void CopyRow(gfx::Pixel* to, const gfx::Pixel* from, size_t n, bool streaming) {
+#if defined(__SSE2__)
+    if (streaming) {
+        size_t i = 0;
+        for (; i < n && (reinterpret_cast<uintptr_t>(to + i) & 15) != 0; ++i) to[i] = from[i];
+        for (; i + 4 <= n; i += 4) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        }
+        for (; i < n; ++i) to[i] = from[i];
+        return;
+    }
+#endif
+    (void)streaming;
+    std::memcpy(to, from, n * sizeof(gfx::Pixel));
+}
+
+// Makes the streamed stores visible before anyone else reads the target.
+void EndStreaming(bool streaming) {
+#if defined(__SSE2__)
+    if (streaming) _mm_sfence();
+#endif
+    (void)streaming;
+}
 
 void Copy(const gfx::Bitmap32& source, Rect src, PixelRows target, Rect dst) {
     // Trim each side by whatever sticks out of either bitmap.
@@ -18,11 +51,13 @@ void Copy(const gfx::Bitmap32& source, Rect src, PixelRows target, Rect dst) {
     const int w = src.width() - cutLeft - cutRight;
     const int h = src.height() - cutTop - cutBottom;
     if (w <= 0 || h <= 0) return;
+    const bool streaming = size_t(w) * size_t(h) * sizeof(gfx::Pixel) >= kStreamingBytes;
     for (int row = 0; row < h; ++row) {
         const gfx::Pixel* from = source.row(src.top + cutTop + row) + src.left + cutLeft;
         gfx::Pixel* to = target.row(dst.top + cutTop + row) + dst.left + cutLeft;
-        std::memcpy(to, from, size_t(w) * sizeof(gfx::Pixel));
+        CopyRow(to, from, size_t(w), streaming);
     }
+    EndStreaming(streaming);
 }
 
 // Nearest source pixel for each target pixel, sampled at pixel centres.
@@ -64,7 +99,53 @@ void Stretch(const gfx::Bitmap32& source, Rect src, PixelRows target, Rect dst) 
     }
 }
 
+// A row's source columns as runs of consecutive pixels: long runs copy as blocks.
+struct ColumnRun {
+    int to;    // offset in the target row
+    int from;  // source column
+    int length;
+};
+
 }  // namespace
+
+void StretchNearestRows(PixelRows target, const gfx::Bitmap32& source, const Rect& sourceRect, const Rect& dest,
+                        int top, int bottom) {
+    const Rect visible = gfx::Intersect(gfx::Intersect(dest, target.bounds()), {dest.left, top, dest.right, bottom});
+    if (visible.empty() || sourceRect.empty()) return;
+    std::vector<int> columns(size_t(visible.width()));
+    for (int x = visible.left; x < visible.right; ++x) {
+        columns[size_t(x - visible.left)] = sourceRect.left + SourceIndex(x - dest.left, dest.width(), sourceRect.width());
+    }
+    std::vector<ColumnRun> runs;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        if (!runs.empty() && columns[size_t(i)] == runs.back().from + runs.back().length) {
+            ++runs.back().length;
+        } else {
+            runs.push_back({i, columns[size_t(i)], 1});
+        }
+    }
+    // Short runs cost more as calls than as single pixels.
+    const bool byRuns = runs.size() * 16 <= columns.size();
+    const bool streaming = size_t(visible.width()) * size_t(visible.height()) * sizeof(gfx::Pixel) >= kStreamingBytes;
+    int previousSy = -1;
+    for (int y = visible.top; y < visible.bottom; ++y) {
+        const int sy = sourceRect.top + SourceIndex(y - dest.top, dest.height(), sourceRect.height());
+        gfx::Pixel* to = target.row(y) + visible.left;
+        if (sy == previousSy) {
+            // Enlarged: the same source row as the row above.
+            CopyRow(to, to - target.width(), columns.size(), streaming);
+            continue;
+        }
+        previousSy = sy;
+        const gfx::Pixel* from = source.row(sy);
+        if (byRuns) {
+            for (const ColumnRun& run : runs) CopyRow(to + run.to, from + run.from, size_t(run.length), streaming);
+        } else {
+            for (size_t i = 0; i < columns.size(); ++i) to[i] = from[columns[i]];
+        }
+    }
+    EndStreaming(streaming);
+}
 
 void PaintInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call) {
     const Rect& src = call.SourceRect;
