@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "common/debug_output.h"
 #include "common/random.h"
@@ -40,7 +41,8 @@ struct DrawRequest {
 // thread and waits until it has been carried out there.
 class CrossThreadPainter final : public trans::Painter {
 public:
-    CrossThreadPainter(HWND port, uint64_t serial) : port_(port), serial_(serial) {}
+    CrossThreadPainter(HWND port, uint64_t serial, trans::FrameClock& clock, std::vector<uint32_t>& frameEnds)
+        : port_(port), serial_(serial), clock_(clock), frameEnds_(frameEnds) {}
 
     void Paint(const gfx::Bitmap32& source, const trans::PaintCall& call) override {
         PaintRequest request{&source, &call};
@@ -50,10 +52,14 @@ public:
         DrawRequest request{&changed, &draw};
         return ::SendMessageW(port_, kDrawMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&request)) != 0;
     }
+    // Every paint of the frame has been shown by now: the window's thread blits before it returns.
+    void EndFrame() override { frameEnds_.push_back(clock_.TickCount()); }
 
 private:
     HWND port_;
     uint64_t serial_;
+    trans::FrameClock& clock_;
+    std::vector<uint32_t>& frameEnds_;
 };
 
 // What the display shows in (0, 0, width, height); black where it is smaller.
@@ -135,6 +141,7 @@ struct TransitionWorker::Run {
     trans::TransitionParams params;
     trans::TransitionPictures pictures;
     std::function<void()> onFinished;
+    std::vector<uint32_t> frameEnds;  // written by the worker while it runs
     win::UniqueHandle ended;  // manual reset; set by the worker once it no longer touches shared state
     std::thread thread;
 };
@@ -142,12 +149,12 @@ struct TransitionWorker::Run {
 namespace {
 
 void WorkerMain(trans::TransitionParams params, trans::TransitionPictures& pictures, trans::TransitionFlags& flags,
-                HWND port, uint64_t serial, HANDLE ended) {
+                std::vector<uint32_t>& frameEnds, HWND port, uint64_t serial, HANDLE ended) {
     {
         FineTimerResolution resolution;
         SystemFrameClock clock;
         common::SeededRandom random(FreshSeed(serial));
-        CrossThreadPainter painter(port, serial);
+        CrossThreadPainter painter(port, serial, clock, frameEnds);
         trans::ExecuteTransition(params, pictures, trans::TransitionServices{flags, clock, painter, random});
     }
     ::SetEvent(ended);
@@ -183,7 +190,7 @@ bool TransitionWorker::Start(HWND target, win::DibSection& display, const gfx::B
             run->ended.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
             if (!run->ended) throw std::runtime_error("no event for the transition worker");
             run->thread = std::thread(WorkerMain, run->params, std::ref(run->pictures), std::ref(run->flags),
-                                      port_->hwnd(), run->serial, run->ended.get());
+                                      std::ref(run->frameEnds), port_->hwnd(), run->serial, run->ended.get());
             run_ = std::move(run);
             return true;
         } catch (...) {
@@ -204,8 +211,39 @@ void TransitionWorker::ShowAtOnce(HWND target, win::DibSection& display, const g
 void TransitionWorker::Paint(uint64_t serial, const void* request) {
     if (!run_ || run_->serial != serial) return;
     const auto& r = *static_cast<const PaintRequest*>(request);
-    Apply(*run_->display, *r.source, *r.call);
-    ShowOnTarget(run_->target, *run_->display, r.call->DestRect);
+    win::DibSection& display = *run_->display;
+    const gfx::Rect rows = gfx::Intersect(r.call->DestRect, {0, 0, display.width(), display.height()});
+    if (display.bits() && trans::PaintRowsSplittable(*r.call) && !rows.empty()) {
+        // A large copy (a slide moves the whole picture) is shared with the helper thread.
+        ::GdiFlush();
+        DrawRows(trans::PixelRows{display.bits(), display.width(), display.height()}, rows,
+                 [&](const trans::PixelRows& target, int top, int bottom) {
+                     trans::PaintRowsInto(target, *r.source, *r.call, top, bottom);
+                 });
+    } else {
+        Apply(display, *r.source, *r.call);
+    }
+    ShowOnTarget(run_->target, display, r.call->DestRect);
+}
+
+void TransitionWorker::DrawRows(const trans::PixelRows& target, const gfx::Rect& rows, const trans::RowDraw& draw) {
+    if (!splitter_ && rows.width() * (long long)rows.height() >= trans::RowSplitter::kMinSplitPixels) {
+        try {
+            splitter_ = std::make_unique<trans::RowSplitter>();
+        } catch (...) {
+            common::TraceCaughtException("transition helper thread");  // drawn on this thread alone
+        }
+    }
+    try {
+        if (splitter_) {
+            splitter_->Run(draw, target, rows.width(), rows.top, rows.bottom);
+        } else {
+            draw(target, rows.top, rows.bottom);
+        }
+    } catch (...) {
+        // The frame stays partly drawn; the next frame or the final paint covers it.
+        common::TraceCaughtException("transition frame");
+    }
 }
 
 bool TransitionWorker::Draw(uint64_t serial, const void* request) {
@@ -218,23 +256,7 @@ bool TransitionWorker::Draw(uint64_t serial, const void* request) {
     const gfx::Rect& changed = *r.changed;
     if (gfx::Intersect(changed, target.bounds()) != changed) return false;  // drawn in the effect's picture
     ::GdiFlush();
-    if (!splitter_ && changed.width() * (long long)changed.height() >= trans::RowSplitter::kMinSplitPixels) {
-        try {
-            splitter_ = std::make_unique<trans::RowSplitter>();
-        } catch (...) {
-            common::TraceCaughtException("transition helper thread");  // drawn on this thread alone
-        }
-    }
-    try {
-        if (splitter_) {
-            splitter_->Run(*r.draw, target, changed.width(), changed.top, changed.bottom);
-        } else {
-            (*r.draw)(target, changed.top, changed.bottom);
-        }
-    } catch (...) {
-        // The frame stays partly drawn; the next frame or the final paint covers it.
-        common::TraceCaughtException("transition frame");
-    }
+    DrawRows(target, changed, *r.draw);
     ShowOnTarget(run_->target, display, changed);
     return true;
 }
@@ -257,6 +279,7 @@ void TransitionWorker::Wait() {
 void TransitionWorker::Reap(bool notify) {
     std::unique_ptr<Run> run = std::move(run_);
     if (run->thread.joinable()) run->thread.join();
+    lastFrameEnds_ = std::move(run->frameEnds);
     if (notify && run->onFinished) run->onFinished();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "gfx/bitmap32.h"
 #include "trans/flags.h"
@@ -59,12 +60,18 @@ public:
     // target window must still exist.
     void StopAndWait();
 
+    // The frame clock's tick (timeGetTime, ms) at which each frame of the last reaped run was on
+    // the target, for pacing measurements; the final paint is not a frame.
+    const std::vector<uint32_t>& LastFrameEnds() const { return lastFrameEnds_; }
+
 private:
     struct Run;
     class PaintPort;
 
     void Paint(uint64_t serial, const void* request);
     bool Draw(uint64_t serial, const void* request);
+    // Runs `draw` over `rows` of the display, on two threads when they are many.
+    void DrawRows(const trans::PixelRows& target, const gfx::Rect& rows, const trans::RowDraw& draw);
     void Ended(uint64_t serial);
     void Wait();
     void Reap(bool notify);
@@ -75,6 +82,7 @@ private:
     std::unique_ptr<trans::RowSplitter> splitter_;
     std::unique_ptr<Run> run_;
     uint64_t nextSerial_ = 1;
+    std::vector<uint32_t> lastFrameEnds_;
 };
 
 }  // namespace saver

@@ -22,9 +22,13 @@ void CopyRow(gfx::Pixel* to, const gfx::Pixel* from, size_t n, bool streaming) {
 #if defined(__SSE2__)
     if (streaming) {
         size_t i = 0;
-        for (; i < n && (reinterpret_cast<uintptr_t>(to + i) & 15) != 0; ++i) to[i] = from[i];
-        for (; i + 4 <= n; i += 4) {
-            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        // Whole cache lines only: a line written partly past the cache is written at great cost.
+        for (; i < n && (reinterpret_cast<uintptr_t>(to + i) & 63) != 0; ++i) to[i] = from[i];
+        for (; i + 16 <= n; i += 16) {
+            for (size_t k = 0; k < 16; k += 4) {
+                _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + k),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + k)));
+            }
         }
         for (; i < n; ++i) to[i] = from[i];
         return;
@@ -124,27 +128,46 @@ void StretchNearestRows(PixelRows target, const gfx::Bitmap32& source, const Rec
             runs.push_back({i, columns[size_t(i)], 1});
         }
     }
-    // Short runs cost more as calls than as single pixels.
+    // Short runs cost more as calls than as single pixels. Runs end anywhere in a cache line, so
+    // they are stored through the cache.
     const bool byRuns = runs.size() * 16 <= columns.size();
-    const bool streaming = size_t(visible.width()) * size_t(visible.height()) * sizeof(gfx::Pixel) >= kStreamingBytes;
     int previousSy = -1;
     for (int y = visible.top; y < visible.bottom; ++y) {
         const int sy = sourceRect.top + SourceIndex(y - dest.top, dest.height(), sourceRect.height());
         gfx::Pixel* to = target.row(y) + visible.left;
         if (sy == previousSy) {
             // Enlarged: the same source row as the row above.
-            CopyRow(to, to - target.width(), columns.size(), streaming);
+            std::memcpy(to, to - target.width(), columns.size() * sizeof(gfx::Pixel));
             continue;
         }
         previousSy = sy;
         const gfx::Pixel* from = source.row(sy);
         if (byRuns) {
-            for (const ColumnRun& run : runs) CopyRow(to + run.to, from + run.from, size_t(run.length), streaming);
+            for (const ColumnRun& run : runs) {
+                std::memcpy(to + run.to, from + run.from, size_t(run.length) * sizeof(gfx::Pixel));
+            }
         } else {
             for (size_t i = 0; i < columns.size(); ++i) to[i] = from[columns[i]];
         }
     }
-    EndStreaming(streaming);
+}
+
+bool PaintRowsSplittable(const PaintCall& call) {
+    return call.SourceRect.width() == call.DestRect.width() && call.SourceRect.height() == call.DestRect.height();
+}
+
+void PaintRowsInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call, int top, int bottom) {
+    const Rect& dst = call.DestRect;
+    if (!PaintRowsSplittable(call) || (top <= dst.top && bottom >= dst.bottom)) {
+        PaintInto(target, source, call);
+        return;
+    }
+    const int from = std::max(top, dst.top), to = std::min(bottom, dst.bottom);
+    if (from >= to) return;
+    const int shift = call.SourceRect.top - dst.top;
+    PaintInto(target, source,
+              PaintCall{call.from, {call.SourceRect.left, from + shift, call.SourceRect.right, to + shift},
+                        {dst.left, from, dst.right, to}});
 }
 
 void PaintInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call) {

@@ -11,6 +11,13 @@ namespace trans {
 // left out, so a faulty rectangle cannot touch foreign memory.
 void PaintInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call);
 
+// Whether a paint may be carried out in bands of rows, each on its own thread: copies of equal
+// size (a stretch maps rows as a whole).
+bool PaintRowsSplittable(const PaintCall& call);
+// The part of PaintInto's work that lands in target rows [top, bottom); a paint that is not
+// splittable is carried out whole.
+void PaintRowsInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call, int top, int bottom);
+
 // Rows [top, bottom) of `dest` (clipped to the target) := `sourceRect` of `source` stretched to
 // `dest` by nearest pixel, sampled at pixel centres: the pixels of the picture functions' nearest
 // stretch, and of PaintInto's. `sourceRect` must lie inside `source`.

@@ -95,7 +95,15 @@ public:
 
     void Paint(const gfx::Bitmap32& source, const trans::PaintCall& call) override {
         if (display_) {
-            trans::PaintInto({display_->data(), display_->width(), display_->height()}, source, call);
+            // Large copies are split over the two threads, as the worker does.
+            const gfx::Rect rows = gfx::Intersect(call.DestRect, display_->bounds());
+            if (!trans::PaintRowsSplittable(call) || rows.empty()) {
+                trans::PaintInto(trans::PixelRows::Of(*display_), source, call);
+                return;
+            }
+            RunSplit(rows, [&](const trans::PixelRows& target, int top, int bottom) {
+                trans::PaintRowsInto(target, source, call, top, bottom);
+            });
         } else {
             benchmark::DoNotOptimize(&source);
             benchmark::DoNotOptimize(&call);
@@ -103,6 +111,12 @@ public:
     }
     bool Draw(const gfx::Rect& changed, const trans::RowDraw& draw) override {
         if (!display_ || gfx::Intersect(changed, display_->bounds()) != changed) return false;
+        RunSplit(changed, draw);
+        return true;
+    }
+    // Draws the rows of `changed` on the two threads, counting the helper's half where it took
+    // longer than the caller's.
+    void RunSplit(const gfx::Rect& changed, const trans::RowDraw& draw) {
         const auto caller = std::this_thread::get_id();
         double callerPart = 0, helperPart = 0;
         const trans::RowDraw timed = [&](const trans::PixelRows& target, int top, int bottom) {
@@ -112,7 +126,6 @@ public:
         };
         splitter_.Run(timed, trans::PixelRows::Of(*display_), changed.width(), changed.top, changed.bottom);
         helperLonger_ += std::max(0.0, helperPart - callerPart);
-        return true;
     }
     void BeginFrame() override {
         helperLonger_ = 0;
