@@ -24,17 +24,22 @@ constexpr wchar_t kPortClass[] = L"SaverTransitionPort";
 constexpr UINT kPaintMessage = WM_APP + 1;  // wParam: the run's serial; lParam: PaintRequest*
 constexpr UINT kEndedMessage = WM_APP + 2;  // wParam: the run's serial
 constexpr UINT kDrawMessage = WM_APP + 3;   // wParam: the run's serial; lParam: DrawRequest*; result: drawn
+constexpr UINT kFrameMessage = WM_APP + 4;  // wParam: the run's serial: a frame's paints are all made
 // The close path wakes up at least this often, in case a wake-up for a paint call was missed.
 constexpr DWORD kWaitSliceMs = 50;
 
+// inFrame: the paint belongs to a frame, whose end blits everything the frame changed at once;
+// otherwise (the final paint) it is shown straight away.
 struct PaintRequest {
     const gfx::Bitmap32* source;
     const trans::PaintCall* call;
+    bool inFrame;
 };
 
 struct DrawRequest {
     const gfx::Rect* changed;
     const trans::RowDraw* draw;
+    bool inFrame;
 };
 
 // Hands each paint, and each frame an effect draws straight into the display, to the window's
@@ -45,17 +50,24 @@ public:
         : port_(port), serial_(serial), clock_(clock), frameEnds_(frameEnds) {}
 
     void Paint(const gfx::Bitmap32& source, const trans::PaintCall& call) override {
-        PaintRequest request{&source, &call};
+        PaintRequest request{&source, &call, inFrame_};
         ::SendMessageW(port_, kPaintMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&request));
     }
     bool Draw(const gfx::Rect& changed, const trans::RowDraw& draw) override {
-        DrawRequest request{&changed, &draw};
+        DrawRequest request{&changed, &draw, inFrame_};
         return ::SendMessageW(port_, kDrawMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&request)) != 0;
     }
-    // Every paint of the frame has been shown by now: the window's thread blits before it returns.
-    void EndFrame() override { frameEnds_.push_back(clock_.TickCount()); }
+    void BeginFrame() override { inFrame_ = true; }
+    // The window's thread blits what the frame changed before it returns: the frame is on the
+    // screen then.
+    void EndFrame() override {
+        inFrame_ = false;
+        ::SendMessageW(port_, kFrameMessage, WPARAM(serial_), 0);
+        frameEnds_.push_back(clock_.TickCount());
+    }
 
 private:
+    bool inFrame_ = false;
     HWND port_;
     uint64_t serial_;
     trans::FrameClock& clock_;
@@ -124,6 +136,9 @@ protected:
                 return 0;
             case kDrawMessage:
                 return owner_.Draw(uint64_t(wp), reinterpret_cast<const void*>(lp)) ? 1 : 0;
+            case kFrameMessage:
+                owner_.FrameDone(uint64_t(wp));
+                return 0;
             default:
                 return Window::HandleMessage(msg, wp, lp);
         }
@@ -142,6 +157,7 @@ struct TransitionWorker::Run {
     trans::TransitionPictures pictures;
     std::function<void()> onFinished;
     std::vector<uint32_t> frameEnds;  // written by the worker while it runs
+    gfx::Rect unshown;                // what the current frame changed so far (window's thread)
     win::UniqueHandle ended;  // manual reset; set by the worker once it no longer touches shared state
     std::thread thread;
 };
@@ -223,7 +239,30 @@ void TransitionWorker::Paint(uint64_t serial, const void* request) {
     } else {
         Apply(display, *r.source, *r.call);
     }
-    ShowOnTarget(run_->target, display, r.call->DestRect);
+    Changed(r.call->DestRect, r.inFrame);
+}
+
+void TransitionWorker::Changed(const gfx::Rect& rect, bool inFrame) {
+    const gfx::Rect r = gfx::Intersect(rect, {0, 0, run_->display->width(), run_->display->height()});
+    if (r.empty()) return;
+    if (inFrame) {
+        gfx::Rect& u = run_->unshown;
+        u = u.empty() ? r
+                      : gfx::Rect{std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
+                                  std::max(u.bottom, r.bottom)};
+    } else {
+        ShowOnTarget(run_->target, *run_->display, r);
+    }
+}
+
+void TransitionWorker::ShowUnshown() {
+    if (!run_ || run_->unshown.empty()) return;
+    ShowOnTarget(run_->target, *run_->display, run_->unshown);
+    run_->unshown = {};
+}
+
+void TransitionWorker::FrameDone(uint64_t serial) {
+    if (run_ && run_->serial == serial) ShowUnshown();
 }
 
 void TransitionWorker::DrawRows(const trans::PixelRows& target, const gfx::Rect& rows, const trans::RowDraw& draw) {
@@ -257,7 +296,7 @@ bool TransitionWorker::Draw(uint64_t serial, const void* request) {
     if (gfx::Intersect(changed, target.bounds()) != changed) return false;  // drawn in the effect's picture
     ::GdiFlush();
     DrawRows(target, changed, *r.draw);
-    ShowOnTarget(run_->target, display, changed);
+    Changed(changed, r.inFrame);
     return true;
 }
 
@@ -277,6 +316,7 @@ void TransitionWorker::Wait() {
 }
 
 void TransitionWorker::Reap(bool notify) {
+    ShowUnshown();  // a frame the worker left before its end
     std::unique_ptr<Run> run = std::move(run_);
     if (run->thread.joinable()) run->thread.join();
     lastFrameEnds_ = std::move(run->frameEnds);

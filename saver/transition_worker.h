@@ -30,8 +30,9 @@ public:
 
     // Starts `effect` on `target`, whose picture is `display` (the DIB the window shows; the old
     // picture is taken from it, so start while it still shows the old one). `frame` is copied.
-    // Every paint is applied to `display` and the changed rectangle blitted to the target's client
-    // area (the whole of `display`, stretched, when the two sizes differ). A number outside
+    // Every paint is applied to `display`; at each frame's end the rectangle holding all that the
+    // frame changed is blitted to the target's client area (the whole of `display`, stretched, when
+    // the two sizes differ), and the final paint at once. A number outside
     // 0..120 runs a random effect.
     //
     // Effect 0, an empty frame or a failure to set the transition up show `frame` at once and
@@ -70,6 +71,10 @@ private:
 
     void Paint(uint64_t serial, const void* request);
     bool Draw(uint64_t serial, const void* request);
+    void FrameDone(uint64_t serial);
+    // Notes a changed rectangle of the display: shown at the frame's end, or at once outside a frame.
+    void Changed(const gfx::Rect& rect, bool inFrame);
+    void ShowUnshown();
     // Runs `draw` over `rows` of the display, on two threads when they are many.
     void DrawRows(const trans::PixelRows& target, const gfx::Rect& rows, const trans::RowDraw& draw);
     void Ended(uint64_t serial);
