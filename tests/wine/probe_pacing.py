@@ -2,8 +2,8 @@
 """The pacing probe (make probe-pacing): effects played through the saver's transition worker,
 window and blit under Wine (tests/winprog/pacingprobe) at several screen sizes, in a Wine session
 of its own whose Xvfb screen holds the largest size. For every effect and size it prints the real
-duration over the designed one (frames x frame delay) and the longest gap between two frames on
-the screen, then the worst effect per size.
+duration over the designed one (frames x frame delay), the longest gap between two frames on the
+screen and the time from the start to the first frame, then the worst effect per size.
 
     PACING_SIZES    sizes to play at (default "1024x768 1920x1080 3840x2160")
     PACING_EFFECTS  effect numbers (default all 120)
@@ -34,10 +34,10 @@ def sizes() -> list[tuple[int, int]]:
 
 def parse(line: str) -> dict | None:
     words = line.split()
-    if len(words) < 14 or words[0] != "effect" or words[2] != "frames":
+    if len(words) < 16 or words[0] != "effect" or words[2] != "frames":
         return None
     return {"effect": int(words[1]), "frames": int(words[3]), "real": int(words[5]), "designed": float(words[7]),
-            "ratio": float(words[9]), "gap": int(words[11]), "name": " ".join(words[13:])}
+            "ratio": float(words[9]), "gap": int(words[11]), "first": int(words[13]), "name": " ".join(words[15:])}
 
 
 def main() -> int:
@@ -71,21 +71,22 @@ def main() -> int:
                 print(f"{w}x{h}: the probe did not finish: {out.stdout[-500:]} {out.stderr[-500:]}", file=sys.stderr)
             results[(w, h)] = rows
             print(f"\n{w} x {h}, frame delay {delay} ms, {steps} steps; real / designed and worst gap, worst first")
-            print(f"{'effect':>6}  {'name':36} {'frames':>6} {'real ms':>8} {'designed':>8} {'ratio':>6} {'gap ms':>6}")
+            print(f"{'effect':>6}  {'name':36} {'frames':>6} {'real ms':>8} {'designed':>8} {'ratio':>6} {'gap ms':>6} "
+                  f"{'first ms':>8}")
             for r in sorted(rows, key=lambda r: -r["ratio"]):
                 print(f"{r['effect']:>6}  {r['name'][:36]:36} {r['frames']:>6} {r['real']:>8} {r['designed']:>8.0f} "
-                      f"{r['ratio']:>6.3f} {r['gap']:>6}")
+                      f"{r['ratio']:>6.3f} {r['gap']:>6} {r['first']:>8}")
             sys.stdout.flush()
-        print("\n| size | effects | worst effect | real / designed | worst gap ms | median ratio |")
-        print("|---|---:|---|---:|---:|---:|")
+        print("\n| size | effects | worst effect | real / designed | median ratio | worst gap ms | worst first frame ms |")
+        print("|---|---:|---|---:|---:|---:|---:|")
         for (w, h), rows in results.items():
             if not rows:
-                print(f"| {w} × {h} | 0 | (no figures) | | | |")
+                print(f"| {w} × {h} | 0 | (no figures) | | | | |")
                 continue
             worst = max(rows, key=lambda r: r["ratio"])
             ratios = sorted(r["ratio"] for r in rows)
             print(f"| {w} × {h} | {len(rows)} | {worst['effect']} {worst['name']} | {worst['ratio']:.3f} | "
-                  f"{max(r['gap'] for r in rows)} | {ratios[len(ratios) // 2]:.3f} |")
+                  f"{ratios[len(ratios) // 2]:.3f} | {max(r['gap'] for r in rows)} | {max(r['first'] for r in rows)} |")
         return 0
     finally:
         wine_session.cleanup(state_file)

@@ -3,11 +3,12 @@
 // A borderless window of width x height at the screen's top-left corner plays each effect in turn
 // through TransitionWorker, between two pictures that vary in every pixel, as the saver does. For
 // each effect one line on stdout:
-//   effect <n> frames <f> real_ms <r> designed_ms <d> ratio <r/d> worst_gap_ms <g> name <name>
+//   effect <n> frames <f> real_ms <r> designed_ms <d> ratio <r/d> worst_gap_ms <g> first_ms <s> name <name>
 // where the designed duration is frames x frame delay, the real one runs from Start to the
-// completion notification (final paint included), and the worst gap is the longest time between
-// two frames reaching the screen (the first counted from Start). Then "done". Exit code 0, or 2
-// for bad arguments.
+// completion notification (final paint included), the worst gap is the longest time between two
+// frames reaching the screen, and first_ms the time from Start to the first frame on the screen
+// (taking the pictures, starting the worker, the effect's start-up). Then "done". Exit code 0, or
+// 2 for bad arguments.
 
 #include <windows.h>
 
@@ -98,16 +99,14 @@ private:
     void Finished(int effect) {
         const uint32_t real = clock_.TickCount() - started_;
         const std::vector<uint32_t>& ends = worker_.LastFrameEnds();
-        uint32_t worstGap = 0, previous = started_;
-        for (const uint32_t end : ends) {
-            worstGap = std::max(worstGap, end - previous);
-            previous = end;
-        }
+        const uint32_t first = ends.empty() ? 0 : ends.front() - started_;
+        uint32_t worstGap = 0;
+        for (size_t k = 1; k < ends.size(); ++k) worstGap = std::max(worstGap, ends[k] - ends[k - 1]);
         const double designed = double(ends.size()) * frameDelay_;
         char line[200];
-        std::snprintf(line, sizeof line, "effect %d frames %zu real_ms %lu designed_ms %.0f ratio %.3f worst_gap_ms %u name %s",
+        std::snprintf(line, sizeof line, "effect %d frames %zu real_ms %lu designed_ms %.0f ratio %.3f worst_gap_ms %u first_ms %u name %s",
                       effect, ends.size(), static_cast<unsigned long>(real), designed,
-                      designed > 0 ? double(real) / designed : 0.0, worstGap,
+                      designed > 0 ? double(real) / designed : 0.0, worstGap, first,
                       std::string(effects::EffectName(effect)).c_str());
         Say(line);
         ::PostMessageW(hwnd(), kNextMessage, 0, 0);
