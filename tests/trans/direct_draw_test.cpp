@@ -124,6 +124,30 @@ TEST(DirectDraw, NearestStretchOfRowsMatchesThePictureStretch) {
     }
 }
 
+TEST(DirectDraw, PaintsInBandsOfRowsEqualTheWholePaint) {
+    const gfx::Bitmap32 source = trans_test::Pattern(90, 70, 5);
+    const trans::PaintCall calls[] = {
+        {trans::Surface::New, {0, 0, 90, 70}, {0, 0, 90, 70}},        // the whole picture
+        {trans::Surface::New, {10, 5, 90, 70}, {-10, -5, 70, 60}},    // a slide, partly outside
+        {trans::Surface::Old, {0, 30, 40, 31}, {0, 30, 40, 70}},      // one row stretched (not split)
+        {trans::Surface::New, {20, 20, 50, 50}, {40, 35, 70, 65}},    // a block moved down
+    };
+    for (const auto& call : calls) {
+        for (const int cut : {0, 1, 33, 64, 70}) {
+            gfx::Bitmap32 whole = trans_test::Pattern(80, 64, 6);
+            gfx::Bitmap32 bands = whole;
+            trans::PaintInto(trans::PixelRows::Of(whole), source, call);
+            if (trans::PaintRowsSplittable(call)) {
+                trans::PaintRowsInto(trans::PixelRows::Of(bands), source, call, -3, cut);
+                trans::PaintRowsInto(trans::PixelRows::Of(bands), source, call, cut, 80);
+            } else {
+                trans::PaintRowsInto(trans::PixelRows::Of(bands), source, call, 0, 64);
+            }
+            EXPECT_TRUE(bands == whole) << call.DestRect.left << "," << call.DestRect.top << " cut " << cut;
+        }
+    }
+}
+
 TEST(RowSplitter, DrawsEveryRowOnceAndUsesBothThreadsForLargeBands) {
     trans::RowSplitter splitter;
     gfx::Bitmap32 target(1024, 600, 0);
