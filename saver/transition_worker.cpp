@@ -65,6 +65,12 @@ public:
         ::SendMessageW(port_, kFrameMessage, WPARAM(serial_), 0);
         frameEnds_.push_back(clock_.TickCount());
     }
+    // A frame the runner left without painting (its end came first) still counts as open: what
+    // was painted after it, the final paint, is shown here.
+    void Flush() {
+        if (inFrame_) ::SendMessageW(port_, kFrameMessage, WPARAM(serial_), 0);
+        inFrame_ = false;
+    }
 
 private:
     bool inFrame_ = false;
@@ -172,6 +178,7 @@ void WorkerMain(trans::TransitionParams params, trans::TransitionPictures& pictu
         common::SeededRandom random(FreshSeed(serial));
         CrossThreadPainter painter(port, serial, clock, frameEnds);
         trans::ExecuteTransition(params, pictures, trans::TransitionServices{flags, clock, painter, random});
+        painter.Flush();
     }
     ::SetEvent(ended);
     ::PostMessageW(port, kEndedMessage, WPARAM(serial), 0);
