@@ -8,7 +8,7 @@ WIN_DEPS_FILE := build/win-deps-prefix
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps native asan win64 fuzz-build fuzz fuzz-smoke soak probe-latency test test-native test-asan test-wine demo bench-scrpack clean
+.PHONY: all deps native asan win64 fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing test test-native test-asan test-wine demo bench-scrpack clean
 
 all: native win64
 
@@ -113,6 +113,16 @@ bench-scrpack: deps
 	cmake --build $(NATIVE) -j$(JOBS) --target scrpack scrpack_bench
 	$(NATIVE)/bin/scrpack_bench --scrpack $(NATIVE)/bin/scrpack --dir build/bench-scrpack \
 	  --photos $(PHOTOS) --megapixels $(MEGAPIXELS)
+
+# Transitions through the real worker, window and blit under Wine at 1024x768, 1920x1080 and
+# 3840x2160 (a session of its own with a 4K screen); prints real / designed duration and the worst
+# frame gap per effect. PACING_EFFECTS, PACING_STEPS, PACING_SIZES choose (tests/wine/probe_pacing.py).
+probe-pacing: deps
+	cmake -S . -B $(WIN64) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw64.cmake \
+	  -DSAVER_WIN_DEPS_PREFIX="$$(cat $(WIN_DEPS_FILE))" -DSAVER_WERROR=ON
+	cmake --build $(WIN64) -j$(JOBS) --target pacingprobe wininspect
+	SAVER_WINE_BIN=$(CURDIR)/$(WIN64)/bin PYTHONDONTWRITEBYTECODE=1 PYTHONUNBUFFERED=1 \
+	  python3 tests/wine/probe_pacing.py
 
 clean:
 	rm -rf build

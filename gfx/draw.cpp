@@ -99,6 +99,10 @@ void Mix(Bitmap32& dst, Pixel a, const Bitmap32& b, const Rect& rect, uint8_t we
     }
 }
 
+void MixRow(Pixel* dst, const Pixel* a, const Pixel* b, size_t n, uint8_t weight) {
+    detail::ActiveKernels().lerp(dst, a, b, n, weight);
+}
+
 Pixel BlendPixel(Pixel dst, Pixel src, uint8_t masterAlpha) {
     detail::kReferenceKernels.blend(&dst, &src, 1, masterAlpha);
     return dst;

@@ -14,6 +14,7 @@
 // transparent one takes the source's effective alpha. a = 0 leaves the destination untouched and
 // a = 255 copies the source pixel.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gfx/bitmap32.h"
@@ -44,6 +45,8 @@ inline void Blend(Bitmap32& dst, int x, int y, const Bitmap32& src, uint8_t mast
 void Mix(Bitmap32& dst, const Bitmap32& a, const Bitmap32& b, const Rect& rect, uint8_t weight);
 // The same with one colour in place of the picture a.
 void Mix(Bitmap32& dst, Pixel a, const Bitmap32& b, const Rect& rect, uint8_t weight);
+// The same mix on one row of n pixels, for pixels that live outside a Bitmap32 (dst may be a or b).
+void MixRow(Pixel* dst, const Pixel* a, const Pixel* b, size_t n, uint8_t weight);
 
 // The blend rule for one pixel, as the bitmap operations apply it.
 Pixel BlendPixel(Pixel dst, Pixel src, uint8_t masterAlpha = 255);

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "common/debug_output.h"
 #include "common/random.h"
 #include "saver/frame_timing.h"
 #include "trans/bitmap_painter.h"
+#include "trans/row_splitter.h"
 #include "trans/runner.h"
 #include "win/handles.h"
 #include "win/window.h"
@@ -21,27 +23,61 @@ namespace {
 constexpr wchar_t kPortClass[] = L"SaverTransitionPort";
 constexpr UINT kPaintMessage = WM_APP + 1;  // wParam: the run's serial; lParam: PaintRequest*
 constexpr UINT kEndedMessage = WM_APP + 2;  // wParam: the run's serial
+constexpr UINT kDrawMessage = WM_APP + 3;   // wParam: the run's serial; lParam: DrawRequest*; result: drawn
+constexpr UINT kFrameMessage = WM_APP + 4;  // wParam: the run's serial: a frame's paints are all made
 // The close path wakes up at least this often, in case a wake-up for a paint call was missed.
 constexpr DWORD kWaitSliceMs = 50;
 
+// inFrame: the paint belongs to a frame, whose end blits everything the frame changed at once;
+// otherwise (the final paint) it is shown straight away.
 struct PaintRequest {
     const gfx::Bitmap32* source;
     const trans::PaintCall* call;
+    bool inFrame;
 };
 
-// Hands each paint to the window's thread and waits until it has been carried out there.
+struct DrawRequest {
+    const gfx::Rect* changed;
+    const trans::RowDraw* draw;
+    bool inFrame;
+};
+
+// Hands each paint, and each frame an effect draws straight into the display, to the window's
+// thread and waits until it has been carried out there.
 class CrossThreadPainter final : public trans::Painter {
 public:
-    CrossThreadPainter(HWND port, uint64_t serial) : port_(port), serial_(serial) {}
+    CrossThreadPainter(HWND port, uint64_t serial, trans::FrameClock& clock, std::vector<uint32_t>& frameEnds)
+        : port_(port), serial_(serial), clock_(clock), frameEnds_(frameEnds) {}
 
     void Paint(const gfx::Bitmap32& source, const trans::PaintCall& call) override {
-        PaintRequest request{&source, &call};
+        PaintRequest request{&source, &call, inFrame_};
         ::SendMessageW(port_, kPaintMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&request));
+    }
+    bool Draw(const gfx::Rect& changed, const trans::RowDraw& draw) override {
+        DrawRequest request{&changed, &draw, inFrame_};
+        return ::SendMessageW(port_, kDrawMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&request)) != 0;
+    }
+    void BeginFrame() override { inFrame_ = true; }
+    // The window's thread blits what the frame changed before it returns: the frame is on the
+    // screen then.
+    void EndFrame() override {
+        inFrame_ = false;
+        ::SendMessageW(port_, kFrameMessage, WPARAM(serial_), 0);
+        frameEnds_.push_back(clock_.TickCount());
+    }
+    // A frame the runner left without painting (its end came first) still counts as open: what
+    // was painted after it, the final paint, is shown here.
+    void Flush() {
+        if (inFrame_) ::SendMessageW(port_, kFrameMessage, WPARAM(serial_), 0);
+        inFrame_ = false;
     }
 
 private:
+    bool inFrame_ = false;
     HWND port_;
     uint64_t serial_;
+    trans::FrameClock& clock_;
+    std::vector<uint32_t>& frameEnds_;
 };
 
 // What the display shows in (0, 0, width, height); black where it is smaller.
@@ -104,6 +140,11 @@ protected:
             case kEndedMessage:
                 owner_.Ended(uint64_t(wp));
                 return 0;
+            case kDrawMessage:
+                return owner_.Draw(uint64_t(wp), reinterpret_cast<const void*>(lp)) ? 1 : 0;
+            case kFrameMessage:
+                owner_.FrameDone(uint64_t(wp));
+                return 0;
             default:
                 return Window::HandleMessage(msg, wp, lp);
         }
@@ -121,6 +162,8 @@ struct TransitionWorker::Run {
     trans::TransitionParams params;
     trans::TransitionPictures pictures;
     std::function<void()> onFinished;
+    std::vector<uint32_t> frameEnds;  // written by the worker while it runs
+    gfx::Rect unshown;                // what the current frame changed so far (window's thread)
     win::UniqueHandle ended;  // manual reset; set by the worker once it no longer touches shared state
     std::thread thread;
 };
@@ -128,13 +171,14 @@ struct TransitionWorker::Run {
 namespace {
 
 void WorkerMain(trans::TransitionParams params, trans::TransitionPictures& pictures, trans::TransitionFlags& flags,
-                HWND port, uint64_t serial, HANDLE ended) {
+                std::vector<uint32_t>& frameEnds, HWND port, uint64_t serial, HANDLE ended) {
     {
         FineTimerResolution resolution;
         SystemFrameClock clock;
         common::SeededRandom random(FreshSeed(serial));
-        CrossThreadPainter painter(port, serial);
+        CrossThreadPainter painter(port, serial, clock, frameEnds);
         trans::ExecuteTransition(params, pictures, trans::TransitionServices{flags, clock, painter, random});
+        painter.Flush();
     }
     ::SetEvent(ended);
     ::PostMessageW(port, kEndedMessage, WPARAM(serial), 0);
@@ -169,7 +213,7 @@ bool TransitionWorker::Start(HWND target, win::DibSection& display, const gfx::B
             run->ended.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
             if (!run->ended) throw std::runtime_error("no event for the transition worker");
             run->thread = std::thread(WorkerMain, run->params, std::ref(run->pictures), std::ref(run->flags),
-                                      port_->hwnd(), run->serial, run->ended.get());
+                                      std::ref(run->frameEnds), port_->hwnd(), run->serial, run->ended.get());
             run_ = std::move(run);
             return true;
         } catch (...) {
@@ -190,8 +234,77 @@ void TransitionWorker::ShowAtOnce(HWND target, win::DibSection& display, const g
 void TransitionWorker::Paint(uint64_t serial, const void* request) {
     if (!run_ || run_->serial != serial) return;
     const auto& r = *static_cast<const PaintRequest*>(request);
-    Apply(*run_->display, *r.source, *r.call);
-    ShowOnTarget(run_->target, *run_->display, r.call->DestRect);
+    win::DibSection& display = *run_->display;
+    const gfx::Rect rows = gfx::Intersect(r.call->DestRect, {0, 0, display.width(), display.height()});
+    if (display.bits() && trans::PaintRowsSplittable(*r.call) && !rows.empty()) {
+        // A large copy (a slide moves the whole picture) is shared with the helper thread.
+        ::GdiFlush();
+        DrawRows(trans::PixelRows{display.bits(), display.width(), display.height()}, rows,
+                 [&](const trans::PixelRows& target, int top, int bottom) {
+                     trans::PaintRowsInto(target, *r.source, *r.call, top, bottom);
+                 });
+    } else {
+        Apply(display, *r.source, *r.call);
+    }
+    Changed(r.call->DestRect, r.inFrame);
+}
+
+void TransitionWorker::Changed(const gfx::Rect& rect, bool inFrame) {
+    const gfx::Rect r = gfx::Intersect(rect, {0, 0, run_->display->width(), run_->display->height()});
+    if (r.empty()) return;
+    if (inFrame) {
+        gfx::Rect& u = run_->unshown;
+        u = u.empty() ? r
+                      : gfx::Rect{std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
+                                  std::max(u.bottom, r.bottom)};
+    } else {
+        ShowOnTarget(run_->target, *run_->display, r);
+    }
+}
+
+void TransitionWorker::ShowUnshown() {
+    if (!run_ || run_->unshown.empty()) return;
+    ShowOnTarget(run_->target, *run_->display, run_->unshown);
+    run_->unshown = {};
+}
+
+void TransitionWorker::FrameDone(uint64_t serial) {
+    if (run_ && run_->serial == serial) ShowUnshown();
+}
+
+void TransitionWorker::DrawRows(const trans::PixelRows& target, const gfx::Rect& rows, const trans::RowDraw& draw) {
+    if (!splitter_ && rows.width() * (long long)rows.height() >= trans::RowSplitter::kMinSplitPixels) {
+        try {
+            splitter_ = std::make_unique<trans::RowSplitter>();
+        } catch (...) {
+            common::TraceCaughtException("transition helper thread");  // drawn on this thread alone
+        }
+    }
+    try {
+        if (splitter_) {
+            splitter_->Run(draw, target, rows.width(), rows.top, rows.bottom);
+        } else {
+            draw(target, rows.top, rows.bottom);
+        }
+    } catch (...) {
+        // The frame stays partly drawn; the next frame or the final paint covers it.
+        common::TraceCaughtException("transition frame");
+    }
+}
+
+bool TransitionWorker::Draw(uint64_t serial, const void* request) {
+    if (!run_ || run_->serial != serial) return true;  // a run already reaped: its frame is dropped
+    const auto& r = *static_cast<const DrawRequest*>(request);
+    win::DibSection& display = *run_->display;
+    gfx::Pixel* bits = display.bits();
+    if (!bits) return true;  // as for a paint: nothing to draw on
+    const trans::PixelRows target{bits, display.width(), display.height()};
+    const gfx::Rect& changed = *r.changed;
+    if (gfx::Intersect(changed, target.bounds()) != changed) return false;  // drawn in the effect's picture
+    ::GdiFlush();
+    DrawRows(target, changed, *r.draw);
+    Changed(changed, r.inFrame);
+    return true;
 }
 
 void TransitionWorker::Ended(uint64_t serial) {
@@ -210,8 +323,10 @@ void TransitionWorker::Wait() {
 }
 
 void TransitionWorker::Reap(bool notify) {
+    ShowUnshown();  // a frame the worker left before its end
     std::unique_ptr<Run> run = std::move(run_);
     if (run->thread.joinable()) run->thread.join();
+    lastFrameEnds_ = std::move(run->frameEnds);
     if (notify && run->onFinished) run->onFinished();
 }
 

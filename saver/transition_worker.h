@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "gfx/bitmap32.h"
 #include "trans/flags.h"
+#include "trans/row_splitter.h"
 #include "win/dib_section.h"
 
 namespace saver {
@@ -28,8 +30,9 @@ public:
 
     // Starts `effect` on `target`, whose picture is `display` (the DIB the window shows; the old
     // picture is taken from it, so start while it still shows the old one). `frame` is copied.
-    // Every paint is applied to `display` and the changed rectangle blitted to the target's client
-    // area (the whole of `display`, stretched, when the two sizes differ). A number outside
+    // Every paint is applied to `display`; at each frame's end the rectangle holding all that the
+    // frame changed is blitted to the target's client area (the whole of `display`, stretched, when
+    // the two sizes differ), and the final paint at once. A number outside
     // 0..120 runs a random effect.
     //
     // Effect 0, an empty frame or a failure to set the transition up show `frame` at once and
@@ -58,19 +61,33 @@ public:
     // target window must still exist.
     void StopAndWait();
 
+    // The frame clock's tick (timeGetTime, ms) at which each frame of the last reaped run was on
+    // the target, for pacing measurements; the final paint is not a frame.
+    const std::vector<uint32_t>& LastFrameEnds() const { return lastFrameEnds_; }
+
 private:
     struct Run;
     class PaintPort;
 
     void Paint(uint64_t serial, const void* request);
+    bool Draw(uint64_t serial, const void* request);
+    void FrameDone(uint64_t serial);
+    // Notes a changed rectangle of the display: shown at the frame's end, or at once outside a frame.
+    void Changed(const gfx::Rect& rect, bool inFrame);
+    void ShowUnshown();
+    // Runs `draw` over `rows` of the display, on two threads when they are many.
+    void DrawRows(const trans::PixelRows& target, const gfx::Rect& rows, const trans::RowDraw& draw);
     void Ended(uint64_t serial);
     void Wait();
     void Reap(bool notify);
     void ShowAtOnce(HWND target, win::DibSection& display, const gfx::Bitmap32& frame);
 
     std::unique_ptr<PaintPort> port_;
+    // Draws large frames on two threads; made at the first such frame and kept with the worker.
+    std::unique_ptr<trans::RowSplitter> splitter_;
     std::unique_ptr<Run> run_;
     uint64_t nextSerial_ = 1;
+    std::vector<uint32_t> lastFrameEnds_;
 };
 
 }  // namespace saver

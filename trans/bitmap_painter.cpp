@@ -1,13 +1,50 @@
 #include "trans/bitmap_painter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace trans {
 namespace {
 
 using gfx::Rect;
+
+// Above this many bytes a paint is larger than the caches and its pixels are next read by the
+// blit, from memory: stores that bypass the cache then spare reading every target line first.
+constexpr size_t kStreamingBytes = size_t(4) << 20;
+
+void CopyRow(gfx::Pixel* to, const gfx::Pixel* from, size_t n, bool streaming) {
+#if defined(__SSE2__)
+    if (streaming) {
+        size_t i = 0;
+        // Whole cache lines only: a line written partly past the cache is written at great cost.
+        for (; i < n && (reinterpret_cast<uintptr_t>(to + i) & 63) != 0; ++i) to[i] = from[i];
+        for (; i + 16 <= n; i += 16) {
+            for (size_t k = 0; k < 16; k += 4) {
+                _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + k),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + k)));
+            }
+        }
+        for (; i < n; ++i) to[i] = from[i];
+        return;
+    }
+#endif
+    (void)streaming;
+    std::memcpy(to, from, n * sizeof(gfx::Pixel));
+}
+
+// Makes the streamed stores visible before anyone else reads the target.
+void EndStreaming(bool streaming) {
+#if defined(__SSE2__)
+    if (streaming) _mm_sfence();
+#endif
+    (void)streaming;
+}
 
 void Copy(const gfx::Bitmap32& source, Rect src, PixelRows target, Rect dst) {
     // Trim each side by whatever sticks out of either bitmap.
@@ -18,11 +55,13 @@ void Copy(const gfx::Bitmap32& source, Rect src, PixelRows target, Rect dst) {
     const int w = src.width() - cutLeft - cutRight;
     const int h = src.height() - cutTop - cutBottom;
     if (w <= 0 || h <= 0) return;
+    const bool streaming = size_t(w) * size_t(h) * sizeof(gfx::Pixel) >= kStreamingBytes;
     for (int row = 0; row < h; ++row) {
         const gfx::Pixel* from = source.row(src.top + cutTop + row) + src.left + cutLeft;
         gfx::Pixel* to = target.row(dst.top + cutTop + row) + dst.left + cutLeft;
-        std::memcpy(to, from, size_t(w) * sizeof(gfx::Pixel));
+        CopyRow(to, from, size_t(w), streaming);
     }
+    EndStreaming(streaming);
 }
 
 // Nearest source pixel for each target pixel, sampled at pixel centres.
@@ -64,7 +103,72 @@ void Stretch(const gfx::Bitmap32& source, Rect src, PixelRows target, Rect dst) 
     }
 }
 
+// A row's source columns as runs of consecutive pixels: long runs copy as blocks.
+struct ColumnRun {
+    int to;    // offset in the target row
+    int from;  // source column
+    int length;
+};
+
 }  // namespace
+
+void StretchNearestRows(PixelRows target, const gfx::Bitmap32& source, const Rect& sourceRect, const Rect& dest,
+                        int top, int bottom) {
+    const Rect visible = gfx::Intersect(gfx::Intersect(dest, target.bounds()), {dest.left, top, dest.right, bottom});
+    if (visible.empty() || sourceRect.empty()) return;
+    std::vector<int> columns(size_t(visible.width()));
+    for (int x = visible.left; x < visible.right; ++x) {
+        columns[size_t(x - visible.left)] = sourceRect.left + SourceIndex(x - dest.left, dest.width(), sourceRect.width());
+    }
+    std::vector<ColumnRun> runs;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        if (!runs.empty() && columns[size_t(i)] == runs.back().from + runs.back().length) {
+            ++runs.back().length;
+        } else {
+            runs.push_back({i, columns[size_t(i)], 1});
+        }
+    }
+    // Short runs cost more as calls than as single pixels. Runs end anywhere in a cache line, so
+    // they are stored through the cache.
+    const bool byRuns = runs.size() * 16 <= columns.size();
+    int previousSy = -1;
+    for (int y = visible.top; y < visible.bottom; ++y) {
+        const int sy = sourceRect.top + SourceIndex(y - dest.top, dest.height(), sourceRect.height());
+        gfx::Pixel* to = target.row(y) + visible.left;
+        if (sy == previousSy) {
+            // Enlarged: the same source row as the row above.
+            std::memcpy(to, to - target.width(), columns.size() * sizeof(gfx::Pixel));
+            continue;
+        }
+        previousSy = sy;
+        const gfx::Pixel* from = source.row(sy);
+        if (byRuns) {
+            for (const ColumnRun& run : runs) {
+                std::memcpy(to + run.to, from + run.from, size_t(run.length) * sizeof(gfx::Pixel));
+            }
+        } else {
+            for (size_t i = 0; i < columns.size(); ++i) to[i] = from[columns[i]];
+        }
+    }
+}
+
+bool PaintRowsSplittable(const PaintCall& call) {
+    return call.SourceRect.width() == call.DestRect.width() && call.SourceRect.height() == call.DestRect.height();
+}
+
+void PaintRowsInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call, int top, int bottom) {
+    const Rect& dst = call.DestRect;
+    if (!PaintRowsSplittable(call) || (top <= dst.top && bottom >= dst.bottom)) {
+        PaintInto(target, source, call);
+        return;
+    }
+    const int from = std::max(top, dst.top), to = std::min(bottom, dst.bottom);
+    if (from >= to) return;
+    const int shift = call.SourceRect.top - dst.top;
+    PaintInto(target, source,
+              PaintCall{call.from, {call.SourceRect.left, from + shift, call.SourceRect.right, to + shift},
+                        {dst.left, from, dst.right, to}});
+}
 
 void PaintInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call) {
     const Rect& src = call.SourceRect;

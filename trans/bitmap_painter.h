@@ -6,23 +6,23 @@
 
 namespace trans {
 
-// Top-down rows of 32-bit pixels without padding that live elsewhere, for example in the memory
-// of a DIB section that a window shows.
-struct PixelRows {
-    gfx::Pixel* data = nullptr;
-    int w = 0;
-    int h = 0;
-
-    int width() const { return w; }
-    int height() const { return h; }
-    gfx::Rect bounds() const { return {0, 0, w, h}; }
-    gfx::Pixel* row(int y) const { return data + size_t(y) * size_t(w); }
-};
-
 // Copies call.SourceRect of `source` onto call.DestRect of `target`: equal sizes copy rows;
 // different sizes stretch by nearest pixel. Whatever lies outside the source or the target is
 // left out, so a faulty rectangle cannot touch foreign memory.
 void PaintInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call);
+
+// Whether a paint may be carried out in bands of rows, each on its own thread: copies of equal
+// size (a stretch maps rows as a whole).
+bool PaintRowsSplittable(const PaintCall& call);
+// The part of PaintInto's work that lands in target rows [top, bottom); a paint that is not
+// splittable is carried out whole.
+void PaintRowsInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call, int top, int bottom);
+
+// Rows [top, bottom) of `dest` (clipped to the target) := `sourceRect` of `source` stretched to
+// `dest` by nearest pixel, sampled at pixel centres: the pixels of the picture functions' nearest
+// stretch, and of PaintInto's. `sourceRect` must lie inside `source`.
+void StretchNearestRows(PixelRows target, const gfx::Bitmap32& source, const gfx::Rect& sourceRect,
+                        const gfx::Rect& dest, int top, int bottom);
 
 class BitmapPainter : public Painter {
 public:
@@ -30,6 +30,13 @@ public:
 
     void Paint(const gfx::Bitmap32& source, const PaintCall& call) override {
         PaintInto(PixelRows{target_.data(), target_.width(), target_.height()}, source, call);
+    }
+
+    // Frames drawn straight into the target bitmap.
+    bool Draw(const gfx::Rect& changed, const RowDraw& draw) override {
+        if (gfx::Intersect(changed, target_.bounds()) != changed) return false;
+        draw(PixelRows::Of(target_), changed.top, changed.bottom);
+        return true;
     }
 
     gfx::Bitmap32& target() { return target_; }

@@ -16,8 +16,9 @@ using gfx::Rect;
 //
 // Begin makes the picture drawn over opaque, and blending an opaque picture at master alpha m
 // onto another is their weighted mix by m, alpha channel included. So each frame is one pass that
-// reads the two pictures (or one and black) and writes Scratch, with exactly the pixels of laying
-// the old picture (or black) down and blending the other one over it.
+// reads the two pictures (or one and black) and writes the frame, with exactly the pixels of laying
+// the old picture (or black) down and blending the other one over it. The frame goes straight into
+// the painter's target when it allows that, otherwise into Scratch and from there.
 class FadeEffect final : public Effect {
 public:
     FadeEffect(bool toBlack, const EffectSetup& setup)
@@ -37,17 +38,28 @@ public:
     }
 
     void Paint(FrameCanvas& canvas) override {
-        const Rect whole{0, 0, W, H};
-        gfx::Bitmap32& scratch = pictures_->Scratch;
-        if (!toBlack_) {
-            gfx::Mix(scratch, pictures_->OldPicture, pictures_->NewPicture, whole, uint8_t(V_));
-        } else if (V_ > 126) {
+        const Rect whole = gfx::Intersect({0, 0, W, H}, gfx::Intersect(pictures_->OldPicture.bounds(), pictures_->NewPicture.bounds()));
+        const gfx::Bitmap32* under = &pictures_->OldPicture;
+        const gfx::Bitmap32* over = &pictures_->NewPicture;
+        uint8_t weight = uint8_t(V_);
+        if (toBlack_) {
+            under = nullptr;  // black
             // 2 V - 254 is 0 at V = 127: black, as blending at master alpha 0 onto black leaves it.
-            gfx::Mix(scratch, 0, pictures_->NewPicture, whole, uint8_t(std::min(255, 2 * V_ - 254)));
-        } else {
-            gfx::Mix(scratch, 0, pictures_->OldPicture, whole, uint8_t(255 - 2 * V_));
+            if (V_ > 126) {
+                weight = uint8_t(std::min(255, 2 * V_ - 254));
+            } else {
+                over = &pictures_->OldPicture;
+                weight = uint8_t(255 - 2 * V_);
+            }
         }
-        canvas.PaintFromScratch(whole, whole);
+        if (!under && black_.size() < size_t(whole.width())) black_.assign(size_t(whole.width()), 0);
+        canvas.Compose(whole, [&](const PixelRows& target, int top, int bottom) {
+            const size_t n = size_t(whole.width());
+            for (int y = top; y < bottom; ++y) {
+                const gfx::Pixel* a = under ? under->row(y) + whole.left : black_.data();
+                gfx::MixRow(target.row(y) + whole.left, a, over->row(y) + whole.left, n, weight);
+            }
+        });
     }
 
 private:
@@ -56,6 +68,7 @@ private:
     int d;  // 765 div s, at least 1
     int V_ = 0;
     TransitionPictures* pictures_ = nullptr;
+    std::vector<gfx::Pixel> black_;  // one row of 0 pixels, the colour Fade To Black passes through
 };
 
 // A wipe (a TFold) and, one strip position ahead of it, a band a tenth of the picture long in

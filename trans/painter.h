@@ -4,11 +4,36 @@
 // Effects compute a frame and emit paints; a painter carries them out. The Windows layer hands
 // each paint to the thread that owns the screen and waits for it, BitmapPainter applies them to
 // a bitmap, RecordingPainter keeps them for tests.
+//
+// An effect whose frame is computed pixel by pixel (a mix, a stretch) may instead draw it straight
+// into the target when the painter's target is pixels in memory: FrameCanvas::Compose. That saves
+// building the frame in Scratch and copying it again; a painter without such a target gets the
+// frame drawn in Scratch and painted from there, as before.
+
+#include <functional>
 
 #include "gfx/bitmap32.h"
 #include "gfx/rect.h"
 
 namespace trans {
+
+// Top-down rows of 32-bit pixels without padding that live elsewhere, for example in the memory
+// of a DIB section that a window shows.
+struct PixelRows {
+    gfx::Pixel* data = nullptr;
+    int w = 0;
+    int h = 0;
+
+    static PixelRows Of(gfx::Bitmap32& b) { return {b.data(), b.width(), b.height()}; }
+    int width() const { return w; }
+    int height() const { return h; }
+    gfx::Rect bounds() const { return {0, 0, w, h}; }
+    gfx::Pixel* row(int y) const { return data + size_t(y) * size_t(w); }
+};
+
+// Draws rows [top, bottom) of a frame's changed rectangle into `target`, writing nothing outside
+// that band of the rectangle. Bands are independent, so a painter may draw them on several threads.
+using RowDraw = std::function<void(const PixelRows& target, int top, int bottom)>;
 
 // The transition's pictures, by role.
 enum class Surface { New, Old, Scratch };
@@ -33,6 +58,14 @@ public:
     // of a transition lies outside any frame.
     virtual void BeginFrame() {}
     virtual void EndFrame() {}
+    // For painters whose target is pixels in memory: runs `draw` over the rows of `changed`
+    // (already inside the target) on the target itself and shows `changed`, then returns true.
+    // Returns false, without calling `draw`, when the target cannot be drawn on directly.
+    virtual bool Draw(const gfx::Rect& changed, const RowDraw& draw) {
+        (void)changed;
+        (void)draw;
+        return false;
+    }
 };
 
 // The pictures a transition owns: the one to reveal, a snapshot of what the target showed, and
@@ -69,6 +102,16 @@ public:
     void PaintFromNew(const gfx::Rect& source, const gfx::Rect& dest) { Paint(Surface::New, source, dest); }
     void PaintFromOld(const gfx::Rect& source, const gfx::Rect& dest) { Paint(Surface::Old, source, dest); }
     void PaintFromScratch(const gfx::Rect& source, const gfx::Rect& dest) { Paint(Surface::Scratch, source, dest); }
+
+    // Draws `changed` (clipped to the pictures) of the frame: straight into the painter's target
+    // when it allows that, otherwise into Scratch and then painted from there. Either way the
+    // screen shows the same pixels; Scratch keeps them only in the second case.
+    void Compose(const gfx::Rect& changed, const RowDraw& draw) {
+        const gfx::Rect r = gfx::Intersect(changed, pictures_.Scratch.bounds());
+        if (r.empty() || painter_.Draw(r, draw)) return;
+        draw(PixelRows::Of(pictures_.Scratch), r.top, r.bottom);
+        PaintFromScratch(r, r);
+    }
 
     TransitionPictures& pictures() { return pictures_; }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "gfx/stretch.h"
+#include "trans/bitmap_painter.h"
 #include "trans/rounding.h"
 
 namespace trans {
@@ -26,8 +26,8 @@ namespace {
 
 using gfx::Rect;
 
-// Each frame draws every zoom's source, stretched to its current rectangle, into Scratch and
-// shows that rectangle.
+// Each frame draws every zoom's source, stretched to its current rectangle, onto the screen: straight
+// into the painter's target when it allows, otherwise into Scratch and from there.
 class ZoomEffect final : public Effect {
 public:
     explicit ZoomEffect(const EffectSetup& setup) : W(setup.width), H(setup.height), s(setup.steps) {}
@@ -43,11 +43,12 @@ public:
     void Paint(FrameCanvas& canvas) override {
         for (const auto& zoom : zooms_) {
             // Nearest pixel and opaque: the pictures a transition receives carry no other style.
-            gfx::Stretch(pictures_->Scratch, zoom.destRect(), pictures_->NewPicture, zoom.sourceRect(),
-                         {gfx::Filter::Nearest, gfx::DrawMode::Opaque, 255});
             // Rounding may put an edge half a step outside the picture.
             const Rect shown = gfx::Intersect(zoom.destRect(), {0, 0, W, H});
-            canvas.PaintFromScratch(shown, shown);
+            const gfx::Bitmap32& from = pictures_->NewPicture;
+            canvas.Compose(shown, [&](const PixelRows& target, int top, int bottom) {
+                StretchNearestRows(target, from, zoom.sourceRect(), zoom.destRect(), top, bottom);
+            });
         }
     }
 

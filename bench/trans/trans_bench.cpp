@@ -4,7 +4,11 @@
 //   compute   what the frame itself costs: its geometry and whatever it draws into Scratch, with
 //             paints going to a painter that does nothing. The copy to the screen is left out.
 //   painted   the same frame with every paint applied to a 3840 x 2160 display bitmap by the
-//             bitmap painter, which is what the Windows worker has done when it blits.
+//             bitmap painter, which is what the Windows worker has done when it blits. Frames that
+//             an effect draws straight into the display (mixes, stretches) are drawn there, their
+//             rows split over two threads as the worker does; such a draw counts as the caller's
+//             time plus whatever the helper's half took longer than the caller's (the frame's
+//             time on two free cores), so a busy machine does not read as a fast one.
 //   start-up  the work before the first frame: making the effect and preparing its pictures.
 //             The old picture stays on the screen meanwhile, so it delays the start instead of
 //             making a frame late.
@@ -22,6 +26,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <time.h>
 #include <utility>
 #include <vector>
@@ -32,6 +37,7 @@
 #include "trans/bitmap_painter.h"
 #include "trans/clock.h"
 #include "trans/effect_catalogue.h"
+#include "trans/row_splitter.h"
 #include "trans/runner.h"
 #include "trans/step_count.h"
 
@@ -59,18 +65,20 @@ struct Surfaces {
     trans::TransitionPictures pictures;
     gfx::Bitmap32 oldPicture;  // kept apart: fades change their pictures' alpha
     gfx::Bitmap32 display;     // what the screen shows
+    trans::RowSplitter splitter;
 };
 
 Surfaces& Shared() {
-    static Surfaces s = [] {
-        Surfaces out;
-        out.oldPicture = Picture(0x5A);
-        out.pictures.NewPicture = Picture(0xC3);
-        out.pictures.OldPicture = out.oldPicture;
-        out.pictures.Scratch.SetSize(kWidth, kHeight);
-        out.display = out.oldPicture;
-        return out;
+    static Surfaces s;
+    static const bool filled = [] {
+        s.oldPicture = Picture(0x5A);
+        s.pictures.NewPicture = Picture(0xC3);
+        s.pictures.OldPicture = s.oldPicture;
+        s.pictures.Scratch.SetSize(kWidth, kHeight);
+        s.display = s.oldPicture;
+        return true;
     }();
+    (void)filled;
     return s;
 }
 
@@ -83,22 +91,49 @@ double ThreadSeconds() {
 // Times each frame from its start to its last paint; with a display, applies the paints to it.
 class FrameTimer final : public trans::Painter {
 public:
-    explicit FrameTimer(gfx::Bitmap32* display) : display_(display) {}
+    FrameTimer(gfx::Bitmap32* display, trans::RowSplitter& splitter) : display_(display), splitter_(splitter) {}
 
     void Paint(const gfx::Bitmap32& source, const trans::PaintCall& call) override {
         if (display_) {
-            trans::PaintInto({display_->data(), display_->width(), display_->height()}, source, call);
+            // Large copies are split over the two threads, as the worker does.
+            const gfx::Rect rows = gfx::Intersect(call.DestRect, display_->bounds());
+            if (!trans::PaintRowsSplittable(call) || rows.empty()) {
+                trans::PaintInto(trans::PixelRows::Of(*display_), source, call);
+                return;
+            }
+            RunSplit(rows, [&](const trans::PixelRows& target, int top, int bottom) {
+                trans::PaintRowsInto(target, source, call, top, bottom);
+            });
         } else {
             benchmark::DoNotOptimize(&source);
             benchmark::DoNotOptimize(&call);
         }
     }
+    bool Draw(const gfx::Rect& changed, const trans::RowDraw& draw) override {
+        if (!display_ || gfx::Intersect(changed, display_->bounds()) != changed) return false;
+        RunSplit(changed, draw);
+        return true;
+    }
+    // Draws the rows of `changed` on the two threads, counting the helper's half where it took
+    // longer than the caller's.
+    void RunSplit(const gfx::Rect& changed, const trans::RowDraw& draw) {
+        const auto caller = std::this_thread::get_id();
+        double callerPart = 0, helperPart = 0;
+        const trans::RowDraw timed = [&](const trans::PixelRows& target, int top, int bottom) {
+            const double start = ThreadSeconds();
+            draw(target, top, bottom);
+            (std::this_thread::get_id() == caller ? callerPart : helperPart) = ThreadSeconds() - start;
+        };
+        splitter_.Run(timed, trans::PixelRows::Of(*display_), changed.width(), changed.top, changed.bottom);
+        helperLonger_ += std::max(0.0, helperPart - callerPart);
+    }
     void BeginFrame() override {
+        helperLonger_ = 0;
         start_ = ThreadSeconds();
         if (frames_ == 0) startup = start_ - armed_;
     }
     void EndFrame() override {
-        worst = std::max(worst, ThreadSeconds() - start_);
+        worst = std::max(worst, ThreadSeconds() - start_ + helperLonger_);
         ++frames_;
     }
     void Arm() { armed_ = ThreadSeconds(); }
@@ -108,6 +143,8 @@ public:
 
 private:
     gfx::Bitmap32* display_;
+    trans::RowSplitter& splitter_;
+    double helperLonger_ = 0;  // this frame's draws: how much longer the helper's halves took
     double armed_ = 0;
     double start_ = 0;
     int frames_ = 0;
@@ -123,7 +160,7 @@ Figures RunOnce(int effect, bool paint) {
     // The screen and the old picture as a transition finds them; not timed.
     s.pictures.OldPicture = s.oldPicture;
     if (paint) s.display = s.oldPicture;
-    FrameTimer timer(paint ? &s.display : nullptr);
+    FrameTimer timer(paint ? &s.display : nullptr, s.splitter);
     trans::TransitionFlags flags;
     flags.SuppressFinalPaint = true;  // outside any frame; not part of the figures
     trans::InstantFrameClock clock;

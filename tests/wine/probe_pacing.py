@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""The pacing probe (make probe-pacing): effects played through the saver's transition worker,
+window and blit under Wine (tests/winprog/pacingprobe) at several screen sizes, in a Wine session
+of its own whose Xvfb screen holds the largest size. For every effect and size it prints the real
+duration over the designed one (frames x frame delay), the longest gap between two frames on the
+screen and the time from the start to the first frame, then the worst effect per size.
+
+    PACING_SIZES    sizes to play at (default "1024x768 1920x1080 3840x2160")
+    PACING_EFFECTS  effect numbers (default all 120)
+    PACING_STEPS    steps per transition (default 100)
+    PACING_DELAY    frame delay in ms (default 9, the saver's)
+
+Needs SAVER_WINE_BIN (the Makefile sets it to build/win64/bin). The session lives in
+build/win64/probe-pacing and is stopped at the end, also after a failure. Figures from a busy
+machine read high: compare runs on a quiet one.
+"""
+
+from __future__ import annotations
+
+import os
+import sys
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+from session_state import STATE_ENV, SessionState  # noqa: E402
+
+
+def sizes() -> list[tuple[int, int]]:
+    text = os.environ.get("PACING_SIZES", "1024x768 1920x1080 3840x2160")
+    return [tuple(int(v) for v in item.split("x")) for item in text.split()]
+
+
+def parse(line: str) -> dict | None:
+    words = line.split()
+    if len(words) < 16 or words[0] != "effect" or words[2] != "frames":
+        return None
+    return {"effect": int(words[1]), "frames": int(words[3]), "real": int(words[5]), "designed": float(words[7]),
+            "ratio": float(words[9]), "gap": int(words[11]), "first": int(words[13]), "name": " ".join(words[15:])}
+
+
+def main() -> int:
+    bin_dir = os.environ.get("SAVER_WINE_BIN")
+    if not bin_dir:
+        print("SAVER_WINE_BIN is not set (make probe-pacing sets it)", file=sys.stderr)
+        return 2
+    root = Path(bin_dir).resolve().parent / "probe-pacing"
+    root.mkdir(parents=True, exist_ok=True)
+    state_file = root / "session.json"
+    os.environ[STATE_ENV] = str(state_file)
+    os.environ["SAVER_WINE_SCREEN"] = f"{max(w for w, _ in sizes())}x{max(h for _, h in sizes())}x24"
+    effects = [int(v) for v in os.environ.get("PACING_EFFECTS", " ".join(map(str, range(1, 121)))).split()]
+    steps = int(os.environ.get("PACING_STEPS", "100"))
+    delay = int(os.environ.get("PACING_DELAY", "9"))
+
+    import wine_session
+    from harness import WineSession
+
+    if wine_session.setup(state_file) != 0:
+        return 1
+    try:
+        session = WineSession.from_state(SessionState.load(state_file))
+        probe = session.bin("pacingprobe")
+        results: dict[tuple[int, int], list[dict]] = {}
+        for w, h in sizes():
+            budget = 60 + len(effects) * (steps * delay / 1000 * 3 + 5)
+            out = session.run(probe, [w, h, delay, steps, *effects], timeout=budget)
+            rows = [r for r in map(parse, out.stdout.splitlines()) if r]
+            if "done" not in out.stdout.split():
+                print(f"{w}x{h}: the probe did not finish: {out.stdout[-500:]} {out.stderr[-500:]}", file=sys.stderr)
+            results[(w, h)] = rows
+            print(f"\n{w} x {h}, frame delay {delay} ms, {steps} steps; real / designed and worst gap, worst first")
+            print(f"{'effect':>6}  {'name':36} {'frames':>6} {'real ms':>8} {'designed':>8} {'ratio':>6} {'gap ms':>6} "
+                  f"{'first ms':>8}")
+            for r in sorted(rows, key=lambda r: -r["ratio"]):
+                print(f"{r['effect']:>6}  {r['name'][:36]:36} {r['frames']:>6} {r['real']:>8} {r['designed']:>8.0f} "
+                      f"{r['ratio']:>6.3f} {r['gap']:>6} {r['first']:>8}")
+            sys.stdout.flush()
+        print("\n| size | effects | worst effect | real / designed | median ratio | worst gap ms | worst first frame ms |")
+        print("|---|---:|---|---:|---:|---:|---:|")
+        for (w, h), rows in results.items():
+            if not rows:
+                print(f"| {w} × {h} | 0 | (no figures) | | | | |")
+                continue
+            worst = max(rows, key=lambda r: r["ratio"])
+            ratios = sorted(r["ratio"] for r in rows)
+            print(f"| {w} × {h} | {len(rows)} | {worst['effect']} {worst['name']} | {worst['ratio']:.3f} | "
+                  f"{ratios[len(ratios) // 2]:.3f} | {max(r['gap'] for r in rows)} | {max(r['first'] for r in rows)} |")
+        return 0
+    finally:
+        wine_session.cleanup(state_file)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

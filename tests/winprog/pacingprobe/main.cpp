@@ -1,0 +1,148 @@
+// pacingprobe <width> <height> <frame delay ms> <steps> <effect>...
+//
+// A borderless window of width x height at the screen's top-left corner plays each effect in turn
+// through TransitionWorker, between two pictures that vary in every pixel, as the saver does. For
+// each effect one line on stdout:
+//   effect <n> frames <f> real_ms <r> designed_ms <d> ratio <r/d> worst_gap_ms <g> first_ms <s> name <name>
+// where the designed duration is frames x frame delay, the real one runs from Start to the
+// completion notification (final paint included), the worst gap is the longest time between two
+// frames reaching the screen, and first_ms the time from Start to the first frame on the screen
+// (taking the pictures, starting the worker, the effect's start-up). Then "done". Exit code 0, or
+// 2 for bad arguments.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "common/effects/effect_catalogue.h"
+#include "gfx/bitmap32.h"
+#include "saver/frame_timing.h"
+#include "saver/transition_worker.h"
+#include "win/dib_section.h"
+#include "win/window.h"
+
+namespace {
+
+constexpr UINT kNextMessage = WM_APP + 10;
+
+gfx::Bitmap32 Picture(int w, int h, uint32_t seed) {
+    gfx::Bitmap32 b(w, h);
+    for (int y = 0; y < h; ++y) {
+        gfx::Pixel* row = b.row(y);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t r = uint32_t(x) * 255 / uint32_t(w), g = uint32_t(y) * 255 / uint32_t(h);
+            row[x] = 0xFF000000u | r << 16 | g << 8 | ((uint32_t(x) ^ uint32_t(y) ^ seed) & 0xFF);
+        }
+    }
+    return b;
+}
+
+void Say(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+class ProbeWindow final : public win::Window {
+public:
+    ProbeWindow(int w, int h, int frameDelay, int steps, std::vector<int> effects)
+        : w_(w), h_(h), frameDelay_(frameDelay), steps_(steps), effects_(std::move(effects)) {
+        pictures_[0] = Picture(w, h, 0x5A);
+        pictures_[1] = Picture(w, h, 0xC3);
+        display_.Assign(pictures_[0]);
+        RegisterClassOnce(L"SaverPacingProbe", static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        Create(WS_EX_TOPMOST, L"SaverPacingProbe", L"Pacing Probe", WS_POPUP, 0, 0, w, h, nullptr);
+        ::ShowWindow(hwnd(), SW_SHOW);
+        ::UpdateWindow(hwnd());
+        ::PostMessageW(hwnd(), kNextMessage, 0, 0);
+    }
+
+private:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        switch (msg) {
+            case WM_PAINT: {
+                win::PaintScope paint(hwnd());
+                display_.Draw(paint.dc(), RECT{0, 0, w_, h_});
+                return 0;
+            }
+            case kNextMessage:
+                Next();
+                return 0;
+            case WM_DESTROY:
+                ::PostQuitMessage(0);
+                return 0;
+            default:
+                return Window::HandleMessage(msg, wp, lp);
+        }
+    }
+
+    void Next() {
+        if (next_ >= effects_.size()) {
+            Say("done");
+            ::DestroyWindow(hwnd());
+            return;
+        }
+        const int effect = effects_[next_++];
+        shown_ = 1 - shown_;
+        started_ = clock_.TickCount();
+        const bool running = worker_.Start(hwnd(), display_, pictures_[shown_], effect, frameDelay_, steps_,
+                                           [this, effect] { Finished(effect); });
+        if (!running) {
+            Say("effect " + std::to_string(effect) + " did not run");
+            ::PostMessageW(hwnd(), kNextMessage, 0, 0);
+        }
+    }
+
+    void Finished(int effect) {
+        const uint32_t real = clock_.TickCount() - started_;
+        const std::vector<uint32_t>& ends = worker_.LastFrameEnds();
+        const uint32_t first = ends.empty() ? 0 : ends.front() - started_;
+        uint32_t worstGap = 0;
+        for (size_t k = 1; k < ends.size(); ++k) worstGap = std::max(worstGap, ends[k] - ends[k - 1]);
+        const double designed = double(ends.size()) * frameDelay_;
+        char line[200];
+        std::snprintf(line, sizeof line, "effect %d frames %zu real_ms %lu designed_ms %.0f ratio %.3f worst_gap_ms %u first_ms %u name %s",
+                      effect, ends.size(), static_cast<unsigned long>(real), designed,
+                      designed > 0 ? double(real) / designed : 0.0, worstGap, first,
+                      std::string(effects::EffectName(effect)).c_str());
+        Say(line);
+        ::PostMessageW(hwnd(), kNextMessage, 0, 0);
+    }
+
+    int w_, h_, frameDelay_, steps_;
+    std::vector<int> effects_;
+    size_t next_ = 0;
+    gfx::Bitmap32 pictures_[2];
+    int shown_ = 0;
+    saver::SystemFrameClock clock_;  // the worker's clock
+    uint32_t started_ = 0;
+    win::DibSection display_;
+    saver::TransitionWorker worker_;  // after the display it paints on
+};
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 6) {
+        std::fputs("usage: pacingprobe <width> <height> <frame delay ms> <steps> <effect>...\n", stderr);
+        return 2;
+    }
+    const int w = int(std::wcstol(argv[1], nullptr, 10)), h = int(std::wcstol(argv[2], nullptr, 10));
+    const int delay = int(std::wcstol(argv[3], nullptr, 10)), steps = int(std::wcstol(argv[4], nullptr, 10));
+    std::vector<int> effects;
+    for (int k = 5; k < argc; ++k) effects.push_back(int(std::wcstol(argv[k], nullptr, 10)));
+    if (w <= 0 || h <= 0 || delay < 0 || steps <= 0) {
+        std::fputs("pacingprobe: bad size, delay or steps\n", stderr);
+        return 2;
+    }
+    ProbeWindow window(w, h, delay, steps, std::move(effects));
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return 0;
+}
