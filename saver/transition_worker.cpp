@@ -81,15 +81,17 @@ private:
 };
 
 // What the display shows in (0, 0, width, height); black where it is smaller.
-gfx::Bitmap32 Snapshot(const win::DibSection& display, int width, int height) {
-    gfx::Bitmap32 picture(width, height);
+// What the display shows now, at width x height (black where the display is smaller), written
+// over `picture`'s own memory when it already has that size.
+void Snapshot(const win::DibSection& display, int width, int height, gfx::Bitmap32& picture) {
     const gfx::Pixel* bits = display.bits();
-    if (!bits) return picture;
+    const bool covers = bits && display.width() >= width && display.height() >= height;
+    if (!covers || picture.width() != width || picture.height() != height) picture.SetSize(width, height);
+    if (!bits) return;
     ::GdiFlush();
     const int rows = std::min(height, display.height());
     const size_t rowBytes = size_t(std::min(width, display.width())) * sizeof(gfx::Pixel);
     for (int y = 0; y < rows; ++y) std::memcpy(picture.row(y), bits + size_t(y) * size_t(display.width()), rowBytes);
-    return picture;
 }
 
 void Apply(win::DibSection& display, const gfx::Bitmap32& source, const trans::PaintCall& call) {
@@ -161,6 +163,7 @@ struct TransitionWorker::Run {
     win::DibSection* display = nullptr;
     trans::TransitionParams params;
     trans::TransitionPictures pictures;
+    trans::TransitionPictures spare;  // the pictures' memory once the worker is done with them
     std::function<void()> onFinished;
     std::vector<uint32_t> frameEnds;  // written by the worker while it runs
     gfx::Rect unshown;                // what the current frame changed so far (window's thread)
@@ -170,14 +173,15 @@ struct TransitionWorker::Run {
 
 namespace {
 
-void WorkerMain(trans::TransitionParams params, trans::TransitionPictures& pictures, trans::TransitionFlags& flags,
-                std::vector<uint32_t>& frameEnds, HWND port, uint64_t serial, HANDLE ended) {
+void WorkerMain(trans::TransitionParams params, trans::TransitionPictures& pictures, trans::TransitionPictures& spare,
+                trans::TransitionFlags& flags, std::vector<uint32_t>& frameEnds, HWND port, uint64_t serial,
+                HANDLE ended) {
     {
         FineTimerResolution resolution;
         SystemFrameClock clock;
         common::SeededRandom random(FreshSeed(serial));
         CrossThreadPainter painter(port, serial, clock, frameEnds);
-        trans::ExecuteTransition(params, pictures, trans::TransitionServices{flags, clock, painter, random});
+        trans::ExecuteTransition(params, pictures, trans::TransitionServices{flags, clock, painter, random}, &spare);
         painter.Flush();
     }
     ::SetEvent(ended);
@@ -207,13 +211,17 @@ bool TransitionWorker::Start(HWND target, win::DibSection& display, const gfx::B
             run->display = &display;
             run->params = trans::TransitionParams{effect, frameDelayMs, steps};
             run->onFinished = std::move(onFinished);
+            // The last run's memory is filled again: at 4K fresh pictures cost more in first
+            // touches than the copies themselves.
+            run->pictures = std::move(spare_);
             run->pictures.NewPicture = frame;
-            run->pictures.OldPicture = Snapshot(display, frame.width(), frame.height());
+            Snapshot(display, frame.width(), frame.height(), run->pictures.OldPicture);
             run->pictures.Scratch.SetSize(frame.width(), frame.height());
             run->ended.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
             if (!run->ended) throw std::runtime_error("no event for the transition worker");
-            run->thread = std::thread(WorkerMain, run->params, std::ref(run->pictures), std::ref(run->flags),
-                                      std::ref(run->frameEnds), port_->hwnd(), run->serial, run->ended.get());
+            run->thread = std::thread(WorkerMain, run->params, std::ref(run->pictures), std::ref(run->spare),
+                                      std::ref(run->flags), std::ref(run->frameEnds), port_->hwnd(), run->serial,
+                                      run->ended.get());
             run_ = std::move(run);
             return true;
         } catch (...) {
@@ -327,6 +335,7 @@ void TransitionWorker::Reap(bool notify) {
     std::unique_ptr<Run> run = std::move(run_);
     if (run->thread.joinable()) run->thread.join();
     lastFrameEnds_ = std::move(run->frameEnds);
+    spare_ = std::move(run->spare);
     if (notify && run->onFinished) run->onFinished();
 }
 

@@ -13,6 +13,7 @@
 
 #include "gfx/bitmap32.h"
 #include "trans/flags.h"
+#include "trans/painter.h"
 #include "trans/row_splitter.h"
 #include "win/dib_section.h"
 
@@ -88,6 +89,8 @@ private:
     std::unique_ptr<Run> run_;
     uint64_t nextSerial_ = 1;
     std::vector<uint32_t> lastFrameEnds_;
+    // The last run's pictures, kept for the next one to reuse (three frames of the display's size).
+    trans::TransitionPictures spare_;
 };
 
 }  // namespace saver

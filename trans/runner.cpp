@@ -59,14 +59,15 @@ int RunTransition(const TransitionParams& params, TransitionPictures& pictures, 
     return number;
 }
 
-void ExecuteTransition(const TransitionParams& params, TransitionPictures& pictures,
-                       const TransitionServices& sv) noexcept {
+void ExecuteTransition(const TransitionParams& params, TransitionPictures& pictures, const TransitionServices& sv,
+                       TransitionPictures* spare) noexcept {
     try {
         RunTransition(params, pictures, sv);
     } catch (...) {
         // A failed transition ends without its picture; the next picture change starts afresh.
         common::TraceCaughtException("transition");
     }
+    if (spare) *spare = std::move(pictures);
     pictures = TransitionPictures{};
     sv.flags.TransitionRunning = false;
 }

@@ -36,8 +36,10 @@ int RunFrames(Effect& effect, int frameDelay, TransitionPictures& pictures, cons
 int RunTransition(const TransitionParams& params, TransitionPictures& pictures, const TransitionServices& services);
 
 // The whole of a worker's run: RunTransition with every exception swallowed (the screen keeps
-// what was painted), then the pictures are freed and TransitionRunning is cleared, last.
+// what was painted), then the pictures are freed and TransitionRunning is cleared, last. With
+// `spare` the pictures' memory moves there instead of being freed, for the next run to fill
+// without asking the system for (and touching) fresh pages.
 void ExecuteTransition(const TransitionParams& params, TransitionPictures& pictures,
-                       const TransitionServices& services) noexcept;
+                       const TransitionServices& services, TransitionPictures* spare = nullptr) noexcept;
 
 }  // namespace trans

@@ -213,6 +213,25 @@ TEST(ExecuteTransition, SwallowsFailuresFreesThePicturesAndClearsRunningLast) {
     }
 }
 
+TEST(ExecuteTransition, HandsThePicturesToTheSpareWhenGiven) {
+    for (bool fail : {false, true}) {
+        Harness h;
+        h.flags.Begin();
+        h.painter.onPaint = [&] {
+            if (fail) throw std::runtime_error("paint failed");
+        };
+        const gfx::Bitmap32 newPicture = h.pictures.NewPicture;
+        const gfx::Pixel* memory = h.pictures.NewPicture.data();
+        trans::TransitionPictures spare;
+        trans::ExecuteTransition({23, 9, 4}, h.pictures, h.services(), &spare);
+        EXPECT_FALSE(h.flags.TransitionRunning);
+        EXPECT_TRUE(h.pictures.NewPicture.empty() && h.pictures.OldPicture.empty() && h.pictures.Scratch.empty());
+        EXPECT_EQ(spare.NewPicture, newPicture);
+        EXPECT_EQ(spare.NewPicture.data(), memory);  // the same memory, not a copy
+        EXPECT_EQ(spare.Scratch.width(), newPicture.width());
+    }
+}
+
 TEST(TransitionFlags, BeginClearsTheRequestsButNotTheShutdownFlag) {
     TransitionFlags flags;
     flags.StopRequested = true;
