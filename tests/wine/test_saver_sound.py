@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Music and enter sounds under Wine (ALSA's null device: sound plays into nothing, faster than
+real time, and completes). The order of the melodies is read from outside the saver: each melody is
+a different generated WAV, and the saver extracts the one it plays to its fixed melody file in the
+temporary folder, so that file's contents over time are the playlist's order. Enter sounds are
+re-extracted at each showing; mute extracts nothing; the end of the show leaves no sound file."""
+
+import subprocess
+import time
+from pathlib import Path
+
+from harness import WineTestCase, main
+from leftovers import leftover_files
+from slideshow_fixture import PALETTE, build_saver, picture
+
+MELODY_FILE = "SSSND.WAV"
+ENTER_SOUND_FILE = "SSESND.WAV"
+
+
+def wav(path: Path, seconds: float, frequency: int) -> Path:
+    subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", "-b", "16", str(path), "synth", str(seconds), "sine",
+                    str(frequency), "vol", "0.1"], check=True)
+    return path
+
+
+class SaverSoundTest(WineTestCase):
+    def setUp(self):
+        super().setUp()
+        scratch = self.s.state.scratch
+        scratch.mkdir(parents=True, exist_ok=True)
+        # About 0.8 s each under Wine's null device.
+        self.melodies = [wav(scratch / f"sound-melody{i}.wav", 3, 330 + 110 * i) for i in range(3)]
+        self.contents = [m.read_bytes() for m in self.melodies]
+        self.enter = wav(scratch / "sound-enter.wav", 0.3, 880)
+        self.s.mouse_move(100, 100)
+
+    def show(self, title: str, defaults: dict, items: int = 1, enter_sound: bool = False, seconds: int = 30):
+        pictures = [{"file": picture(self.s, PALETTE[i], f"sound{i}.bmp"), **({"enter_sound": 0} if enter_sound else {})}
+                    for i in range(items)]
+        path = build_saver(self.s, title, pictures, defaults={"seconds": seconds, **defaults},
+                           melodies=self.melodies, sounds=[self.enter])
+        return self.s.start(path, ["/s"])
+
+    def sound_files(self) -> dict[str, Path]:
+        """The saver's melody and enter-sound files wherever they are in the prefix's user folders."""
+        found = {}
+        for path in (self.s.drive_c / "users").rglob("*"):
+            name = path.name.upper()
+            if name in (MELODY_FILE, ENTER_SOUND_FILE) and path.is_file():
+                found[name] = path
+        return found
+
+    def temp_folders(self) -> list[Path]:
+        """Every folder named Temp in the user folders: the saver's temporary folder is one of them."""
+        return [p for p in (self.s.drive_c / "users").rglob("*") if p.is_dir() and p.name.upper() == "TEMP"]
+
+    def files_in(self, folders: list[Path]) -> dict[str, Path]:
+        names = {}
+        for folder in folders:
+            try:
+                names.update({p.name.upper(): p for p in folder.iterdir()})
+            except OSError:
+                pass
+        return names
+
+    def melody_order(self, folders: list[Path], seconds: float) -> list:
+        """The melodies in the order their contents appeared in the melody file within `seconds`;
+        None stands for the file missing for more than a second (the music stopped)."""
+        order, missing_since = [], None
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            names = self.files_in(folders)
+            data = None
+            if MELODY_FILE in names:
+                try:
+                    data = names[MELODY_FILE].read_bytes()
+                except OSError:
+                    pass
+            if data in self.contents:
+                index = self.contents.index(data)
+                if not order or order[-1] != index:
+                    order.append(index)
+                missing_since = None
+            elif MELODY_FILE not in names:
+                missing_since = missing_since or time.monotonic()
+                if time.monotonic() - missing_since > 1.0 and order and order[-1] is not None:
+                    order.append(None)
+            time.sleep(0.02)
+        return order
+
+    def end(self, process, title: str, before: set):
+        self.s.inspect(title=title, timeout=10)
+        self.s.key("x")
+        self.assertEqual(process.wait(timeout=20), 0, process.stderr)
+        self.assertTrue(self.s.window_gone(title=title, timeout=5))
+        time.sleep(0.5)
+        self.assertEqual(leftover_files(self.s) - before, set())
+
+    def test_sequential_with_repeat_starts_over(self):
+        before = leftover_files(self.s)
+        folders = self.temp_folders()
+        process = self.show("Sound Repeat", {"loop": True})
+        order = self.melody_order(folders, 8.0)
+        self.assertGreaterEqual(len(order), 5, order)
+        self.assertEqual(order[:5], [0, 1, 2, 0, 1])
+        self.end(process, "Sound Repeat", before)
+
+    def test_sequential_without_repeat_stops_after_the_last(self):
+        before = leftover_files(self.s)
+        folders = self.temp_folders()
+        process = self.show("Sound Once", {"loop": False})
+        order = self.melody_order(folders, 8.0)
+        self.assertEqual(order, [0, 1, 2, None])
+        self.assertTrue(process.running)  # the show goes on without music
+        self.end(process, "Sound Once", before)
+
+    def test_shuffle_without_repeat_plays_each_once(self):
+        before = leftover_files(self.s)
+        folders = self.temp_folders()
+        process = self.show("Sound Shuffle", {"loop": False, "shuffle_melody": True})
+        order = self.melody_order(folders, 8.0)
+        self.assertEqual(order[-1], None, order)
+        self.assertEqual(sorted(order[:-1]), [0, 1, 2], order)
+        self.end(process, "Sound Shuffle", before)
+
+    def test_enter_sound_restarts_at_each_showing_beside_the_music(self):
+        before = leftover_files(self.s)
+        process = self.show("Sound Enter", {"loop": True}, items=2, enter_sound=True, seconds=1)
+        self.s.inspect(title="Sound Enter", timeout=30)
+        folders = self.temp_folders()
+        stamps, together = set(), False
+        end = time.monotonic() + 4.0
+        while time.monotonic() < end:
+            names = self.files_in(folders)
+            if ENTER_SOUND_FILE in names:
+                try:
+                    stamps.add(names[ENTER_SOUND_FILE].stat().st_mtime_ns)
+                    together = together or MELODY_FILE in names
+                except OSError:
+                    pass
+            time.sleep(0.02)
+        # Four showings in 4 s at one second each; every one writes the file anew.
+        self.assertGreaterEqual(len(stamps), 3, stamps)
+        self.assertTrue(together, "the enter sound never played beside a melody")
+        self.end(process, "Sound Enter", before)
+
+    def test_mute_plays_nothing(self):
+        before = leftover_files(self.s)
+        process = self.show("Sound Mute", {"mute": True}, items=2, enter_sound=True, seconds=1)
+        self.s.inspect(title="Sound Mute", timeout=30)
+        end = time.monotonic() + 3.5
+        while time.monotonic() < end:
+            self.assertEqual(self.sound_files(), {})
+            time.sleep(0.1)
+        self.assertTrue(process.running)
+        self.end(process, "Sound Mute", before)
+
+
+if __name__ == "__main__":
+    main()
