@@ -76,7 +76,7 @@ class PlaylistEditorTest(WineTestCase):
         self.s.key("Return")
         self.assertTrue(self.s.window_gone(title=TITLE, cls="#32770", timeout=10))
 
-        self.click("btnClose")
+        self.click("PlaylistClose")
         self.assertTrue(self.s.window_gone(title=EDITOR, timeout=10))
         values = self.s.reg_values(KEY)
         self.assertEqual(values["item0"][1], self.missing)
