@@ -5,12 +5,14 @@ a different generated WAV, and the saver extracts the one it plays to its fixed 
 temporary folder, so that file's contents over time are the playlist's order. Enter sounds are
 re-extracted at each showing; mute extracts nothing; the end of the show leaves no sound file."""
 
+import os
 import subprocess
 import time
 from pathlib import Path
 
 from harness import WineTestCase, main
 from leftovers import leftover_files
+from saver_fixture import settings_key
 from slideshow_fixture import PALETTE, build_saver, picture
 
 MELODY_FILE = "SSSND.WAV"
@@ -143,6 +145,54 @@ class SaverSoundTest(WineTestCase):
         self.assertGreaterEqual(len(stamps), 3, stamps)
         self.assertTrue(together, "the enter sound never played beside a melody")
         self.end(process, "Sound Enter", before)
+
+    def opened(self, files: list[Path]):
+        """The first of `files` that some process of the machine holds open, or None."""
+        wanted = {str(f.resolve()): i for i, f in enumerate(files)}
+        for fd_dir in Path("/proc").glob("[0-9]*/fd"):
+            try:
+                for fd in fd_dir.iterdir():
+                    target = os.readlink(fd)
+                    if target in wanted:
+                        return wanted[target]
+            except OSError:
+                continue
+        return None
+
+    def own_playlist_order(self, title: str, entries: list[str], seconds: float, defaults: dict) -> list:
+        """Plays the user's own list `entries` (Windows paths) and returns the melodies (by index
+        in self.melodies) in the order their files were open, None once none was for a second."""
+        key = settings_key(title)
+        self.s.reg_delete_key(key)
+        self.s.reg_write(key, "UseCustomPlaylist", "REG_DWORD", 1)
+        for i, entry in enumerate(entries):
+            self.s.reg_write(key + "\\PlayList", f"item{i}", "REG_SZ", entry)
+        process = self.show(title, defaults)
+        order, closed_since = [], None
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            index = self.opened(self.melodies)
+            if index is not None:
+                if not order or order[-1] != index:
+                    order.append(index)
+                closed_since = None
+            else:
+                closed_since = closed_since or time.monotonic()
+                if time.monotonic() - closed_since > 1.0 and order and order[-1] is not None:
+                    order.append(None)
+            time.sleep(0.02)
+        self.end(process, title, leftover_files(self.s))
+        return order
+
+    def test_own_playlist_plays_the_users_files_and_stops_at_a_missing_one(self):
+        files = [self.s.windows_path(m) for m in self.melodies]
+        self.assertEqual(self.own_playlist_order("Sound Own", [files[2], files[0], files[1]], 8.0, {"loop": False}),
+                         [2, 0, 1, None])
+        # A missing file and an empty entry each end the music there.
+        self.assertEqual(self.own_playlist_order("Sound Own Missing", [files[1], "C:\\missing.wav", files[0]],
+                                                 6.0, {"loop": True}), [1, None])
+        self.assertEqual(self.own_playlist_order("Sound Own Empty", [files[0], "", files[2]], 6.0, {"loop": True}),
+                         [0, None])
 
     def test_mute_plays_nothing(self):
         before = leftover_files(self.s)
