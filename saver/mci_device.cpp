@@ -34,6 +34,11 @@ std::wstring AliasFor(const void* device) {
 
 }  // namespace
 
+bool FileExists(const std::filesystem::path& file) {
+    const DWORD attributes = ::GetFileAttributesW(file.wstring().c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 std::wstring MciErrorText(MCIERROR code) {
     wchar_t text[256] = {};
     if (!::mciGetErrorStringW(code, text, 256)) return L"MCI error " + std::to_wstring(code);

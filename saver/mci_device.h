@@ -33,6 +33,10 @@ private:
     std::wstring alias_;
 };
 
+// True when `file` names an existing file, not a folder: the players check this before they open
+// a file of the user's.
+bool FileExists(const std::filesystem::path& file);
+
 // The text the system gives for an MCI error code.
 std::wstring MciErrorText(MCIERROR code);
 

@@ -30,11 +30,6 @@ std::vector<std::string> ReadOwnPlaylist(const std::string& title) {
     return playlist::LoadCustomPlayListNoWindow(*store);
 }
 
-bool FileExists(const std::filesystem::path& file) {
-    const DWORD attributes = ::GetFileAttributesW(file.wstring().c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 void DeleteTempFile(const std::filesystem::path& file) {
     if (!file.empty()) ::DeleteFileW(file.wstring().c_str());
 }

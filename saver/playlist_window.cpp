@@ -61,11 +61,6 @@ std::vector<std::wstring> SelectedFiles(const wchar_t* buffer) {
     return files;
 }
 
-bool FileExists(const std::wstring& file) {
-    const DWORD attributes = ::GetFileAttributesW(file.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 }  // namespace
 
 void PlaylistWindow::LoadCustomPlayList(const settings::SettingsStore& store) {
