@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The own-playlist editor under Wine: opened from the Sound tab it shows the registry's list
 (empty values left out, nothing read behind a gap), its buttons move, remove and select as the
-list's rules say, Play on a missing file says so, and closing writes the list back (the value after
+list's rules say, Add appends what the open dialog returns, Play on a missing file says so, and closing writes the list back (the value after
 the last entry deleted, later ones untouched)."""
 
 import subprocess
@@ -98,6 +98,38 @@ class PlaylistEditorTest(WineTestCase):
 
         self.s.click_control(control(self.s.inspect(title=TITLE, cls="TSSWindow"), "btnClose"))
         self.assertEqual(process.wait(timeout=15), 0)
+
+    def test_add_appends_the_chosen_files_in_order(self):
+        second = self.tune.with_name("editor-tune2.wav")
+        second.write_bytes(self.tune.read_bytes())
+        self.s.reg_write(KEY, "item0", "REG_SZ", "C:\\first.wav")
+        self.s.reg_write(KEY, "item1", "REG_SZ", "C:\\second.wav")
+        process, _ = self.open_editor()
+        self.click("btnMelodyDown")
+        wait_for(lambda: self.listed()[1] == [1], what="the second row selected")
+        self.click("btnMelodyAdd")
+        dialog = self.s.inspect(title="Open", timeout=10)
+        self.assertIn("Audio Files (*.mid;*.mp3;*.wma;*.wav)", self.filter_names(dialog))
+        # The folder first, then two names of it at once.
+        self.s.type_text(self.s.windows_path(self.tune.parent))
+        self.s.key("Return")
+        self.s.type_text('"editor-tune2.wav" "editor-tune.wav"')
+        self.s.key("Return")
+        self.assertTrue(self.s.window_gone(title="Open", timeout=10))
+        folder = self.s.windows_path(self.tune.parent)
+        wait_for(lambda: self.listed() == (["C:\\second.wav", "C:\\first.wav", folder + "\\editor-tune2.wav",
+                                            folder + "\\editor-tune.wav"], [1]), what="the added files")
+        self.click("PlaylistClose")
+        self.assertTrue(self.s.window_gone(title=EDITOR, timeout=10))
+        self.assertEqual(self.s.reg_values(KEY)["item3"][1], folder + "\\editor-tune.wav")
+        self.s.click_control(control(self.s.inspect(title=TITLE, cls="TSSWindow"), "btnClose"))
+        self.assertEqual(process.wait(timeout=15), 0)
+
+    def filter_names(self, dialog) -> list:
+        for c in dialog["controls"]:
+            if c.get("class") == "ComboBox" and any("Audio Files" in (i or "") for i in c.get("items", [])):
+                return c["items"]
+        return []
 
     def click_box_editor(self):
         self.s.click_control(control(self.s.inspect(title=TITLE, cls="TSSWindow"), "btnPlaylistEditor"))
