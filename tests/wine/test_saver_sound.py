@@ -102,7 +102,7 @@ class SaverSoundTest(WineTestCase):
         before = leftover_files(self.s)
         folders = self.temp_folders()
         process = self.show("Sound Repeat", {"loop": True})
-        order = self.melody_order(folders, 8.0)
+        order = self.melody_order(folders, 10.0)
         self.assertGreaterEqual(len(order), 5, order)
         self.assertEqual(order[:5], [0, 1, 2, 0, 1])
         self.end(process, "Sound Repeat", before)
@@ -111,7 +111,7 @@ class SaverSoundTest(WineTestCase):
         before = leftover_files(self.s)
         folders = self.temp_folders()
         process = self.show("Sound Once", {"loop": False})
-        order = self.melody_order(folders, 8.0)
+        order = self.melody_order(folders, 10.0)
         self.assertEqual(order, [0, 1, 2, None])
         self.assertTrue(process.running)  # the show goes on without music
         self.end(process, "Sound Once", before)
@@ -120,7 +120,7 @@ class SaverSoundTest(WineTestCase):
         before = leftover_files(self.s)
         folders = self.temp_folders()
         process = self.show("Sound Shuffle", {"loop": False, "shuffle_melody": True})
-        order = self.melody_order(folders, 8.0)
+        order = self.melody_order(folders, 10.0)
         self.assertEqual(order[-1], None, order)
         self.assertEqual(sorted(order[:-1]), [0, 1, 2], order)
         self.end(process, "Sound Shuffle", before)
@@ -145,6 +145,19 @@ class SaverSoundTest(WineTestCase):
         self.assertGreaterEqual(len(stamps), 3, stamps)
         self.assertTrue(together, "the enter sound never played beside a melody")
         self.end(process, "Sound Enter", before)
+
+    def test_a_melody_that_does_not_open_ends_the_music_there(self):
+        broken = self.s.state.scratch / "sound-broken.wav"
+        broken.write_bytes(b"RIFF\x10\x00\x00\x00WAVEjunk" + bytes(range(256)) * 8)
+        self.melodies = [self.melodies[0], broken, self.melodies[2]]
+        self.contents = [m.read_bytes() for m in self.melodies]
+        before = leftover_files(self.s)
+        folders = self.temp_folders()
+        process = self.show("Sound Broken", {"loop": True})
+        # The broken melody is extracted and stays: no completion follows, melody 2 never plays.
+        self.assertEqual(self.melody_order(folders, 10.0), [0, 1])
+        self.assertTrue(process.running)
+        self.end(process, "Sound Broken", before)
 
     def opened(self, files: list[Path]):
         """The first of `files` that some process of the machine holds open, or None."""
