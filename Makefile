@@ -35,7 +35,7 @@ win64: deps
 # libraries): `make fuzz` runs each target FUZZ_SECONDS (600) in turn and keeps its corpus in
 # build/fuzz/corpus/TARGET; `make fuzz-smoke` is a short fixed-seed run of each from its seeds and
 # the kept regression inputs (fuzz/regressions/TARGET). fuzz/README.md lists the targets.
-FUZZ_TARGETS := package_reader picture gif_composer exif language manifest
+FUZZ_TARGETS := package_reader picture gif_composer exif language manifest setup_tail
 FUZZ_SMOKE_RUNS ?= 3000
 FUZZ_SMOKE_RUNS_package_reader ?= 40000
 # Options of one target: its dictionary when it has one; the seeds and kept regression inputs.
@@ -61,9 +61,10 @@ fuzz-build:
 	bash scripts/build-fuzz-deps.sh --prefix-file build/fuzz-deps-prefix
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DSAVER_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSAVER_FUZZ_DEPS_PREFIX="$$(cat build/fuzz-deps-prefix)"
-	cmake --build $(FUZZ) -j$(JOBS) --target package_fuzz_seeds $(FUZZ_TARGETS:%=%_fuzz)
+	cmake --build $(FUZZ) -j$(JOBS) --target package_fuzz_seeds setup_fuzz_seeds $(FUZZ_TARGETS:%=%_fuzz)
 	rm -rf $(FUZZ)/seeds
 	$(FUZZ)/bin/package_fuzz_seeds $(FUZZ)/seeds/package_reader
+	$(FUZZ)/bin/setup_fuzz_seeds $(FUZZ)/seeds/setup_tail
 	python3 tests/codec/make_fixtures.py $(FUZZ)/fixtures
 	python3 fuzz/make_seeds.py $(FUZZ)/fixtures $(FUZZ)/seeds
 

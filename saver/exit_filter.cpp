@@ -34,7 +34,7 @@ void MainWindow::DeactivateScrSaver(const MSG& msg) {
     }
     show::ExitDecision decision = show::DecideExit(msg.message, msg.wParam, moved, run_.exits);
     if (decision.showCursor) SetCursorVisible(true);
-    if (decision.exit && F2SetsWallpaper(msg)) decision.exit = false;
+    if (F2SetsWallpaper(msg, decision.exit)) decision.exit = false;
     FinishScreenSaver(decision.exit);
 }
 

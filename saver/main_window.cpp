@@ -10,6 +10,9 @@
 #include "common/playlist/own_playlist.h"
 #include "common/savermode/savermode.h"
 #include "common/settings/memory_store.h"
+#include "common/weblink/weblink.h"
+#include "gfx/compose/colorref.h"
+#include "gfx/compose/windows_sources.h"
 #include "saver/application.h"
 #include "saver/banner.h"
 #include "saver/effect_preview.h"
@@ -28,10 +31,9 @@ namespace {
 // The window class keeps the name the system and the tools know the saver's window by.
 constexpr wchar_t kClassName[] = L"TSSWindow";
 
-// A colour value of the package: 0x00BBGGRR, or a system colour by its low byte when negative.
+// A colour value of the package as the window's background brush takes it.
 COLORREF ToColorRef(int32_t value) {
-    if (value < 0) return ::GetSysColor(value & 0xFF);
-    return COLORREF(value & 0x00FFFFFF);
+    return compose::ArgbToColorRef(compose::ToArgb(compose::ColorRef(value), compose::WindowsSystemColour));
 }
 
 std::vector<std::string> EffectNameList() {
@@ -261,8 +263,7 @@ void MainWindow::FormClose() {
         } catch (...) {
             common::TraceCaughtException("freeing the display");
         }
-        const bool transitionRunning = slideshow_ && slideshow_->TransitionRunning();
-        if (!modes.PreviewMode && run_.package.Trailer.ExitBannerStoredSize > 0 && !transitionRunning) ShowExitBanner();
+        ShowExitBanner();
     }
 }
 
@@ -297,14 +298,10 @@ void MainWindow::AboutClicked() {
 }
 
 void MainWindow::WebsiteClicked() {
-    // The web-link work opens the package Website here; until then the click leaves a trace.
-    common::DebugOutput("the Website button has no action yet");
+    OpenWebAddress(weblink::WebsiteAddress(run_.package.Strings.Website), hwnd(), SW_SHOWNORMAL);
 }
 
-void MainWindow::LinkClicked() {
-    // The web-link work opens the maker's address here; until then the click leaves a trace.
-    common::DebugOutput("the \"created with\" link has no action yet");
-}
+void MainWindow::LinkClicked() { OpenWebAddress(std::string(weblink::kMakerWebsite), hwnd(), SW_SHOWNORMAL); }
 
 void MainWindow::BannerClicked() {
     const std::string& link = run_.package.Strings.BannerLink;

@@ -101,9 +101,9 @@ private:
     void StopSlideshowTimer();           // slideshow: Timer off
     void ResumeSlideshowTimer();         // slideshow: Timer on again
     void DeleteCurrentMelodyFile();      // music: the current melody's temporary file
-    void OpenExitLink() {}               // exit: ExitLink through the shell
+    void OpenExitLink();                 // exit: ExitLink through the shell or the browser
     void FreeDisplayBitmaps();           // slideshow: background, logo, picture and mask bitmaps
-    void ShowExitBanner() {}             // exit: DisplayExitBanner while no transition runs
+    void ShowExitBanner();               // exit: DisplayExitBanner, once per run
     void PlacePresentationPanel();       // slideshow: the stand-alone presentation panel's place
     void SizeDisplaySurface() {}         // slideshow: the window is the screen's size already (DPI aware)
     void CreateDisplayBitmaps();         // slideshow: random seed, background and GIF backdrop bitmaps
@@ -112,7 +112,10 @@ private:
     void PrepareDataTables();            // slideshow and music: random colours, background, logo, own playlist
     void StartMusic();                   // music: the playlist unless Mute
     void StopMedia();                    // media: GIF, video, melody and enter sound players stopped, files removed
-    bool F2SetsWallpaper(const MSG&) { return false; }  // exit: F2 with F2Wallpaper sets the wallpaper instead
+    // exit: F2 with F2Wallpaper sets the wallpaper instead of ending the show; true when it took
+    // the message (`exit` is the filter's decision so far).
+    bool F2SetsWallpaper(const MSG& msg, bool exit);
+    void SetCurrentImageAsWallpaper();
 
     Application& application_;
     std::vector<std::string> args_;
@@ -135,6 +138,7 @@ private:
     std::unique_ptr<MusicPlayer> music_;  // the show's melodies and enter sounds
     std::unique_ptr<PresentationPanel> presPanel_;
     HWND lastFocus_ = nullptr;
+    bool exitBannerCreated_ = false;  // at most one exit banner per run
 };
 
 }  // namespace saver

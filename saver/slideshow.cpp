@@ -292,6 +292,26 @@ void Slideshow::StopMedia() {
     StopVideo();
 }
 
+void Slideshow::ShowNotice(const std::wstring& text) {
+    if (display_.empty()) return;
+    const int dpi = win::ScreenDpi();
+    win::UniqueGdiObject font(::CreateFontW(-::MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                            DEFAULT_PITCH, L"Tahoma"));
+    {
+        win::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+        win::SelectedObject bitmap(dc.get(), display_.get());
+        win::SelectedObject selectedFont(dc.get(), font.get());
+        ::SetTextColor(dc.get(), RGB(0, 0, 0));
+        ::SetBkColor(dc.get(), RGB(255, 255, 255));
+        ::SetBkMode(dc.get(), OPAQUE);
+        ::TextOutW(dc.get(), 100, 200, text.c_str(), int(text.size()));
+        ::GdiFlush();
+    }
+    ::InvalidateRect(window_, nullptr, FALSE);
+    ::UpdateWindow(window_);
+}
+
 bool Slideshow::Paint(HDC dc, const RECT& client) const {
     if (display_.empty()) return false;
     display_.Draw(dc, client);

@@ -85,6 +85,11 @@ public:
     // Bitmaps of the display, the second window; at close.
     void Free();
 
+    // The item whose picture is on screen; -1 while a video plays.
+    int CurrentPicture() const { return videoPlaying_ ? -1 : currentPicture_; }
+    // A line of text over the main window's picture, there until the next frame replaces it.
+    void ShowNotice(const std::wstring& text);
+
 private:
     void SlideTimerTick();
     void RestartTimer();

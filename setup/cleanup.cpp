@@ -72,7 +72,7 @@ void StartCleanupCopy(const SetupData& data) {
         DebugTrace("setup: the cleanup copy cannot be made");
         return;
     }
-    const std::string message = FormatWithTitle(common::Translate("%s has been successfully removed from your computer."),
+    const std::string message = FormatWithTitle(data.translations.Translate("%s has been successfully removed from your computer."),
                                           data.tail.record.Title);
     const std::string args = CleanupArguments(win::WideToAnsi(ShortPath(data.ownPath)), kApplicationTitle, message);
     // Started in the normal show state: its only window is the success message, and the first
@@ -85,8 +85,8 @@ void StartCleanupCopy(const SetupData& data) {
 }  // namespace
 
 int RunUninstaller(SetupData& data) {
-    using common::Translate;
     const SetupRecord& record = data.tail.record;
+    auto Translate = [&data](std::string_view english) { return data.translations.Translate(english); };
     const std::string question = FormatWithTitle(Translate("Are you sure you want to remove %s and it's components?"),
                                            record.Title);
     const std::string caption = record.Title + " " + Translate("Uninstall");

@@ -92,12 +92,12 @@ bool WriteUninstallEntry(const SetupRecord& record, const std::string& uninstall
     return false;
 }
 
-void MakeShortcuts(const SetupRecord& record, const fs::path& saverPath, const fs::path& readmePath,
-                   const fs::path& uninstallerPath) {
+void MakeShortcuts(const SetupRecord& record, const common::LanguageTable& translations, const fs::path& saverPath,
+                   const fs::path& readmePath, const fs::path& uninstallerPath) {
     const std::wstring title = win::AnsiToWide(record.Title);
-    const std::string preview = common::Translate("Preview");
-    const std::string readme = common::Translate("Readme");
-    const std::string uninstall = common::Translate("Uninstall");
+    const std::string preview = translations.Translate("Preview");
+    const std::string readme = translations.Translate("Readme");
+    const std::string uninstall = translations.Translate("Uninstall");
     if (record.MakeProgramsGroup) {
         if (const auto programs = ProgramsFolder()) {
             const fs::path group = *programs / title;
@@ -122,7 +122,7 @@ InstallReport Install(SetupData& data, std::wstring& folder, const std::string& 
     InstallReport report;
     SetupRecord& record = data.tail.record;
     auto folderMessage = [&](const char* english) {
-        ui.Message(common::Translate(english), kApplicationTitle, MB_ICONERROR);
+        ui.Message(data.translations.Translate(english), kApplicationTitle, MB_ICONERROR);
         report.result = InstallResult::FolderUnusable;
         return report;
     };
@@ -146,9 +146,9 @@ InstallReport Install(SetupData& data, std::wstring& folder, const std::string& 
     }
 
     // The main phase: any failure removes what this run wrote.
-    const fs::path readmePath = folder + win::AnsiToWide(ReadmeFileName(record.Title, common::Translate("Readme")));
+    const fs::path readmePath = folder + win::AnsiToWide(ReadmeFileName(record.Title, data.translations.Translate("Readme")));
     const fs::path uninstallerPath =
-        folder + win::AnsiToWide(UninstallerFileName(common::Translate("Uninstall"), name));
+        folder + win::AnsiToWide(UninstallerFileName(data.translations.Translate("Uninstall"), name));
     std::vector<fs::path> written{saverPath};
     bool success = CopySaverFile(data, *saverFile, ui) && saverFile->Close();
     saverFile.reset();
@@ -161,7 +161,7 @@ InstallReport Install(SetupData& data, std::wstring& folder, const std::string& 
             usable = registration == FlashRegistration::Registered && IsFlashControlUsable();
         }
         if (success && !usable) {
-            ui.Message(common::Translate("This screen saver must be installed by user with administrator rights"
+            ui.Message(data.translations.Translate("This screen saver must be installed by user with administrator rights"
                                          "\r\n\r\nPlease log on to administrator account and restart setup."),
                        kApplicationTitle, MB_ICONWARNING);
             success = false;
@@ -182,7 +182,7 @@ InstallReport Install(SetupData& data, std::wstring& folder, const std::string& 
 
     if (!success) {
         for (const fs::path& path : written) RemoveQuietly(path);
-        ui.Message(FormatWithTitle(common::Translate("There was an error installing %s. Installation is not complete."),
+        ui.Message(FormatWithTitle(data.translations.Translate("There was an error installing %s. Installation is not complete."),
                              record.Title),
                    windowCaption, MB_ICONERROR);
         report.result = InstallResult::Failed;
@@ -194,7 +194,7 @@ InstallReport Install(SetupData& data, std::wstring& folder, const std::string& 
     if (record.MakeUninstallEntry) {
         WriteUninstallEntry(record, win::WideToAnsi(uninstallerPath.wstring()), report.uninstallEntryForCurrentUser);
     }
-    MakeShortcuts(record, saverPath, readmePath, uninstallerPath);
+    MakeShortcuts(record, data.translations, saverPath, readmePath, uninstallerPath);
     report.result = InstallResult::Installed;
     return report;
 }

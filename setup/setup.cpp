@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/language.h"
 #include "common/setup/command_line.h"
 #include "setup/cleanup.h"
 #include "setup/setup_data.h"
@@ -44,8 +43,8 @@ std::vector<std::string> Arguments() {
     return args;
 }
 
-void ShowCorrupted() {
-    ::MessageBoxW(nullptr, win::AnsiToWide(setup::CorruptedMessage()).c_str(),
+void ShowCorrupted(const setup::SetupData& data) {
+    ::MessageBoxW(nullptr, win::AnsiToWide(setup::CorruptedMessage(data)).c_str(),
                   win::AnsiToWide(setup::kApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
 }
 
@@ -65,7 +64,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         exitCode = setup::RunSilentInstall(data, request.folder);
     } else if (!data.ok()) {
         setup::DebugTrace("setup: " + data.damage);
-        ShowCorrupted();
+        ShowCorrupted(data);
         exitCode = 1;
     } else if (data.tail.mode == setup::SetupMode::Uninstaller) {
         exitCode = setup::RunUninstaller(data);
@@ -73,6 +72,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         setup::SetupWizard wizard(data);
         wizard.Run();
     }
-    common::FreeLanguageTable();
     return exitCode;
 }

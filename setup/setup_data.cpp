@@ -33,8 +33,7 @@ SetupData ReadSetupData(const std::filesystem::path& ownPath) {
     if (data.tail.languageReadable) {
         if (const auto language = ReadText(*data.file, data.tail.language)) {
             data.language = *language;
-            common::LoadLanguageTable(data.language, "Setup");
-            data.languageLoaded = true;
+            data.translations = common::LanguageTable::Parse(data.language, "Setup");
         } else {
             data.damage = "the language text cannot be read";
             return data;
@@ -55,6 +54,8 @@ SetupData ReadSetupData(const std::filesystem::path& ownPath) {
     return data;
 }
 
-std::string CorruptedMessage() { return common::Translate("The file is corrupted. Setup can not continue."); }
+std::string CorruptedMessage(const SetupData& data) {
+    return data.translations.Translate("The file is corrupted. Setup can not continue.");
+}
 
 }  // namespace setup

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/language.h"
 #include "common/setup/setup_tail.h"
 #include "setup/shared_file.h"
 
@@ -18,7 +19,7 @@ struct SetupData {
     std::string readme;      // bytes of the readme section
     std::string licence;
     std::string language;
-    bool languageLoaded = false;  // the "Setup" section of `language` is the process's table
+    common::LanguageTable translations;  // the "Setup" section of `language`; empty when none
     std::string damage;           // empty when the file is usable; a debug line otherwise
 
     bool ok() const { return damage.empty(); }
@@ -30,7 +31,7 @@ struct SetupData {
 SetupData ReadSetupData(const std::filesystem::path& ownPath);
 
 // "The file is corrupted. Setup can not continue.", translated when the table was loaded.
-std::string CorruptedMessage();
+std::string CorruptedMessage(const SetupData& data);
 
 // The application title: the caption of most of setup's message boxes.
 inline constexpr const char* kApplicationTitle = "Screensaver Setup";

@@ -80,7 +80,7 @@ void SetupWizard::FormCreate() {
     const SetupRecord& record = data_.tail.record;
     if (!data_.readme.empty()) ::SetWindowTextW(Item(IDC_edReadme), MemoText(data_.readme).c_str());
     if (!data_.licence.empty()) ::SetWindowTextW(Item(IDC_edLicense), MemoText(data_.licence).c_str());
-    ::SetWindowTextW(hwnd(), win::AnsiToWide(record.Title + " " + common::Translate("Setup")).c_str());
+    ::SetWindowTextW(hwnd(), win::AnsiToWide(record.Title + " " + data_.translations.Translate("Setup")).c_str());
     SetText(IDC_Link, record.LinkText);
     ::ShowWindow(Item(IDC_Link), record.LinkText.empty() ? SW_HIDE : SW_SHOW);
     SetText(IDC_edDirectory, ExpandDefaultDirectory(record.BaseDirectory, record.SubDirectory, WindowsFolderAnsi(),
@@ -91,7 +91,7 @@ void SetupWizard::FormCreate() {
 }
 
 void SetupWizard::LangRenameControls() {
-    using common::Translate;
+    auto Translate = [this](std::string_view english) { return data_.translations.Translate(english); };
     SetText(IDC_btnBack, "< " + Translate("Back"));
     SetText(IDC_btnBrowse, Translate("&Browse") + "...");
     SetText(IDC_btnCancel, Translate("Cancel"));
@@ -121,7 +121,7 @@ void SetupWizard::NotebookPageChanged() {
     SetText(IDC_lbTitle, titles_[size_t(page_)]);
     SetText(IDC_lbDescription, descriptions_[size_t(page_)]);
     ::ShowWindow(Item(IDC_btnNext), SW_SHOW);
-    SetText(IDC_btnNext, common::Translate(def.nextCaption) + std::string(def.nextSuffix));
+    SetText(IDC_btnNext, data_.translations.Translate(def.nextCaption) + std::string(def.nextSuffix));
     ::ShowWindow(Item(IDC_btnBack), SW_HIDE);
     // Back on the folder page after an unusable folder nothing has been written, so Cancel (and
     // Escape with it) cancels again instead of leaving Escape to start the installation.
@@ -174,7 +174,7 @@ bool SetupWizard::btnOKClick() {
 }
 
 void SetupWizard::btnBrowseClick() {
-    const auto chosen = BrowseForFolder(hwnd(), win::AnsiToWide(common::Translate("Browse")),
+    const auto chosen = BrowseForFolder(hwnd(), win::AnsiToWide(data_.translations.Translate("Browse")),
                                         win::WindowText(Item(IDC_edDirectory)));
     if (chosen) ::SetWindowTextW(Item(IDC_edDirectory), chosen->c_str());
 }

@@ -9,7 +9,9 @@ namespace {
 
 constexpr unsigned kMouseMove = 0x0200;
 constexpr unsigned kKeyDown = 0x0100;
+constexpr unsigned kKeyUp = 0x0101;
 constexpr uintptr_t kVirtualKeyEscape = 27;
+constexpr uintptr_t kVirtualKeyF2 = 113;
 
 struct MessageRow {
     unsigned message;
@@ -60,6 +62,13 @@ ExitDecision DecideExit(unsigned message, uintptr_t wparam, bool moved, const Ex
     const bool exit = (kind == InputClass::kKey && settings.keyboard) ||
                       (kind == InputClass::kButtonOrActivation && settings.mouseButton) ||
                       (IsEscapeDown(message, wparam) && settings.escape);
+    return {exit, false};
+}
+
+WallpaperKeyDecision WallpaperKey(unsigned message, uintptr_t wparam, bool autoRepeat, bool exit, bool f2Wallpaper) {
+    if (!f2Wallpaper || wparam != kVirtualKeyF2) return {exit, false};
+    if (message == kKeyDown) return {false, exit && !autoRepeat};
+    if (message == kKeyUp) return {false, false};
     return {exit, false};
 }
 

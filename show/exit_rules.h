@@ -36,4 +36,14 @@ struct ExitDecision {
 // `moved` is MovedFromOrigin for a mouse move (read from the cursor, not the message).
 ExitDecision DecideExit(unsigned message, uintptr_t wparam, bool moved, const ExitSettings& settings);
 
+// F2 when the package lets it set the wallpaper (F2Wallpaper): a key-down that would end the show
+// sets the wallpaper instead (not again for the keyboard's auto-repeat), and its release does
+// not end the show either, so F2 with the keyboard exit on leaves the show running. Any other
+// message keeps `exit` as it was.
+struct WallpaperKeyDecision {
+    bool exit = false;
+    bool setWallpaper = false;
+};
+WallpaperKeyDecision WallpaperKey(unsigned message, uintptr_t wparam, bool autoRepeat, bool exit, bool f2Wallpaper);
+
 }  // namespace show

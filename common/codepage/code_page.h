@@ -22,6 +22,7 @@ public:
     static std::optional<CodePage> Find(int number);
     static CodePage Windows1252();
     static std::vector<int> KnownNumbers();
+    static std::string KnownNumbersText();  // "1250, 1251, ..." for messages
 
     int number() const { return number_; }
 

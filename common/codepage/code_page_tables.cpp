@@ -155,4 +155,10 @@ std::vector<int> CodePage::KnownNumbers() {
     return numbers;
 }
 
+std::string CodePage::KnownNumbersText() {
+    std::string text;
+    for (int n : KnownNumbers()) text += (text.empty() ? "" : ", ") + std::to_string(n);
+    return text;
+}
+
 }  // namespace common

@@ -4,14 +4,19 @@
 #include <utility>
 
 #include "file_io.h"
+#include "win/handles.h"
 
 namespace package {
 
 namespace {
 
+// The files keep their handle as a number (their header is portable); these hand it to and take
+// it back from the handle library.
 HANDLE AsHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
-
-bool CloseIfOpen(intptr_t h) { return AsHandle(h) == INVALID_HANDLE_VALUE || CloseHandle(AsHandle(h)); }
+intptr_t Stored(win::UniqueFile file) { return reinterpret_cast<intptr_t>(file.release()); }
+void CloseStored(intptr_t h) {
+    const win::UniqueFile owner(AsHandle(h));  // closed as it goes
+}
 
 // ReadFile and WriteFile take 32-bit counts.
 constexpr size_t kMaxIo = 1u << 30;
@@ -19,27 +24,23 @@ constexpr size_t kMaxIo = 1u << 30;
 }  // namespace
 
 std::optional<InputFile> InputFile::Open(const std::filesystem::path& path) {
-    const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    win::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(h, &size) || size.QuadPart < 0) {
-        CloseHandle(h);
-        return std::nullopt;
-    }
-    return InputFile(reinterpret_cast<intptr_t>(h), uint64_t(size.QuadPart));
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
+    return InputFile(Stored(std::move(file)), uint64_t(size.QuadPart));
 }
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
     if (this != &other) {
-        CloseIfOpen(handle_);
-        handle_ = std::exchange(other.handle_, kNone);
+        CloseStored(std::exchange(handle_, std::exchange(other.handle_, kNone)));
         size_ = other.size_;
     }
     return *this;
 }
 
-InputFile::~InputFile() { CloseIfOpen(handle_); }
+InputFile::~InputFile() { CloseStored(handle_); }
 
 size_t InputFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const {
     size_t done = 0;
@@ -57,21 +58,20 @@ size_t InputFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const {
 }
 
 std::optional<OutputFile> OutputFile::Create(const std::filesystem::path& path) {
-    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-    return OutputFile(reinterpret_cast<intptr_t>(h));
+    win::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
+    return OutputFile(Stored(std::move(file)));
 }
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
-        CloseIfOpen(handle_);
-        handle_ = std::exchange(other.handle_, kNone);
+        CloseStored(std::exchange(handle_, std::exchange(other.handle_, kNone)));
     }
     return *this;
 }
 
-OutputFile::~OutputFile() { CloseIfOpen(handle_); }
+OutputFile::~OutputFile() { CloseStored(handle_); }
 
 bool OutputFile::Write(std::span<const uint8_t> bytes) {
     if (handle_ == kNone) return false;
@@ -85,7 +85,12 @@ bool OutputFile::Write(std::span<const uint8_t> bytes) {
     return true;
 }
 
-bool OutputFile::Close() { return CloseIfOpen(std::exchange(handle_, kNone)); }
+// Written data can still fail to reach the disk here, so the result of closing counts: the one
+// handle not closed through its owner.
+bool OutputFile::Close() {
+    const HANDLE h = AsHandle(std::exchange(handle_, kNone));
+    return h == INVALID_HANDLE_VALUE || CloseHandle(h);
+}
 
 uint64_t CopyBetweenFiles(const InputFile&, uint64_t, uint64_t, OutputFile&) { return 0; }
 

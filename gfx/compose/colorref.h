@@ -30,6 +30,9 @@ constexpr gfx::Pixel ColorRefBytesToArgb(ColorRef c) {
     return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
+// An opaque pixel back as the colour value the Windows drawing functions take.
+constexpr ColorRef ArgbToColorRef(gfx::Pixel p) { return MakeColorRef(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)); }
+
 // A system colour is resolved first; a lookup that is empty uses DefaultSystemColor.
 gfx::Pixel ToArgb(ColorRef c, const SystemColorLookup& systemColors = {});
 

@@ -1,10 +1,12 @@
 #include "gfx/codec/byte_source.h"
 
-#include <fstream>
 #include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -12,21 +14,14 @@ using gfx::codec::ByteSource;
 
 class ByteSourceFile : public testing::Test {
 protected:
-    void SetUp() override {
-        // A folder per test: CTest runs the tests of this fixture at the same time.
-        dir_ = std::filesystem::path(testing::TempDir()) /
-               (std::string("byte_source_test-") + testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     std::filesystem::path Write(const std::filesystem::path& name, const std::string& content) {
-        const auto path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << content;
+        const auto path = dir_.path() / name;
+        test_support::SpillText(path, content);
         return path;
     }
 
-    std::filesystem::path dir_;
+    // A folder per test: CTest runs the tests of this fixture at the same time.
+    test_support::TempDir dir_{"byte-source-test"};
 };
 
 TEST_F(ByteSourceFile, ReadsTheWholeFileAndKeepsItWhenMoved) {

@@ -18,7 +18,10 @@ TEST(ToArgb, SwapsRedAndBlueAndMakesOpaque) {
         {0x00000000, 0xFF000000},  // black is a colour, not "none"
         {kNoColor, 0xFFFFFFFF},    // "no colour" converts to opaque white
     };
-    for (const auto& c : cases) EXPECT_EQ(ToArgb(c.value), c.argb) << std::hex << c.value;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToArgb(c.value), c.argb) << std::hex << c.value;
+        EXPECT_EQ(ArgbToColorRef(c.argb), c.value == kNoColor ? 0x00FFFFFFu : c.value) << std::hex << c.value;  // and back
+    }
 }
 
 TEST(ToArgb, NegativeValuesNameSystemColoursByTheirLowByte) {

@@ -11,24 +11,18 @@
 #include "common/package/temp_names.h"
 #include "common/package/writer.h"
 #include "common/package/zstream.h"
-#include "fixtures.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_bytes.h"
 
 namespace {
 
 using namespace package;
-using fixtures::Noise;
-using fixtures::TempDir;
-using fixtures::Text;
-
-std::vector<uint8_t> Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Spill(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using test_support::Noise;
+using test_support::Slurp;
+using test_support::Spill;
+using test_support::TempDir;
+using test_support::Text;
 
 std::vector<uint8_t> Deflated(const std::vector<uint8_t>& bytes) {
     VectorSink sink;

@@ -7,13 +7,14 @@
 
 #include "common/package/writer.h"
 #include "fixtures.h"
+#include "tests/support/test_bytes.h"
 
 namespace {
 
 using namespace package;
-using fixtures::Noise;
+using test_support::Noise;
 using fixtures::PatchTrailer;
-using fixtures::Text;
+using test_support::Text;
 
 Package Read(const std::vector<uint8_t>& file) { return ReadPackage(MemorySource(file)); }
 

@@ -6,12 +6,13 @@
 #include "common/package/extract.h"
 #include "common/package/reader.h"
 #include "fixtures.h"
+#include "tests/support/test_bytes.h"
 
 namespace {
 
 using namespace package;
-using fixtures::Noise;
-using fixtures::Text;
+using test_support::Noise;
+using test_support::Text;
 
 std::vector<uint8_t> Extract(const std::vector<uint8_t>& file, const EntryLocation& e) {
     VectorSink sink;

@@ -11,30 +11,24 @@
 #include "common/package/extract.h"
 #include "common/package/file_io.h"
 #include "common/package/reader.h"
-#include "tests/package/fixtures.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_bytes.h"
 #include "tools/scrpack/inspect.h"
 
 namespace {
 
-using fixtures::Noise;
-using fixtures::TempDir;
-using fixtures::Text;
+using test_support::Noise;
+using test_support::Slurp;
+using test_support::Spill;
+using test_support::TempDir;
+using test_support::Text;
 using scrpack::BuildError;
 using scrpack::BuildScreenSaver;
 using scrpack::ParseManifest;
 
 // These fixtures pack noise under picture names: the decode check would refuse it.
 const scrpack::BuildOptions kKeepBroken{.keepBroken = true};
-
-std::vector<uint8_t> Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Spill(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 std::vector<uint8_t> Bmp(size_t n, uint32_t seed) {
     std::vector<uint8_t> v = Noise(n, seed);

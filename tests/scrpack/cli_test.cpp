@@ -10,47 +10,22 @@
 #include <sys/wait.h>
 
 #include "gfx/codec/png_encoder.h"
-#include "tests/package/fixtures.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_bytes.h"
 
 namespace {
 
-using fixtures::Noise;
-using fixtures::TempDir;
-using fixtures::Text;
-
-struct Ran {
-    int status;
-    std::string output;  // stdout and stderr
-};
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-Ran Scrpack(const std::string& args, const std::string& program = SCRPACK_EXE) {
-    const std::string command = Quote(program) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    Ran r{-1, {}};
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-std::vector<uint8_t> Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Spill(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-void SpillText(const std::filesystem::path& path, const std::string& text) {
-    Spill(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
+using test_support::Noise;
+using test_support::Quote;
+using test_support::Ran;
+using test_support::Scrpack;
+using test_support::Slurp;
+using test_support::Spill;
+using test_support::SpillText;
+using test_support::TempDir;
+using test_support::Text;
 
 TEST(ScrpackCli, EverySubcommandHasHelp) {
     for (const char* command : {"build", "inspect", "extract"}) {
@@ -107,6 +82,19 @@ file = "b.avi"
     std::map<std::string, std::vector<uint8_t>> media_;
     std::filesystem::path scr_;
 };
+
+TEST_F(ScrpackShow, InspectShowsTextsInTheCodePageTheSaverWasBuiltFor) {
+    // The title's byte 0xE9 is "\u00e9" in Windows-1252 and "\u0439" in Windows-1251.
+    const Ran western = Scrpack("inspect " + Quote(scr_.string()));
+    ASSERT_EQ(western.status, 0) << western.output;
+    EXPECT_NE(western.output.find("\"Caf\xc3\xa9 Waves\""), std::string::npos) << western.output;
+    const Ran cyrillic = Scrpack("inspect --code-page 1251 " + Quote(scr_.string()));
+    ASSERT_EQ(cyrillic.status, 0) << cyrillic.output;
+    EXPECT_NE(cyrillic.output.find("\"Caf\xd0\xb9 Waves\""), std::string::npos) << cyrillic.output;
+    const Ran unknown = Scrpack("inspect --code-page 1256 " + Quote(scr_.string()));
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.output.find("--code-page 1256 is not one of 1250, 1251, 1252"), std::string::npos) << unknown.output;
+}
 
 TEST_F(ScrpackShow, InspectPrintsValidJsonWithTheFields) {
     const Ran r = Scrpack("inspect --json --verify " + Quote(scr_.string()));

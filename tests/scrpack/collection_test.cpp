@@ -17,22 +17,21 @@
 #include "gfx/codec/decode.h"
 #include "gfx/codec/jpeg_encoder.h"
 #include "gfx/codec/png_encoder.h"
-#include "tests/package/fixtures.h"
-#include "tests/scrpack/run_scrpack.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_bytes.h"
 
 extern char** environ;
 
 namespace {
 
-using scrpack_test::Quote;
-using scrpack_test::Ran;
-using scrpack_test::Scrpack;
-using scrpack_test::Slurp;
-using scrpack_test::Spill;
-
-void SpillText(const std::filesystem::path& path, const std::string& text) {
-    Spill(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
+using test_support::Quote;
+using test_support::Ran;
+using test_support::Scrpack;
+using test_support::Slurp;
+using test_support::Spill;
+using test_support::SpillText;
 
 // A picture whose left half is red and right half blue.
 gfx::Bitmap32 Halves(int width, int height, uint8_t alpha = 255) {
@@ -81,21 +80,17 @@ std::string ItemsOf(const std::filesystem::path& scr, const std::filesystem::pat
     const std::string command = "python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d[\"verify\"] == []; "
                                 "print(\"\\n\".join(\" \".join(str(i[k]) for k in (\"Ext\", \"Size\", \"StoredSize\", "
                                 "\"Duration\", \"ImageFlags\", \"Caption\")) for i in d[\"items\"]))' " +
-                                Quote(work / "inspect.json") + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    EXPECT_EQ(pclose(pipe), 0) << out;
-    return out;
+                                Quote(work / "inspect.json");
+    const Ran check = test_support::RunCommand(command);
+    EXPECT_EQ(check.status, 0) << check.output;
+    return check.output;
 }
 
 std::string Size(const std::filesystem::path& f) { return std::to_string(std::filesystem::file_size(f)); }
 
 class Collection : public ::testing::Test {
 protected:
-    void SetUp() override { Spill(dir_.path() / "saver.exe", fixtures::Noise(1000, 1)); }
+    void SetUp() override { Spill(dir_.path() / "saver.exe", test_support::Noise(1000, 1)); }
 
     Ran Build(const std::string& manifest, const std::string& options = "") {
         SpillText(dir_.path() / "show.toml", manifest);
@@ -117,7 +112,7 @@ protected:
         return names;
     }
 
-    fixtures::TempDir dir_;
+    test_support::TempDir dir_;
 };
 
 TEST_F(Collection, PatternsOrdersAndSingleItemsMixInManifestOrder) {

@@ -5,18 +5,20 @@
 
 #include "gfx/codec/jpeg_encoder.h"
 #include "gfx/codec/png_encoder.h"
-#include "tests/package/fixtures.h"
-#include "tests/scrpack/run_scrpack.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_bytes.h"
 #include "tools/scrpack/manifest.h"
 #include "tools/scrpack/manifest_schema.h"
 #include "tools/scrpack/setup_manifest.h"
 
 namespace {
 
-using scrpack_test::Quote;
-using scrpack_test::Ran;
-using scrpack_test::Scrpack;
-using scrpack_test::Spill;
+using test_support::Quote;
+using test_support::Ran;
+using test_support::Scrpack;
+using test_support::Spill;
 
 std::string Value(const scrpack::KeySpec& k) { return std::string(k.example); }
 
@@ -33,7 +35,7 @@ std::string EveryKey() {
 }
 
 TEST(ManifestSchema, EveryKeyItListsIsOneTheParserTakes) {
-    fixtures::TempDir dir;
+    test_support::TempDir dir;
     std::filesystem::create_directories(dir.path() / "photos");
     Spill(dir.path() / "photos" / "x.png", {1});
     const std::string text = EveryKey();
@@ -59,26 +61,24 @@ TEST(ManifestSchema, EveryKeyItListsIsOneTheParserTakes) {
 }
 
 TEST(ManifestSchema, PrintsJsonSchemaWithTheTablesAndTheirKeys) {
-    fixtures::TempDir dir;
+    test_support::TempDir dir;
     const Ran r = Scrpack("schema");
     ASSERT_EQ(r.status, 0) << r.output;
-    Spill(dir.path() / "schema.json", std::vector<uint8_t>(r.output.begin(), r.output.end()));
+    test_support::SpillText(dir.path() / "schema.json", r.output);
     const std::string check =
         "python3 -c 'import json,sys; s=json.load(open(sys.argv[1])); p=s[\"properties\"]; "
         "print(s[\"required\"], sorted(p[\"items\"][\"items\"][\"properties\"])[:4], p[\"items\"][\"items\"][\"required\"], "
         "p[\"defaults\"][\"properties\"][\"order\"][\"anyOf\"][0][\"enum\"], p[\"saver\"][\"additionalProperties\"])' " +
-        Quote(dir.path() / "schema.json") + " 2>&1";
-    FILE* pipe = popen(check.c_str(), "r");
-    char buf[1024] = {};
-    const size_t n = fread(buf, 1, sizeof buf - 1, pipe);
-    EXPECT_EQ(pclose(pipe), 0) << std::string(buf, n);
-    EXPECT_EQ(std::string(buf, n),
+        Quote(dir.path() / "schema.json");
+    const Ran printed = test_support::RunCommand(check);
+    EXPECT_EQ(printed.status, 0) << printed.output;
+    EXPECT_EQ(printed.output,
               "['saver'] ['caption', 'duration', 'effect_speed', 'effects'] ['files'] ['sequential', 'random', 'shuffle'] "
               "False\n");
 }
 
 TEST(ScrpackInit, WritesAManifestThatBuildsTheFolder) {
-    fixtures::TempDir dir;
+    test_support::TempDir dir;
     const auto photos = dir.path() / "My Photos";
     std::filesystem::create_directories(photos / "2024");
     std::filesystem::create_directories(photos / ".cache");
@@ -87,8 +87,8 @@ TEST(ScrpackInit, WritesAManifestThatBuildsTheFolder) {
     Spill(photos / "2024" / "b.PNG", gfx::codec::EncodePng(picture, gfx::codec::PngChannels::kRgb));
     Spill(photos / ".cache" / "c.jpg", {1, 2, 3});  // hidden: never packed
     Spill(photos / "notes.txt", {'x'});
-    Spill(photos / "tune.mp3", fixtures::Noise(500, 1));
-    Spill(dir.path() / "saver.exe", fixtures::Noise(100, 2));
+    Spill(photos / "tune.mp3", test_support::Noise(500, 1));
+    Spill(dir.path() / "saver.exe", test_support::Noise(100, 2));
     const auto manifest = dir.path() / "out" / "screensaver.toml";
 
     const Ran init = Scrpack("init " + Quote(photos) + " -o " + Quote(manifest));

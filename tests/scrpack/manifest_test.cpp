@@ -6,7 +6,7 @@
 #include <optional>
 #include <set>
 
-#include "tests/package/fixtures.h"
+#include "tests/support/temp_dir.h"
 #include "tools/scrpack/file_patterns.h"
 #include "tools/scrpack/flash_warning.h"
 #include "tools/scrpack/item_order.h"
@@ -180,6 +180,10 @@ TEST(Manifest, ErrorsNameTheKeyAndLine) {
         {"[saver]\ntitle = \"" + std::string(256, 'x') + "\"",
          "saver.title: 256 characters; the name of its settings key holds at most 255"},
         {"[saver]\ntitle = \"\xe4\xb8\xad\"", "saver.title: character U+4E2D cannot be stored"},
+        {"[saver]\ntitle = \"\xd0\x9c\xd0\xbe\xd1\x80\xd0\xb5\"",
+         "saver.title: character U+041C cannot be stored (package texts are Windows-1252: see saver.code_page)"},
+        {"[saver]\ncode_page = 1253\ntitle = \"\xd0\x9c\"", "package texts are Windows-1253"},
+        {"[saver]\ntitle = \"t\"\ncode_page = 1256", "show.toml:3: saver.code_page: 1256 is not one of 1250, 1251, 1252"},
         {"[saver]\ntitle = \"t\"\nsize = 3", "show.toml:3: saver.size: unknown key"},
         {"[saver]\ntitle = \"t\"\n[extra]\na = 1", "extra: unknown key"},
         {"[saver]\ntitle = \"t\"\neffects = [\"Swirl\"]", "saver.effects: no effect is called \"Swirl\""},
@@ -259,6 +263,17 @@ TEST(Manifest, TomlLibrarySeesAsciiWithTheSameMeaning) {
     EXPECT_EQ(m.strings.Title, "Caf\xe9 \xa1Ol\xe9!");  // Windows-1252 in the package
 }
 
+TEST(Manifest, CodePageChoosesHowEveryTextIsStored) {
+    // "Море" in the title and a caption, written after the texts: the page applies to all of them.
+    const scrpack::Manifest m = Parse("[saver]\ntitle = \"\xd0\x9c\xd0\xbe\xd1\x80\xd0\xb5\"\ncode_page = 1251\n"
+                                      "[[item]]\nfile = \"a.jpg\"\ncaption.text = \"\xd0\x9c\xd0\xbe\xd1\x80\xd0\xb5!\"\n");
+    EXPECT_EQ(m.codePage, 1251);
+    EXPECT_EQ(m.strings.Title, "\xcc\xee\xf0\xe5");
+    ASSERT_EQ(m.items.size(), 1u);
+    EXPECT_EQ(m.items[0].info.Caption, "\xcc\xee\xf0\xe5!");
+    EXPECT_EQ(Parse("[saver]\ntitle = \"t\"").codePage, 1252);
+}
+
 TEST(Manifest, FlashItemsTheControlAndNeedsFlashAreWarnedAbout) {
     struct Row {
         std::string toml;
@@ -291,7 +306,7 @@ TEST(FilePatterns, SegmentsMatchWithoutCaseAndFoldersOnlyThroughDoubleStars) {
     };
     for (const auto& [pattern, name, match] : names) EXPECT_EQ(scrpack::MatchName(pattern, name), match) << pattern << " " << name;
 
-    fixtures::TempDir dir;
+    test_support::TempDir dir;
     for (const char* f : {"top.jpg", "a/one.jpg", "a/b/two.JPG", "a/.hidden.jpg", ".cache/three.jpg", "a/b/skip.png"}) {
         std::filesystem::create_directories((dir.path() / f).parent_path());
         std::ofstream(dir.path() / f) << "x";
@@ -319,7 +334,7 @@ TEST(ItemOrder, NamesByNumberDatesAndSeededShuffles) {
     EXPECT_TRUE(scrpack::NaturalLess("a/z.jpg", "b/a.jpg"));
     EXPECT_TRUE(scrpack::NaturalLess("img.jpg", "img1.jpg"));
 
-    fixtures::TempDir dir;
+    test_support::TempDir dir;
     std::vector<std::filesystem::path> files;
     for (int i = 1; i <= 12; ++i) {
         files.push_back(dir.path() / ("p" + std::to_string(i) + ".png"));

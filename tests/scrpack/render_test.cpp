@@ -16,7 +16,10 @@
 #include "gfx/image_effects.h"
 #include "gfx/text/text_renderer.h"
 #include "tests/package/fixtures.h"
-#include "tests/scrpack/run_scrpack.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_bytes.h"
 #include "tools/scrpack/gif_encoder.h"
 #include "gfx/codec/png_encoder.h"
 #include "tools/scrpack/strip.h"
@@ -24,11 +27,11 @@
 namespace {
 
 using compose::MakeColorRef;
-using scrpack_test::Quote;
-using scrpack_test::Ran;
-using scrpack_test::Scrpack;
-using scrpack_test::Slurp;
-using scrpack_test::Spill;
+using test_support::Quote;
+using test_support::Ran;
+using test_support::Scrpack;
+using test_support::Slurp;
+using test_support::Spill;
 
 constexpr int kW = 640, kH = 400;
 
@@ -93,11 +96,11 @@ protected:
         media_ = {{"item.png", gfx::codec::EncodePng(ItemPicture(), gfx::codec::PngChannels::kRgb)},
                   {"mask.png", gfx::codec::EncodePng(MaskPicture(), gfx::codec::PngChannels::kRgb)},
                   {"logo.png", gfx::codec::EncodePng(LogoPicture(), gfx::codec::PngChannels::kRgb)},
-                  {"clip.avi", fixtures::Text(3000, 1)},
-                  {"broken.jpg", fixtures::Noise(3000, 2)},
+                  {"clip.avi", test_support::Text(3000, 1)},
+                  {"broken.jpg", test_support::Noise(3000, 2)},
                   {"anim.gif", TwoFrameGif()}};
         for (const auto& [name, bytes] : media_) Spill(dir_.path() / name, bytes);
-        Spill(dir_.path() / "saver.exe", fixtures::Noise(2000, 3));
+        Spill(dir_.path() / "saver.exe", test_support::Noise(2000, 3));
         const std::string manifest = R"([saver]
 title = "Render Test"
 [background]
@@ -155,7 +158,7 @@ size_mode = "own-size"
         return background;
     }
 
-    fixtures::TempDir dir_;
+    test_support::TempDir dir_;
     std::map<std::string, std::vector<uint8_t>> media_;
     std::filesystem::path scr_;
 };
@@ -294,7 +297,7 @@ protected:
         return d;
     }
 
-    fixtures::TempDir dir_;
+    test_support::TempDir dir_;
     gfx::Bitmap32 from_, to_;
 };
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 #include "common/package/file_io.h"
 #include "common/setup/setup_tail.h"
 #include "tools/scrpack/builder.h"
 #include "tools/scrpack/setup_builder.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -103,17 +103,12 @@ TEST(SetupManifest, TheSaverManifestAcceptsTheTable) {
 
 class InstallerBuild : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("scrpack-setup-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        test_support::SpillText(dir_ / name, bytes);
         return dir_ / name;
     }
-    std::filesystem::path dir_;
+    const test_support::TempDir folder_{"scrpack-setup"};
+    const std::filesystem::path& dir_ = folder_.path();
 };
 
 TEST_F(InstallerBuild, WrapsTheSaverWithTextsAndRecord) {

@@ -83,3 +83,32 @@ TEST(ExitRules, StandAloneShowEndsByEscapeOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExitRules, F2SetsTheWallpaperInsteadOfEndingTheShow) {
+    constexpr unsigned kDown = 0x0100, kUp = 0x0101, kSysDown = 0x0104;
+    constexpr uintptr_t kF2 = 113, kF3 = 114;
+    const struct {
+        unsigned message;
+        uintptr_t key;
+        bool repeat, exit, allowed;
+        bool exitAfter, setWallpaper;
+    } rows[] = {
+        {kDown, kF2, false, true, true, false, true},     // keyboard exit on: the wallpaper, no exit
+        {kUp, kF2, false, true, true, false, false},      // its release does not end the show
+        {kDown, kF2, true, true, true, false, false},     // auto-repeat: set once
+        {kDown, kF2, false, false, true, false, false},   // only ESC on: F2 does nothing
+        {kDown, kF2, false, true, false, true, false},    // not allowed by the package: F2 ends the show
+        {kUp, kF2, false, true, false, true, false},
+        {kDown, kF3, false, true, true, true, false},     // other keys end the show as before
+        {kSysDown, kF2, false, true, true, true, false},  // Alt+F2 is not the wallpaper key
+    };
+    for (const auto& r : rows) {
+        const show::WallpaperKeyDecision d = show::WallpaperKey(r.message, r.key, r.repeat, r.exit, r.allowed);
+        EXPECT_EQ(d.exit, r.exitAfter) << r.message << " " << r.key << " " << r.repeat << r.exit << r.allowed;
+        EXPECT_EQ(d.setWallpaper, r.setWallpaper) << r.message << " " << r.key << " " << r.repeat << r.exit << r.allowed;
+    }
+}
+
+}  // namespace

@@ -30,9 +30,12 @@ struct InspectOptions {
     std::string file;
     bool json = false;
     bool verify = false;
+    int codePage = common::kWindows1252;
 };
 
 void RunInspect(const InspectOptions& o, Outcome& outcome) {
+    const std::optional<common::CodePage> page = common::CodePage::Find(o.codePage);
+    if (!page) return ReportError(outcome, CodePageProblem(o.codePage));
     const std::optional<package::InputFile> in = package::InputFile::Open(PathFromUtf8(o.file));
     if (!in) return ReportError(outcome, "cannot open " + o.file);
     package::Package p;
@@ -44,7 +47,7 @@ void RunInspect(const InspectOptions& o, Outcome& outcome) {
     }
     std::vector<std::string> problems;
     if (o.verify) problems = VerifyEntries(*in, p);
-    const std::string text = o.json ? DescribeJson(p, o.file, o.verify ? &problems : nullptr) : DescribeText(p, o.file);
+    const std::string text = o.json ? DescribeJson(p, o.file, *page, o.verify ? &problems : nullptr) : DescribeText(p, o.file, *page);
     std::fwrite(text.data(), 1, text.size(), stdout);
     for (const std::string& problem : problems) ReportError(outcome, problem);
 }
@@ -62,6 +65,10 @@ void AddInspectCommand(CLI::App& app, Outcome& outcome) {
                   "size. Stricter than the saver, which refuses only a package whose trailer, records or strings "
                   "cannot be read (what inspect alone checks) and skips a damaged item when its turn comes. Pictures "
                   "are not decoded here: scrpack build does that");
+    cmd->add_option("--code-page", options->codePage,
+                    "Show the package's texts as characters of this Windows code page, the one the saver was built for "
+                    "(the manifest's code_page)")
+        ->capture_default_str();
     cmd->callback([options, &outcome] { RunInspect(*options, outcome); });
 }
 

@@ -194,11 +194,7 @@ void RunRender(const RenderOptions& o, Outcome& outcome) {
         if (!size)
             return ReportError(outcome, "--size " + o.size + " is not WIDTHxHEIGHT with sides 1.." + std::to_string(kMaxSide));
     }
-    if (!common::CodePage::Find(o.codePage)) {
-        std::string known;
-        for (int n : common::CodePage::KnownNumbers()) known += (known.empty() ? "" : ", ") + std::to_string(n);
-        return ReportError(outcome, "--code-page " + std::to_string(o.codePage) + " is not one of " + known);
-    }
+    if (!common::CodePage::Find(o.codePage)) return ReportError(outcome, CodePageProblem(o.codePage));
     if (o.item.has_value() == !o.effect.empty())
         return ReportError(outcome, "give either --item (a frame of a screen saver) or --effect (a strip); see --help");
     try {
@@ -240,7 +236,7 @@ void AddRenderCommand(CLI::App& app, Outcome& outcome) {
         ->check(CLI::PositiveNumber);
     cmd->add_option("--code-page", o->codePage,
                     "Windows code page the package's captions are written in (the one of the systems the saver is "
-                    "made for); default 1252");
+                    "made for: the manifest's code_page); default 1252");
     cmd->add_flag("--gif", o->gif, "Write an animated GIF at the saver's pace instead of a strip");
     cmd->callback([o, &outcome] { RunRender(*o, outcome); });
 }

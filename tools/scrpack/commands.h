@@ -27,6 +27,9 @@ void AddSetupCommand(CLI::App& app, Outcome& outcome);
 // Prints "scrpack: error: <message>" to stderr and marks the outcome failed.
 void ReportError(Outcome& outcome, const std::string& message);
 
+// The message for a --code-page this tool does not know.
+std::string CodePageProblem(int codePage);
+
 // Prints "scrpack: note: <text>" to stderr.
 void Note(const std::string& text);
 

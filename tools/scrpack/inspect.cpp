@@ -22,9 +22,9 @@ std::vector<int> EffectNumbers(std::string_view set) {
     return numbers;
 }
 
-std::string Quoted(std::string_view cp1252) {
+std::string Quoted(std::string_view bytes, const common::CodePage& page) {
     JsonWriter w;
-    w.String(common::CodePage::Windows1252().ToUtf8(cp1252));
+    w.String(page.ToUtf8(bytes));
     return w.text();
 }
 
@@ -49,10 +49,10 @@ void Line(std::string& out, int indent, std::string_view name, const std::string
 }
 
 template <class Record>
-void TextRecord(std::string& out, int indent, const Record& r) {
+void TextRecord(std::string& out, int indent, const Record& r, const common::CodePage& page) {
     for (const Field<Record>& f : FieldsOf<Record>()) {
         if (f.text) {
-            Line(out, indent, f.name, IsEffectSet(f.name) ? NumberList(f.text(r)) : Quoted(f.text(r)));
+            Line(out, indent, f.name, IsEffectSet(f.name) ? NumberList(f.text(r)) : Quoted(f.text(r), page));
         } else {
             Line(out, indent, f.name, f.colour ? Hex(f.number(r)) : std::to_string(f.number(r)));
         }
@@ -60,16 +60,17 @@ void TextRecord(std::string& out, int indent, const Record& r) {
 }
 
 template <class Record>
-void TextTable(std::string& out, std::string_view title, std::string_view one, const std::vector<Record>& records) {
+void TextTable(std::string& out, std::string_view title, std::string_view one, const std::vector<Record>& records,
+               const common::CodePage& page) {
     out += "\n" + std::string(title) + " (" + std::to_string(records.size()) + ")\n";
     for (size_t i = 0; i < records.size(); ++i) {
         out += "  " + std::string(one) + " " + std::to_string(i) + "\n";
-        TextRecord(out, 4, records[i]);
+        TextRecord(out, 4, records[i], page);
     }
 }
 
 template <class Record>
-void JsonRecord(JsonWriter& w, const Record& r) {
+void JsonRecord(JsonWriter& w, const Record& r, const common::CodePage& page) {
     w.BeginObject();
     for (const Field<Record>& f : FieldsOf<Record>()) {
         w.Key(f.name);
@@ -78,7 +79,7 @@ void JsonRecord(JsonWriter& w, const Record& r) {
             for (int n : EffectNumbers(f.text(r))) w.Number(n);
             w.EndArray();
         } else if (f.text) {
-            w.String(common::CodePage::Windows1252().ToUtf8(f.text(r)));
+            w.String(page.ToUtf8(f.text(r)));
         } else {
             w.Number(f.number(r));
         }
@@ -87,10 +88,10 @@ void JsonRecord(JsonWriter& w, const Record& r) {
 }
 
 template <class Record>
-void JsonTable(JsonWriter& w, std::string_view key, const std::vector<Record>& records) {
+void JsonTable(JsonWriter& w, std::string_view key, const std::vector<Record>& records, const common::CodePage& page) {
     w.Key(key);
     w.BeginArray();
-    for (const Record& r : records) JsonRecord(w, r);
+    for (const Record& r : records) JsonRecord(w, r, page);
     w.EndArray();
 }
 
@@ -132,7 +133,7 @@ std::vector<std::string> VerifyEntries(const ByteSource& source, const Package& 
     return problems;
 }
 
-std::string DescribeText(const Package& p, std::string_view fileName) {
+std::string DescribeText(const Package& p, std::string_view fileName, const common::CodePage& page) {
     std::string out;
     Line(out, 0, "file", std::string(fileName));
     Line(out, 0, "file size", std::to_string(p.FileSize));
@@ -145,21 +146,22 @@ std::string DescribeText(const Package& p, std::string_view fileName) {
         out += buf;
     }
     out += "\ntrailer\n";
-    TextRecord(out, 2, p.Trailer);
+    TextRecord(out, 2, p.Trailer, page);
     out += "\nstrings\n";
     const auto names = StringNames();
     const auto slots = StringSlots(p.Strings);
     for (size_t i = 0; i < slots.size(); ++i) {
-        Line(out, 2, names[i], IsEffectSet(names[i]) ? NumberList(*slots[i]) : Quoted(*slots[i]));
+        Line(out, 2, names[i], IsEffectSet(names[i]) ? NumberList(*slots[i]) : Quoted(*slots[i], page));
     }
-    TextTable(out, "items", "item", p.ItemInfos);
-    TextTable(out, "masks", "mask", p.MaskInfos);
-    TextTable(out, "enter sounds", "sound", p.SoundInfos);
-    TextTable(out, "melodies", "melody", p.MelodyInfos);
+    TextTable(out, "items", "item", p.ItemInfos, page);
+    TextTable(out, "masks", "mask", p.MaskInfos, page);
+    TextTable(out, "enter sounds", "sound", p.SoundInfos, page);
+    TextTable(out, "melodies", "melody", p.MelodyInfos, page);
     return out;
 }
 
-std::string DescribeJson(const Package& p, std::string_view fileName, const std::vector<std::string>* problems) {
+std::string DescribeJson(const Package& p, std::string_view fileName, const common::CodePage& page,
+                         const std::vector<std::string>* problems) {
     JsonWriter w;
     w.BeginObject();
     w.Key("file");
@@ -184,7 +186,7 @@ std::string DescribeJson(const Package& p, std::string_view fileName, const std:
     }
     w.EndArray();
     w.Key("trailer");
-    JsonRecord(w, p.Trailer);
+    JsonRecord(w, p.Trailer, page);
     w.Key("strings");
     w.BeginObject();
     const auto names = StringNames();
@@ -196,14 +198,14 @@ std::string DescribeJson(const Package& p, std::string_view fileName, const std:
             for (int n : EffectNumbers(*slots[i])) w.Number(n);
             w.EndArray();
         } else {
-            w.String(common::CodePage::Windows1252().ToUtf8(*slots[i]));
+            w.String(page.ToUtf8(*slots[i]));
         }
     }
     w.EndObject();
-    JsonTable(w, "items", p.ItemInfos);
-    JsonTable(w, "masks", p.MaskInfos);
-    JsonTable(w, "sounds", p.SoundInfos);
-    JsonTable(w, "melodies", p.MelodyInfos);
+    JsonTable(w, "items", p.ItemInfos, page);
+    JsonTable(w, "masks", p.MaskInfos, page);
+    JsonTable(w, "sounds", p.SoundInfos, page);
+    JsonTable(w, "melodies", p.MelodyInfos, page);
     if (problems) {
         w.Key("verify");
         w.BeginArray();

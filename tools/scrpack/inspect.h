@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/codepage/code_page.h"
 #include "common/package/entries.h"
 #include "common/package/reader.h"
 
@@ -24,10 +25,13 @@ std::vector<NamedEntry> PackageEntries(const package::Package& p);
 // Extracts every entry into nothing and returns a line for each one that does not come out whole.
 std::vector<std::string> VerifyEntries(const package::ByteSource& source, const package::Package& p);
 
-std::string DescribeText(const package::Package& p, std::string_view fileName);
+// Package texts are shown as characters of `page`, the code page the saver was built for.
+std::string DescribeText(const package::Package& p, std::string_view fileName,
+                         const common::CodePage& page = common::CodePage::Windows1252());
 
 // `problems` (from VerifyEntries) adds a "verify" member when given.
 std::string DescribeJson(const package::Package& p, std::string_view fileName,
+                         const common::CodePage& page = common::CodePage::Windows1252(),
                          const std::vector<std::string>* problems = nullptr);
 
 }  // namespace scrpack

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "args.h"
+#include "common/codepage/code_page.h"
 #include "commands.h"
 
 namespace scrpack {
@@ -15,6 +16,10 @@ void Note(const std::string& text) { std::fprintf(stderr, "scrpack: note: %s\n",
 void ReportError(Outcome& outcome, const std::string& message) {
     std::fprintf(stderr, "scrpack: error: %s\n", message.c_str());
     outcome.status = 1;
+}
+
+std::string CodePageProblem(int codePage) {
+    return "--code-page " + std::to_string(codePage) + " is not one of " + common::CodePage::KnownNumbersText();
 }
 
 namespace {

@@ -130,6 +130,7 @@ const TabKey kTabs[] = {
 struct Context {
     std::string source;
     std::filesystem::path base;
+    common::CodePage codePage = common::CodePage::Windows1252();  // the package texts' characters
 };
 
 std::string At(const Context& ctx, const toml::source_region& where) {
@@ -198,12 +199,13 @@ public:
         const std::string& utf8 = n->as_string()->get();
         long bad = 0;
         std::optional<std::string> text =
-            common::CodePage::Windows1252().FromUtf8(crlf ? common::WithCrLf(utf8) : utf8, &bad);
+            ctx_.codePage.FromUtf8(crlf ? common::WithCrLf(utf8) : utf8, &bad);
         if (!text) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04lX", bad);
             Fail(key, n, bad < 0 ? std::string("is not valid UTF-8")
-                                 : "character " + std::string(code) + " cannot be stored (package texts are Windows-1252)");
+                                 : "character " + std::string(code) + " cannot be stored (package texts are Windows-" +
+                                       std::to_string(ctx_.codePage.number()) + ": see saver.code_page)");
         }
         if (text->size() > maxLength) {
             Fail(key, n, std::to_string(text->size()) + " characters; the field holds at most " + std::to_string(maxLength));
@@ -572,7 +574,7 @@ uint8_t MaskKind(Table& x, const MediaFile& file) {
 }  // namespace
 
 Manifest ParseManifest(std::string_view text, const std::filesystem::path& baseFolder, std::string_view sourceName) {
-    const Context ctx{std::string(sourceName), baseFolder};
+    Context ctx{std::string(sourceName), baseFolder};
     const std::string ascii = AsciiTomlText(text, sourceName);
     toml::table doc;
     try {
@@ -587,6 +589,14 @@ Manifest ParseManifest(std::string_view text, const std::filesystem::path& baseF
     const toml::table* saver = root.SubTable("saver");
     if (!saver) root.Fail("saver", nullptr, "the manifest needs a [saver] table with at least a title");
     Table s(ctx, *saver, "saver");
+    // Texts are converted as they are read: the code page comes first.
+    m.codePage = int(s.Int("code_page", 0, 65535, common::kWindows1252));
+    if (const std::optional<common::CodePage> page = common::CodePage::Find(m.codePage)) {
+        ctx.codePage = *page;
+    } else {
+        s.Fail("code_page", s.raw().get("code_page"),
+               std::to_string(m.codePage) + " is not one of " + common::CodePage::KnownNumbersText());
+    }
     ParseSaver(s, m);
     const FitSetting globalFit = ParseFit(s, FitSetting{});
     s.RejectUnknownKeys();

@@ -58,6 +58,7 @@ struct ManifestMelody {
 
 struct Manifest {
     std::filesystem::path source;       // the manifest file; empty when parsed from text
+    int codePage = 1252;                // the Windows code page the package texts are written in
     package::TSCFixedSizeInfo trailer;  // settings, background and logo fields; sizes come later
     package::TSCVarSizeInfo strings;    // LanguageText is read from `language` when building
     std::optional<MediaFile> language;

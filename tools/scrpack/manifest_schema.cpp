@@ -25,6 +25,7 @@ constexpr std::string_view kItemOrders[] = {"name", "date-taken", "random"};
 
 constexpr KeySpec kSaverKeys[] = {
     {"title", K::kText, "Required. The screen saver's name: window caption and settings key (at most 255 characters, no backslash)", "\"My Photos\""},
+    {"code_page", K::kInteger, "Windows code page the package's texts are written in, the ANSI code page of the systems the saver is made for: 1250, 1251, 1252, 1253, 1254 or 1257 (default 1252)", "1251", 1250, 1257},
     {"about", K::kText, "Text of the About window", "\"About\""},
     {"website", K::kText, "Web address behind the Website button", "\"https://example.org\""},
     {"exit_link", K::kText, "Web address opened when the saver ends", "\"https://example.org\""},

@@ -1,0 +1,46 @@
+// urlrecord: appends one line per start to "<its own path>.log", UTF-8:
+//   <argument count after the program> TAB <argument 1> TAB <argument 2> ... TAB "|" TAB <raw command line>
+// Arguments are split by the system's rules (CommandLineToArgvW), so a test sees whether an
+// address arrived as one argument or was split into more. Ends at once with code 0.
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "win/handles.h"
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    const wchar_t* raw = GetCommandLineW();
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(raw, &argc);
+    std::wstring line = std::to_wstring(argc > 0 ? argc - 1 : 0);
+    for (int i = 1; argv && i < argc; ++i) line += L"\t" + std::wstring(argv[i]);
+    line += L"\t|\t";
+    line += raw;
+    line += L"\n";
+    if (argv) LocalFree(argv);
+
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring log = std::wstring(self) + L".log";
+    win::UniqueFile file(CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return 1;
+    const std::string bytes = Utf8(line);
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    return ok && written == bytes.size() ? 0 : 1;
+}
