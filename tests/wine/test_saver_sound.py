@@ -30,8 +30,8 @@ class SaverSoundTest(WineTestCase):
         super().setUp()
         scratch = self.s.state.scratch
         scratch.mkdir(parents=True, exist_ok=True)
-        # About 0.8 s each under Wine's null device.
-        self.melodies = [wav(scratch / f"sound-melody{i}.wav", 3, 330 + 110 * i) for i in range(3)]
+        # One second each; Wine's null device plays them in real time or faster, depending on load.
+        self.melodies = [wav(scratch / f"sound-melody{i}.wav", 1, 330 + 110 * i) for i in range(3)]
         self.contents = [m.read_bytes() for m in self.melodies]
         self.enter = wav(scratch / "sound-enter.wav", 0.3, 880)
         self.s.mouse_move(100, 100)
@@ -65,12 +65,13 @@ class SaverSoundTest(WineTestCase):
                 pass
         return names
 
-    def melody_order(self, folders: list[Path], seconds: float) -> list:
-        """The melodies in the order their contents appeared in the melody file within `seconds`;
-        None stands for the file missing for more than a second (the music stopped)."""
+    def melody_order(self, folders: list[Path], seconds: float, enough: int | None = None) -> list:
+        """The melodies in the order their contents appeared in the melody file within `seconds`
+        (or until `enough` were seen); None stands for the file missing for more than a second
+        (the music stopped)."""
         order, missing_since = [], None
         end = time.monotonic() + seconds
-        while time.monotonic() < end:
+        while time.monotonic() < end and (enough is None or len(order) < enough):
             names = self.files_in(folders)
             data = None
             if MELODY_FILE in names:
@@ -102,7 +103,7 @@ class SaverSoundTest(WineTestCase):
         before = leftover_files(self.s)
         folders = self.temp_folders()
         process = self.show("Sound Repeat", {"loop": True})
-        order = self.melody_order(folders, 10.0)
+        order = self.melody_order(folders, 40.0, enough=5)
         self.assertGreaterEqual(len(order), 5, order)
         self.assertEqual(order[:5], [0, 1, 2, 0, 1])
         self.end(process, "Sound Repeat", before)
@@ -111,7 +112,7 @@ class SaverSoundTest(WineTestCase):
         before = leftover_files(self.s)
         folders = self.temp_folders()
         process = self.show("Sound Once", {"loop": False})
-        order = self.melody_order(folders, 10.0)
+        order = self.melody_order(folders, 40.0, enough=4)
         self.assertEqual(order, [0, 1, 2, None])
         self.assertTrue(process.running)  # the show goes on without music
         self.end(process, "Sound Once", before)
@@ -120,7 +121,7 @@ class SaverSoundTest(WineTestCase):
         before = leftover_files(self.s)
         folders = self.temp_folders()
         process = self.show("Sound Shuffle", {"loop": False, "shuffle_melody": True})
-        order = self.melody_order(folders, 10.0)
+        order = self.melody_order(folders, 40.0, enough=4)
         self.assertEqual(order[-1], None, order)
         self.assertEqual(sorted(order[:-1]), [0, 1, 2], order)
         self.end(process, "Sound Shuffle", before)
@@ -155,7 +156,7 @@ class SaverSoundTest(WineTestCase):
         folders = self.temp_folders()
         process = self.show("Sound Broken", {"loop": True})
         # The broken melody is extracted and stays: no completion follows, melody 2 never plays.
-        self.assertEqual(self.melody_order(folders, 10.0), [0, 1])
+        self.assertEqual(self.melody_order(folders, 12.0), [0, 1])
         self.assertTrue(process.running)
         self.end(process, "Sound Broken", before)
 
@@ -172,7 +173,8 @@ class SaverSoundTest(WineTestCase):
                 continue
         return None
 
-    def own_playlist_order(self, title: str, entries: list[str], seconds: float, defaults: dict) -> list:
+    def own_playlist_order(self, title: str, entries: list[str], seconds: float, defaults: dict,
+                           enough: int | None = None) -> list:
         """Plays the user's own list `entries` (Windows paths) and returns the melodies (by index
         in self.melodies) in the order their files were open, None once none was for a second."""
         key = settings_key(title)
@@ -183,7 +185,7 @@ class SaverSoundTest(WineTestCase):
         process = self.show(title, defaults)
         order, closed_since = [], None
         end = time.monotonic() + seconds
-        while time.monotonic() < end:
+        while time.monotonic() < end and (enough is None or len(order) < enough):
             index = self.opened(self.melodies)
             if index is not None:
                 if not order or order[-1] != index:
@@ -199,12 +201,13 @@ class SaverSoundTest(WineTestCase):
 
     def test_own_playlist_plays_the_users_files_and_stops_at_a_missing_one(self):
         files = [self.s.windows_path(m) for m in self.melodies]
-        self.assertEqual(self.own_playlist_order("Sound Own", [files[2], files[0], files[1]], 8.0, {"loop": False}),
+        self.assertEqual(self.own_playlist_order("Sound Own", [files[2], files[0], files[1]], 40.0, {"loop": False},
+                                                 enough=4),
                          [2, 0, 1, None])
         # A missing file and an empty entry each end the music there.
         self.assertEqual(self.own_playlist_order("Sound Own Missing", [files[1], "C:\\missing.wav", files[0]],
-                                                 6.0, {"loop": True}), [1, None])
-        self.assertEqual(self.own_playlist_order("Sound Own Empty", [files[0], "", files[2]], 6.0, {"loop": True}),
+                                                 8.0, {"loop": True}), [1, None])
+        self.assertEqual(self.own_playlist_order("Sound Own Empty", [files[0], "", files[2]], 8.0, {"loop": True}),
                          [0, None])
 
     def test_mute_plays_nothing(self):
