@@ -7,7 +7,9 @@
 #include "common/package/file_io.h"
 #include "common/package/temp_folder.h"
 #include "common/package/temp_names.h"
+#include "common/playlist/own_playlist.h"
 #include "common/savermode/savermode.h"
+#include "common/settings/memory_store.h"
 #include "common/weblink/weblink.h"
 #include "gfx/compose/colorref.h"
 #include "gfx/compose/windows_sources.h"
@@ -197,7 +199,18 @@ void MainWindow::CreateDisplayBitmaps() {
 }
 
 void MainWindow::PrepareDataTables() {
-    if (slideshow_) color_ = slideshow_->PrepareDataTables();
+    if (!slideshow_) return;
+    color_ = slideshow_->PrepareDataTables();
+    music_ = std::make_unique<MusicPlayer>(hwnd(), run_, programPath_);
+    slideshow_->SetEnterSound([this](int index) { music_->LoadEnterSound(index); });
+}
+
+void MainWindow::StartMusic() {
+    if (music_) music_->StartMusic();
+}
+
+void MainWindow::DeleteCurrentMelodyFile() {
+    if (music_) music_->DeleteCurrentMelodyFile();
 }
 
 void MainWindow::StartMainSaver() {
@@ -221,7 +234,7 @@ void MainWindow::ResumeSlideshowTimer() {
 }
 
 void MainWindow::StopMedia() {
-    // The melody and enter-sound players join here once the music plays.
+    if (music_) music_->Stop();
     if (slideshow_) slideshow_->StopMedia();
 }
 
@@ -296,8 +309,17 @@ void MainWindow::BannerClicked() {
 }
 
 void MainWindow::PlaylistEditorClicked() {
-    // The playlist work loads the user's list before and stores it after the editor.
-    if (playlist_) playlist_->ShowModal(hwnd());
+    if (!playlist_) return;
+    // Loaded before the editor shows and saved however it closes; a key that cannot be opened
+    // leaves the editor empty and saves nothing.
+    const std::string key = playlist::PlayListKeyPath(run_.package.Strings.Title);
+    if (std::optional<win::RegistryStore> store = win::RegistryStore::Create(HKEY_CURRENT_USER, key))
+        playlist_->LoadCustomPlayList(*store);
+    else
+        playlist_->LoadCustomPlayList(settings::MemorySettingsStore());
+    playlist_->ShowModal(hwnd(), application_.Title());
+    if (std::optional<win::RegistryStore> store = win::RegistryStore::Create(HKEY_CURRENT_USER, key))
+        playlist_->SaveCustomPlayList(*store);
 }
 
 void MainWindow::EffectClicked(int) {
@@ -346,6 +368,9 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_PAINT:
             PaintForm();
             return 0;
+        case MM_MCINOTIFY:
+            if (music_ && music_->SndPlayNotify(wp, lp)) return 0;
+            break;
         case WM_TIMER:
             if (slideshow_ && slideshow_->OnTimer(wp)) return 0;
             if (wp == kPresPanelHideTimer) {

@@ -13,6 +13,7 @@
 #include "common/settings/settings.h"
 #include "saver/saver_mode.h"
 #include "saver/configbox.h"
+#include "saver/music_player.h"
 #include "saver/presentation_panel.h"
 #include "saver/run_config.h"
 #include "saver/slideshow.h"
@@ -99,7 +100,7 @@ private:
     void RequestTransitionStop();        // transitions: StopRequested := true
     void StopSlideshowTimer();           // slideshow: Timer off
     void ResumeSlideshowTimer();         // slideshow: Timer on again
-    void DeleteCurrentMelodyFile() {}    // music: the current melody's temporary file
+    void DeleteCurrentMelodyFile();      // music: the current melody's temporary file
     void OpenExitLink();                 // exit: ExitLink through the shell or the browser
     void FreeDisplayBitmaps();           // slideshow: background, logo, picture and mask bitmaps
     void ShowExitBanner();               // exit: DisplayExitBanner, once per run
@@ -109,7 +110,7 @@ private:
     void StartMainSaver();               // slideshow: Flash, filter, second monitor, music, first item, timer
     void PrepareEffectPreview();         // transitions: preview picture of the Effects tab, its timer
     void PrepareDataTables();            // slideshow and music: random colours, background, logo, own playlist
-    void StartMusic() {}                 // music: the playlist unless Mute
+    void StartMusic();                   // music: the playlist unless Mute
     void StopMedia();                    // media: GIF, video, melody and enter sound players stopped, files removed
     // exit: F2 with F2Wallpaper sets the wallpaper instead of ending the show; true when it took
     // the message (`exit` is the filter's decision so far).
@@ -134,6 +135,7 @@ private:
     bool closeHandlerHooked_ = true;
     bool finished_ = false;  // the form is closing: later input changes nothing
     std::unique_ptr<Slideshow> slideshow_;
+    std::unique_ptr<MusicPlayer> music_;  // the show's melodies and enter sounds
     std::unique_ptr<PresentationPanel> presPanel_;
     HWND lastFocus_ = nullptr;
     bool exitBannerCreated_ = false;  // at most one exit banner per run

@@ -94,3 +94,12 @@
 
 // Playlist editor
 #define IDC_PlaylistClose 1800
+#define IDC_lbMelodies 1801
+#define IDC_btnMelodyAdd 1802
+#define IDC_btnMelodyDelete 1803
+#define IDC_btnMelodyDelAll 1804
+#define IDC_btnMelodyUp 1805
+#define IDC_btnMelodyDown 1806
+#define IDC_lblSoundPreview 1807
+#define IDC_btnPlay 1808
+#define IDC_btnStop 1809

@@ -240,6 +240,10 @@ void Slideshow::LoadImage(int index, bool overDesktop, PreparedItem* prepared) {
     }
 }
 
+void Slideshow::StartEnterSound(const package::TSCItemInfo* item) {
+    if (item && item->EnterSoundIndex >= 0 && enterSound_) enterSound_(item->EnterSoundIndex);
+}
+
 void Slideshow::ShowFrame(const gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item) {
     const bool primary = showOnPrimary_ || !second_;
     HWND target = primary ? window_ : second_->hwnd();

@@ -69,6 +69,9 @@ public:
     // The end of the show: the GIF animation and the video stopped, the video's file removed.
     void StopMedia();
 
+    // Called with the item's enter-sound index as an item with an enter sound appears.
+    void SetEnterSound(std::function<void(int)> enterSound) { enterSound_ = std::move(enterSound); }
+
     // Presentation actions of the stand-alone show.
     void Next();
     void Back();
@@ -118,7 +121,7 @@ private:
     void LoadImage(int index, bool overDesktop, PreparedItem* prepared);
     void ShowFrame(const gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item);
     void StartTransition(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect, int steps);
-    void StartEnterSound(const package::TSCItemInfo*) {}  // music: the item's enter sound, as it appears
+    void StartEnterSound(const package::TSCItemInfo* item);  // the item's enter sound, as it appears
     void ArmTimer(int intervalMs, bool enable);
     void ApplyTimer();
     void AnimateGif() { gif_.Animate(); }  // once the GIF item's first frame is on screen
@@ -134,6 +137,7 @@ private:
     const package::Package& package_;  // the run's package with the settings in place
     std::filesystem::path programPath_;
     std::function<void(bool)> finish_;
+    std::function<void(int)> enterSound_;
     int width_ = 0;
     int height_ = 0;
 

@@ -55,4 +55,8 @@ void RegistryStore::WriteString(std::string_view name, std::string_view value) {
                      DWORD((text.size() + 1) * sizeof(wchar_t)));
 }
 
+void RegistryStore::Delete(std::string_view name) {
+    ::RegDeleteValueW(key_.get(), AnsiToWide(name).c_str());
+}
+
 }  // namespace win

@@ -23,6 +23,7 @@ public:
     std::optional<settings::StoredValue> Read(std::string_view name) const override;
     void WriteInteger(std::string_view name, int32_t value) override;
     void WriteString(std::string_view name, std::string_view value) override;
+    void Delete(std::string_view name) override;
 
 private:
     explicit RegistryStore(UniqueRegKey key) : key_(std::move(key)) {}

@@ -21,7 +21,7 @@ std::string ItemFileName(std::string_view ext) { return Named("SSIMG", ext); }
 std::string PreviewFileName() { return "SSIMG.BMP"; }
 std::string MaskFileName(uint8_t kind) { return kind == 0 ? "SSMASK.bmp" : kind == 1 ? "SSMASK.png" : "SSMASK.gif"; }
 std::string MelodyFileName(std::string_view ext) { return Named("SSSND", ext); }
-std::string SoundFileName(std::string_view ext) { return Named("SSSnd", ext); }
+std::string SoundFileName(std::string_view ext) { return Named("SSESND", ext); }
 std::string BackgroundFileName(std::string_view ext) { return Named("SSBG", ext); }
 std::string LogoFileName(std::string_view ext) { return Named("SSLG", ext); }
 std::string ExitBannerFileName(std::string_view ext) { return Named("SSEB", ext); }

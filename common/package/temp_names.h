@@ -21,7 +21,8 @@ std::string ItemFileName(std::string_view ext);        // "SSIMG" + ext
 std::string PreviewFileName();                          // "SSIMG.BMP"
 std::string MaskFileName(uint8_t kind);                 // "SSMASK.bmp" / ".png" / ".gif" for kind 0 / 1 / other
 std::string MelodyFileName(std::string_view ext);      // "SSSND" + ext
-std::string SoundFileName(std::string_view ext);       // "SSSnd" + ext (enter sounds)
+std::string SoundFileName(std::string_view ext);       // "SSESND" + ext (enter sounds: differs from the
+                                                        // melody's name in more than case)
 std::string BackgroundFileName(std::string_view ext);  // "SSBG" + ext
 std::string LogoFileName(std::string_view ext);        // "SSLG" + ext
 std::string ExitBannerFileName(std::string_view ext);  // "SSEB" + ext

@@ -14,6 +14,11 @@ void MemorySettingsStore::WriteString(std::string_view name, std::string_view va
     Put(name, StoredValue::String(std::string(value)));
 }
 
+void MemorySettingsStore::Delete(std::string_view name) {
+    auto it = values_.find(name);
+    if (it != values_.end()) values_.erase(it);
+}
+
 void MemorySettingsStore::Put(std::string_view name, StoredValue value) {
     values_.insert_or_assign(std::string(name), std::move(value));
 }

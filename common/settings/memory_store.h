@@ -12,6 +12,7 @@ public:
     std::optional<StoredValue> Read(std::string_view name) const override;
     void WriteInteger(std::string_view name, int32_t value) override;
     void WriteString(std::string_view name, std::string_view value) override;
+    void Delete(std::string_view name) override;
 
     // Any value, including types the settings never write (to test how reading rejects them).
     void Put(std::string_view name, StoredValue value);

@@ -27,6 +27,8 @@ public:
     virtual std::optional<StoredValue> Read(std::string_view name) const = 0;
     virtual void WriteInteger(std::string_view name, int32_t value) = 0;
     virtual void WriteString(std::string_view name, std::string_view value) = 0;
+    // Removes the value; nothing happens when it does not exist.
+    virtual void Delete(std::string_view name) = 0;
 };
 
 }  // namespace settings

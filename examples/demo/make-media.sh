@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the demo's media into OUT/media and copies the manifest to OUT: five pictures at
-# 1920 x 1080 in different formats, an animated GIF, a logo and a short melody. Needs ImageMagick
+# 1920 x 1080 in different formats, an animated GIF, a logo, a short melody and an enter sound. Needs ImageMagick
 # and sox.
 set -euo pipefail
 out=${1:?usage: make-media.sh OUT_FOLDER}
@@ -48,3 +48,5 @@ convert -size 220x64 xc:'#FF00FF' +antialias -fill '#F5F5F5' -draw 'roundrectang
 # A short melody: a rising arpeggio.
 sox -n -r 22050 -c 1 "$media/melody.wav" synth 0.3 sine 523 : synth 0.3 sine 659 : synth 0.3 sine 784 \
   : synth 0.6 sine 1047 fade 0 0.6 0.3
+# The enter sound of one item: a short two-note chime.
+sox -n -r 22050 -c 1 "$media/chime.wav" synth 0.12 sine 1319 : synth 0.25 sine 1760 fade 0 0.25 0.2 vol 0.5

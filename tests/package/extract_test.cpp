@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -205,7 +206,17 @@ TEST(TempNames, MaskKindPicksTheExtensionAndPackageExtensionsAreSanitised) {
     EXPECT_EQ(MaskFileName(2), "SSMASK.gif");
     EXPECT_EQ(MaskFileName(255), "SSMASK.gif");
     EXPECT_EQ(WallpaperFileName(".jpg/../"), "SSWIMG.jpg");
-    EXPECT_EQ(SoundFileName("\\..\\evil"), "SSSnd");
+    EXPECT_EQ(SoundFileName("\\..\\evil"), "SSESND");
+}
+
+TEST(TempNames, MelodyAndEnterSoundOfOneExtensionNeverShareAFile) {
+    // Windows file names ignore case: the two must differ in more than case.
+    auto upper = [](std::string s) {
+        for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (const char* ext : {".wav", ".mid", ".mp3", ".wma"})
+        EXPECT_NE(upper(MelodyFileName(ext)), upper(SoundFileName(ext))) << ext;
 }
 
 }  // namespace

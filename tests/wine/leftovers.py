@@ -8,7 +8,7 @@ from harness import WineSession
 # the logo and the exit banner ("SSBG", "SSLG", "SSEB" with their extensions).
 KEPT_PREFIXES = ("SSBG", "SSLG", "SSEB")
 # Every other name the saver extracts to starts with one of these.
-OUR_PREFIXES = ("SSIMG", "SSMASK", "SSSND", "SSWIMG", "SSDATA")
+OUR_PREFIXES = ("SSIMG", "SSMASK", "SSSND", "SSESND", "SSWIMG", "SSDATA")
 
 
 def leftover_files(s: WineSession) -> set[str]:

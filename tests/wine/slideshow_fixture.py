@@ -45,10 +45,11 @@ def _table(name: str, values: dict) -> str:
 def build_saver(s: WineSession, title: str, items: list[dict], saver: dict | None = None,
                 defaults: dict | None = None, background: dict | None = None, ext: str = ".scr",
                 logo: dict | None = None, masks: list[Path] | None = None,
-                melodies: list[Path] | None = None, keep_broken: bool = False) -> Path:
+                melodies: list[Path] | None = None, keep_broken: bool = False,
+                sounds: list[Path] | None = None) -> Path:
     """A screen saver made by scrpack from a manifest: `items` are [[item]] tables (each with a
     `file`), `saver`/`defaults`/`background` extra keys of those tables, `logo` the [logo] table,
-    `masks` and `melodies` the files of the [[mask]] and [[melody]] tables. `keep_broken` packs
+    `masks`, `melodies` and `sounds` the files of the [[mask]], [[melody]] and [[sound]] tables. `keep_broken` packs
     pictures that do not decode (scrpack refuses them otherwise)."""
     # A folder of its own: every test script of a session shares the scratch folder, and a file
     # left from another script (or still open in one of its programs) must never be reused.
@@ -61,6 +62,8 @@ def build_saver(s: WineSession, title: str, items: list[dict], saver: dict | Non
         text += _table("logo", logo)
     for mask in masks or []:
         text += f"[[mask]]\nfile = {_toml_value(mask)}\n"
+    for sound in sounds or []:
+        text += f"[[sound]]\nfile = {_toml_value(sound)}\n"
     for melody in melodies or []:
         text += f"[[melody]]\nfile = {_toml_value(melody)}\n"
     for item in items:

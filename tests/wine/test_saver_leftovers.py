@@ -3,8 +3,8 @@
 transition, a key during a show of one looping video, the stand-alone program's close button), the
 saver leaves none of its extracted files in the temporary folder. Only the background picture, the
 logo and the exit banner stay there by design (see leftovers.py); these shows have none of them.
-Every show's package carries a melody and items with masks, so their files are covered as soon as
-the saver extracts them; the lone video's clip is checked to exist while it plays."""
+Every show's package carries a melody and items with masks and an enter sound, so their files are
+covered as soon as the saver extracts them; the lone video's clip is checked to exist while it plays."""
 
 import subprocess
 import time
@@ -22,6 +22,9 @@ class SaverLeftoversTest(WineTestCase):
         self.melody = scratch / "melody.wav"
         subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", str(self.melody), "synth", "20", "sine", "440",
                         "vol", "0.1"], check=True)
+        self.enter = scratch / "enter.wav"
+        subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", str(self.enter), "synth", "0.5", "sine", "660",
+                        "vol", "0.1"], check=True)
         self.mask = scratch / "mask.png"
         self.mask.write_bytes(png_bytes(32, 32, (255, 255, 255, 255)))
         self.clip = scratch / "leftover-clip.avi"
@@ -29,11 +32,12 @@ class SaverLeftoversTest(WineTestCase):
                         "-t", "2", "-c:v", "msvideo1", str(self.clip)], check=True)
 
     def pictures(self, count: int) -> list[dict]:
-        return [{"file": picture(self.s, PALETTE[i], f"left{i}.bmp"), "mask": 0} for i in range(count)]
+        return [{"file": picture(self.s, PALETTE[i], f"left{i}.bmp"), "mask": 0, "enter_sound": 0}
+                for i in range(count)]
 
     def show(self, title: str, items: list[dict], saver=None, defaults=None, ext=".scr", args=("/s",)):
         path = build_saver(self.s, title, items, saver=saver, defaults={"seconds": 2, **(defaults or {})},
-                           ext=ext, masks=[self.mask], melodies=[self.melody])
+                           ext=ext, masks=[self.mask], melodies=[self.melody], sounds=[self.enter])
         process = self.s.start(path, list(args))
         window = self.s.inspect(title=title, timeout=30)
         return process, window

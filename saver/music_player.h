@@ -1,0 +1,71 @@
+#pragma once
+// The music of the show and the items' enter sounds, each on an MCI device of its own so both play
+// at once. The playlist (the package's melodies or the user's own files) is prepared while the run
+// is read; the music starts with the show and moves on at each successful completion, which the
+// main window receives (MM_MCINOTIFY) and hands over. Every playback error is swallowed with a
+// trace: the music simply stops there.
+
+#include <windows.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/playlist/playlist_order.h"
+#include "common/random.h"
+#include "saver/mci_device.h"
+#include "saver/run_config.h"
+
+namespace saver {
+
+class MusicPlayer {
+public:
+    // Prepares the playlist: the package's melodies, or the user's own list (read from the
+    // registry) when the run uses it; cut to one random entry when PlayOneRandom asks. `window`
+    // receives the completion notifications. `run` must outlive the player.
+    MusicPlayer(HWND window, const RunConfig& run, std::filesystem::path programPath);
+    ~MusicPlayer();
+    MusicPlayer(const MusicPlayer&) = delete;
+    MusicPlayer& operator=(const MusicPlayer&) = delete;
+
+    // The start of the show: the first melody unless Mute.
+    void StartMusic();
+
+    // MM_MCINOTIFY of the main window. Only a successful completion of the music device moves
+    // the playlist on. False when the message is not the music's.
+    bool SndPlayNotify(WPARAM result, LPARAM deviceId);
+
+    // Plays enter sound `index` once, cutting off the one before (nothing when Mute).
+    void LoadEnterSound(int index);
+
+    // The end of the show: no further notification acted on, both devices closed, their
+    // temporary files deleted.
+    void Stop();
+
+    // The temporary file of the current built-in melody.
+    void DeleteCurrentMelodyFile();
+
+    int Count() const { return order_.Count(); }
+
+private:
+    void LoadMelody(int index);
+    void PlayMelodyFile(const std::filesystem::path& file);
+
+    HWND window_;
+    const RunConfig& run_;
+    std::filesystem::path programPath_;
+    bool mute_;
+    bool ownPlaylist_;
+    std::vector<size_t> melodies_;       // the built-in playlist: indices of melody records
+    std::vector<std::string> ownFiles_;  // the user's own playlist
+    common::SeededRandom random_;
+    playlist::PlaylistOrder order_;
+    bool stopped_ = false;
+    MciDevice music_;                   // SndPlay
+    MciDevice enterSound_;              // EnterSndPlay
+    std::filesystem::path melodyFile_;  // the extracted built-in melody playing or last played
+    std::filesystem::path enterFile_;   // the extracted enter sound playing or last played
+};
+
+}  // namespace saver
