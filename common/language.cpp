@@ -1,6 +1,5 @@
 #include "language.h"
 
-#include <optional>
 
 namespace common {
 
@@ -23,11 +22,6 @@ void ForEachLine(std::string_view text, Fn&& fn) {
         fn(text.substr(start, end - start));
         start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     }
-}
-
-std::optional<LanguageTable>& ProcessTable() {
-    static std::optional<LanguageTable> table;
-    return table;
 }
 
 }  // namespace
@@ -67,16 +61,5 @@ std::string LanguageTable::Translate(std::string_view english) const {
     }
     return std::string(english);
 }
-
-void LoadLanguageTable(std::string_view text, std::string_view section) {
-    ProcessTable() = LanguageTable::Parse(text, section);
-}
-
-std::string Translate(std::string_view english) {
-    const auto& table = ProcessTable();
-    return table ? table->Translate(english) : std::string(english);
-}
-
-void FreeLanguageTable() { ProcessTable().reset(); }
 
 }  // namespace common

@@ -29,10 +29,4 @@ private:
     std::vector<std::string> values_;
 };
 
-// The one process-wide table. Before LoadLanguageTable (and after FreeLanguageTable), Translate
-// returns its argument. Main thread only.
-void LoadLanguageTable(std::string_view text, std::string_view section);
-std::string Translate(std::string_view english);
-void FreeLanguageTable();
-
 }  // namespace common

@@ -38,8 +38,9 @@ HFONT MakeFont(int height, int weight, bool underline) {
 
 }  // namespace
 
-void AboutWindow::ShowModal(HWND owner, const AboutContent& content) {
+void AboutWindow::ShowModal(HWND owner, const AboutContent& content, const common::LanguageTable& translations) {
     content_ = content;
+    translations_ = &translations;
     RunModal(IDD_ABOUT, owner);
 }
 
@@ -59,8 +60,8 @@ void AboutWindow::FormCreate() {
 
     win::CentreWithClientSize(hwnd(), win::ScalePixels(kClientWidth, dpi_), win::ScalePixels(kClientHeight, dpi_));
 
-    ::SetWindowTextW(hwnd(), win::AnsiToWide(common::Translate("About")).c_str());
-    ::SetWindowTextW(Item(IDC_AboutClose), win::AnsiToWide(common::Translate("Close")).c_str());
+    ::SetWindowTextW(hwnd(), win::AnsiToWide(translations_->Translate("About")).c_str());
+    ::SetWindowTextW(Item(IDC_AboutClose), win::AnsiToWide(translations_->Translate("Close")).c_str());
 
     wchar_t path[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/language.h"
 #include "win/dialog.h"
 #include "win/handles.h"
 
@@ -19,7 +20,7 @@ class AboutWindow final : public win::Dialog {
 public:
     AboutWindow() = default;
     // Shows the window modally over `owner` with `content`.
-    void ShowModal(HWND owner, const AboutContent& content);
+    void ShowModal(HWND owner, const AboutContent& content, const common::LanguageTable& translations);
 
 protected:
     void OnInit() override;
@@ -31,6 +32,7 @@ private:
     void LinkClick();
 
     AboutContent content_;
+    const common::LanguageTable* translations_ = nullptr;  // during ShowModal
     int dpi_ = 96;
     win::UniqueGdiObject font_;
     win::UniqueGdiObject titleFont_;

@@ -53,7 +53,7 @@ void MainWindow::ShowExitBanner() {
     in.transitionRunning = slideshow_ && slideshow_->TransitionRunning();
     if (!show::ShouldShowExitBanner(in)) return;
     exitBannerCreated_ = true;
-    DisplayExitBanner(programPath_, run_.package);
+    DisplayExitBanner(programPath_, run_.package, run_.translations);
 }
 
 }  // namespace saver

@@ -181,10 +181,10 @@ void ConfigBox::FitLinkToCaption() {
     ::SetWindowPos(link, nullptr, 0, 0, extent.cx, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void ConfigBox::RenameControls() {
+void ConfigBox::RenameControls(const common::LanguageTable& translations) {
     HWND tabs = control(IDC_PageControl);
     for (const Caption& c : ConfigBoxCaptions()) {
-        const std::wstring text = win::AnsiToWide(common::Translate(c.key) + c.suffix);
+        const std::wstring text = win::AnsiToWide(translations.Translate(c.key) + c.suffix);
         auto tab = std::find_if(std::begin(kTabPanes), std::end(kTabPanes),
                                 [&](Pane p) { return ConfigBoxPane(p).id == c.id; });
         if (tab == std::end(kTabPanes)) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/language.h"
 #include "common/settings/choice_rules.h"
 #include "common/settings/settings.h"
 #include "gfx/bitmap32.h"
@@ -61,7 +62,7 @@ public:
     SIZE designedSize() const;     // CfgBox's size in screen pixels
 
     // Every caption through the process-wide language table, decorations added after the lookup.
-    void RenameControls();
+    void RenameControls(const common::LanguageTable& translations);
 
     // Fills the controls from `settings`.
     void ShowSettings(const settings::Settings& settings);

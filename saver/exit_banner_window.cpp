@@ -23,7 +23,8 @@ constexpr wchar_t kClassName[] = L"TExitWindow";
 
 }  // namespace
 
-void DisplayExitBanner(const std::filesystem::path& programPath, const package::Package& p) {
+void DisplayExitBanner(const std::filesystem::path& programPath, const package::Package& p,
+                       const common::LanguageTable& translations) {
     try {
         // The extracted file stays in the temporary folder, as the other extracted sections do.
         const std::filesystem::path file = package::TempFilePath(
@@ -34,14 +35,15 @@ void DisplayExitBanner(const std::filesystem::path& programPath, const package::
             common::DebugOutput("exit banner: " + picture.error());
             return;
         }
-        ExitBannerWindow window(picture.value().bitmap, p.Strings.ExitBannerLink);
+        ExitBannerWindow window(picture.value().bitmap, p.Strings.ExitBannerLink, translations.Translate("Close"));
         window.ShowModal();
     } catch (...) {
         common::TraceCaughtException("exit banner");
     }
 }
 
-ExitBannerWindow::ExitBannerWindow(const gfx::Bitmap32& picture, std::string link) : link_(std::move(link)) {
+ExitBannerWindow::ExitBannerWindow(const gfx::Bitmap32& picture, std::string link, const std::string& closeHint)
+    : link_(std::move(link)) {
     surface_.Assign(show::ComposeExitBanner(picture));
     if (surface_.empty()) throw std::runtime_error("no bitmap for the exit banner");
     close_ = show::CloseImageRect(surface_.width(), win::ScreenDpi());
@@ -59,15 +61,15 @@ ExitBannerWindow::ExitBannerWindow(const gfx::Bitmap32& picture, std::string lin
     if (!Create(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, L"Exit Banner", WS_POPUP, at.left, at.top, at.width(),
                 at.height(), nullptr))
         throw std::runtime_error("the exit banner window was not created");
-    AddCloseHint();
+    AddCloseHint(closeHint);
 }
 
-void ExitBannerWindow::AddCloseHint() {
+void ExitBannerWindow::AddCloseHint(const std::string& closeHint) {
     hint_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
                                   ::GetModuleHandleW(nullptr), nullptr));
     if (!hint_) return;  // the banner works without its hint
-    std::wstring text = win::AnsiToWide(common::Translate("Close"));
+    std::wstring text = win::AnsiToWide(closeHint);
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_SUBCLASS;

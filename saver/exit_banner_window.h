@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/language.h"
 #include "common/package/reader.h"
 #include "gfx/bitmap32.h"
 #include "gfx/rect.h"
@@ -19,20 +20,22 @@ namespace saver {
 
 // Extracts the package's exit banner, shows it modally and returns when it has closed. Every
 // error inside is swallowed (traced): no banner, and the caller's shutdown goes on.
-void DisplayExitBanner(const std::filesystem::path& programPath, const package::Package& p);
+void DisplayExitBanner(const std::filesystem::path& programPath, const package::Package& p,
+                       const common::LanguageTable& translations);
 
 class ExitBannerWindow final : public win::Window {
 public:
     // `picture` (straight alpha) is shown at its own pixels: on a high-DPI screen it is not
     // scaled, so the system never blurs it; the close image is drawn at the screen's scale.
-    ExitBannerWindow(const gfx::Bitmap32& picture, std::string link);
+    // `closeHint`: the close image's hint, translated.
+    ExitBannerWindow(const gfx::Bitmap32& picture, std::string link, const std::string& closeHint);
     void ShowModal();
 
 private:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void CloseClick();
     void imgBannerClick();
-    void AddCloseHint();
+    void AddCloseHint(const std::string& closeHint);
     bool OverClose(POINT client) const;
 
     win::DibSection surface_;

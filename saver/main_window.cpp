@@ -54,7 +54,6 @@ MainWindow::MainWindow(Application& application, std::vector<std::string> args, 
 MainWindow::~MainWindow() {
     // The component gives back the system state even when the run ended without a close.
     screenSaver_.reset();
-    common::FreeLanguageTable();
 }
 
 void MainWindow::FormCreate() {
@@ -140,8 +139,8 @@ bool MainWindow::ReadData(bool configOnly) {
     try {
         LoadRunConfig(programPath_, configOnly ? LoadScope::kSettings : LoadScope::kShow, run_);
         const package::Package& p = run_.package;
-        common::LoadLanguageTable(p.Strings.LanguageText, "Screen Saver");
-        if (configBoxCreated_) configBox_.RenameControls();
+        run_.translations = common::LanguageTable::Parse(p.Strings.LanguageText, "Screen Saver");
+        if (configBoxCreated_) configBox_.RenameControls(run_.translations);
         if (configBoxCreated_) configBox_.ShowSettings(run_.settings);
 
         const std::wstring title = win::AnsiToWide(p.Strings.Title);
@@ -294,7 +293,7 @@ void MainWindow::PaintForm() {
 void MainWindow::AboutClicked() {
     if (!about_) return;
     const package::TSCVarSizeInfo& s = run_.package.Strings;
-    about_->ShowModal(hwnd(), AboutContent{s.Title, s.AboutText, s.Website});
+    about_->ShowModal(hwnd(), AboutContent{s.Title, s.AboutText, s.Website}, run_.translations);
 }
 
 void MainWindow::WebsiteClicked() {
@@ -317,7 +316,7 @@ void MainWindow::PlaylistEditorClicked() {
         playlist_->LoadCustomPlayList(*store);
     else
         playlist_->LoadCustomPlayList(settings::MemorySettingsStore());
-    playlist_->ShowModal(hwnd(), application_.Title());
+    playlist_->ShowModal(hwnd(), application_.Title(), run_.translations);
     if (std::optional<win::RegistryStore> store = win::RegistryStore::Create(HKEY_CURRENT_USER, key))
         playlist_->SaveCustomPlayList(*store);
 }

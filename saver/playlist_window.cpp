@@ -72,8 +72,9 @@ void PlaylistWindow::SaveCustomPlayList(settings::SettingsStore& store) const {
     playlist::SaveCustomPlayList(edit_.Entries(), store);
 }
 
-void PlaylistWindow::ShowModal(HWND owner, std::wstring title) {
+void PlaylistWindow::ShowModal(HWND owner, std::wstring title, const common::LanguageTable& translations) {
     title_ = std::move(title);
+    translations_ = &translations;
     RunModal(IDD_PLAYLIST, owner);
 }
 
@@ -92,7 +93,7 @@ void PlaylistWindow::OnInit() {
         ::SendMessageW(Item(id), WM_SETFONT, reinterpret_cast<WPARAM>(glyphFont_.get()), FALSE);
 
     auto translate = [this](int id, const char* english) {
-        ::SetWindowTextW(id ? Item(id) : hwnd(), win::AnsiToWide(common::Translate(english)).c_str());
+        ::SetWindowTextW(id ? Item(id) : hwnd(), win::AnsiToWide(translations_->Translate(english)).c_str());
     };
     translate(0, "My Playlist");
     translate(IDC_btnMelodyAdd, "Add");

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/language.h"
 #include "common/playlist/playlist_edit.h"
 #include "common/settings/settings_store.h"
 #include "saver/mci_device.h"
@@ -21,7 +22,7 @@ public:
     // Writes the list to the store.
     void SaveCustomPlayList(settings::SettingsStore& store) const;
     // Shows the editor modally; `title` is the application title of its messages.
-    void ShowModal(HWND owner, std::wstring title);
+    void ShowModal(HWND owner, std::wstring title, const common::LanguageTable& translations);
 
 protected:
     void OnInit() override;
@@ -36,6 +37,7 @@ private:
 
     playlist::PlaylistEdit edit_;
     std::wstring title_;
+    const common::LanguageTable* translations_ = nullptr;  // during ShowModal
     std::wstring initialDir_;   // where the open dialog starts
     win::UniqueGdiObject glyphFont_;
     MciDevice preview_;  // MPlay: plays on after the window closes, until the next Play or Stop

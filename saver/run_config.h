@@ -4,6 +4,7 @@
 // the show works with. Built by the main window's ReadData (run_loader.h) and handed down by
 // reference; what changes while the show runs belongs to the object that changes it.
 
+#include "common/language.h"
 #include "common/package/reader.h"
 #include "common/savermode/savermode.h"
 #include "common/settings/settings.h"
@@ -17,6 +18,7 @@ struct RunConfig {
     settings::Settings settings;  // the package defaults with the user's stored choices over them
     package::Package shown;       // `package` with `settings` in place: what the slideshow reads
     show::ExitSettings exits;     // what ends the show; ESC only in a stand-alone show
+    common::LanguageTable translations;  // the "Screen Saver" section of the package's language text
 };
 
 }  // namespace saver

@@ -65,13 +65,11 @@ TEST(LanguageTable, KeepsDuplicatesAndOrder) {
     EXPECT_EQ(table.size(), 3u);
 }
 
-TEST(ProcessLanguageTable, AbsentLoadedReleased) {
-    EXPECT_EQ(common::Translate("Next"), "Next");  // never loaded
-    common::LoadLanguageTable("Screen Saver\nClose=Fermer\n", "Screen Saver");
-    EXPECT_EQ(common::Translate("Close"), "Fermer");
-    EXPECT_EQ(common::Translate("About") + "...", "About...");  // decorations stay outside the key
-    common::FreeLanguageTable();
-    EXPECT_EQ(common::Translate("Close"), "Close");
+TEST(LanguageTable, BeforeLoadingAndWithoutAnEntryGivesTheEnglishBack) {
+    EXPECT_EQ(LanguageTable().Translate("Next"), "Next");  // a run without a language text
+    const auto table = LanguageTable::Parse("Screen Saver\nClose=Fermer\n", "Screen Saver");
+    EXPECT_EQ(table.Translate("Close"), "Fermer");
+    EXPECT_EQ(table.Translate("About") + "...", "About...");  // decorations stay outside the key
 }
 
 }  // namespace
