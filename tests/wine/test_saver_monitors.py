@@ -4,10 +4,12 @@ primary, each monitor keeping its picture while the other one changes; input on 
 ends the show; with the second monitor turned off (package default or stored setting) only the
 primary is used and no second window exists; the configuration box offers the setting."""
 
+import subprocess
 import time
 
 from harness import TwoMonitorTestCase, main, wait_for
-from saver_fixture import control, settings_key
+from leftovers import leftover_files
+from saver_fixture import control, png_bytes, settings_key
 from slideshow_fixture import PALETTE, assert_screen_is_rendered_item, build_saver, closest_item, picture
 
 SECOND_CLASS = "TSecondMonitorForm"
@@ -113,6 +115,30 @@ class MonitorsTest(TwoMonitorTestCase):
                 act(x, y)
                 self.assertEqual(process.wait(timeout=10), 0)
                 self.assertTrue(self.s.window_gone(cls=SECOND_CLASS, hidden=True, timeout=5))
+
+    def test_ending_during_the_second_monitors_turn_leaves_nothing(self):
+        scratch = self.s.state.scratch
+        melody, enter = scratch / "monitors-melody.wav", scratch / "monitors-enter.wav"
+        for path, seconds in ((melody, "20"), (enter, "0.5")):
+            subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", str(path), "synth", seconds, "sine", "440",
+                            "vol", "0.1"], check=True)
+        mask = scratch / "monitors-mask.png"
+        mask.write_bytes(png_bytes(32, 32, (255, 255, 255, 255)))
+        items = [{**item, "mask": 0, "enter_sound": 0} for item in self.pictures(3)]
+        title = "Monitors Leftovers"
+        saver = build_saver(self.s, title, items, defaults={"seconds": 2, "order": "sequential"}, masks=[mask],
+                            melodies=[melody], sounds=[enter])
+        before = leftover_files(self.s)
+        self.s.mouse_move(100, 100)
+        process = self.s.start(saver, ["/s"])
+        self.s.inspect(title=title, timeout=30)
+        # Item 1 goes to the second monitor: its turn has come.
+        wait_for(lambda: self.shown()[1] == 1, timeout=20, what="item 1 on the second monitor")
+        self.assertTrue(process.running)
+        self.s.mouse_move(*self.sample_points()[1])
+        self.assertEqual(process.wait(timeout=10), 0)
+        self.assertTrue(self.s.window_gone(cls=SECOND_CLASS, hidden=True, timeout=5))
+        wait_for(lambda: leftover_files(self.s) - before == set(), timeout=5, what="no extracted file left")
 
     def test_second_monitor_turned_off(self):
         cases = [
