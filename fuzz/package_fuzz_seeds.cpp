@@ -1,22 +1,18 @@
 // Writes a starting corpus for package_reader_fuzz into the folder given as the only argument.
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "common/package/file_io.h"
 #include "common/package/writer.h"
+#include "seed_files.h"
 
 namespace {
 
-using namespace package;
+using fuzz::Repeat;
+using fuzz::Save;
 
-std::vector<uint8_t> Repeat(std::string_view text, size_t n) {
-    std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = uint8_t(text[i % text.size()]);
-    return v;
-}
+using namespace package;
 
 PackageContent Everything() {
     PackageContent c;
@@ -47,20 +43,12 @@ PackageContent Everything() {
     return c;
 }
 
-bool Save(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    auto out = OutputFile::Create(path);
-    return out && out->Write(bytes) && out->Close();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s CORPUS_FOLDER\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
+    const std::optional<std::filesystem::path> corpus = fuzz::CorpusFolder(argc, argv);
+    if (!corpus) return 2;
+    const std::filesystem::path& folder = *corpus;
     const std::vector<uint8_t> engine = Repeat("MZ engine ", 64);
     bool ok = Save(folder / "seed-empty", BuildPackageBytes(PackageContent{}));
     ok = Save(folder / "seed-everything", BuildPackageBytes(Everything(), engine)) && ok;

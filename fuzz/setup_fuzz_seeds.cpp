@@ -1,23 +1,19 @@
 // Writes a starting corpus for setup_tail_fuzz into the folder given as the only argument: an
 // installer with every text, one without, and an uninstaller made from the first.
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/package/byte_source.h"
-#include "common/package/file_io.h"
 #include "common/setup/setup_tail.h"
 #include "common/setup/setup_writer.h"
+#include "seed_files.h"
 
 namespace {
 
-std::vector<uint8_t> Repeat(std::string_view text, size_t n) {
-    std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = uint8_t(text[i % text.size()]);
-    return v;
-}
+using fuzz::Repeat;
+using fuzz::Save;
 
 std::vector<uint8_t> Installer(const setup::SetupTexts& texts) {
     setup::SetupRecord record;
@@ -35,20 +31,12 @@ std::vector<uint8_t> Installer(const setup::SetupTexts& texts) {
     return out.Take();
 }
 
-bool Save(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    auto out = package::OutputFile::Create(path);
-    return out && out->Write(bytes) && out->Close();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s CORPUS_FOLDER\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
+    const std::optional<std::filesystem::path> corpus = fuzz::CorpusFolder(argc, argv);
+    if (!corpus) return 2;
+    const std::filesystem::path& folder = *corpus;
     const std::vector<uint8_t> full = Installer({"Read me\r\n", "Licence\r\n", "[Setup]\r\nNext=Weiter\r\n"});
     bool ok = Save(folder / "seed-installer", full);
     ok = Save(folder / "seed-bare-installer", Installer({})) && ok;
