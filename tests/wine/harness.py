@@ -332,7 +332,12 @@ class WineSession:
 
     def reg_delete_key(self, key: str) -> None:
         """Deletes the key with all its subkeys; no error if it does not exist."""
-        self._reg_import([("-" + winereg.full_key(key), [])])
+        try:
+            self._reg_import([("-" + winereg.full_key(key), [])])
+        except RuntimeError:
+            # Wine's reg now and then answers a deletion with 1 and no message; gone is gone.
+            if self.reg_values(key) is not None:
+                raise
 
     def _reg_import(self, sections: list[tuple[str, list[str]]]) -> None:
         reg_file = self._scratch_file("import", ".reg")
