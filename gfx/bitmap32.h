@@ -37,6 +37,14 @@ public:
         pixels_.assign(size_t(width_) * size_t(height_), fill);
     }
 
+    // For a picture whose every pixel is written before it is read: the memory of the same size
+    // is kept as it is instead of being filled again (a 4K frame costs a pass over 33 MB).
+    void SetSizeForOverwrite(int width, int height) {
+        width_ = width > 0 && height > 0 ? width : 0;
+        height_ = width > 0 && height > 0 ? height : 0;
+        pixels_.resize(size_t(width_) * size_t(height_), kOpaqueBlack);
+    }
+
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return pixels_.empty(); }

@@ -103,6 +103,10 @@ void MixRow(Pixel* dst, const Pixel* a, const Pixel* b, size_t n, uint8_t weight
     detail::ActiveKernels().lerp(dst, a, b, n, weight);
 }
 
+void BlendRow(Pixel* dst, const Pixel* src, size_t n, uint8_t masterAlpha) {
+    if (masterAlpha != 0) detail::ActiveKernels().blend(dst, src, n, masterAlpha);
+}
+
 Pixel BlendPixel(Pixel dst, Pixel src, uint8_t masterAlpha) {
     detail::kReferenceKernels.blend(&dst, &src, 1, masterAlpha);
     return dst;

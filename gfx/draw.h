@@ -48,6 +48,9 @@ void Mix(Bitmap32& dst, Pixel a, const Bitmap32& b, const Rect& rect, uint8_t we
 // The same mix on one row of n pixels, for pixels that live outside a Bitmap32 (dst may be a or b).
 void MixRow(Pixel* dst, const Pixel* a, const Pixel* b, size_t n, uint8_t weight);
 
+// Blended draw of one row of n pixels onto pixels that live outside a Bitmap32 (rule above).
+void BlendRow(Pixel* dst, const Pixel* src, size_t n, uint8_t masterAlpha = 255);
+
 // The blend rule for one pixel, as the bitmap operations apply it.
 Pixel BlendPixel(Pixel dst, Pixel src, uint8_t masterAlpha = 255);
 

@@ -87,5 +87,8 @@ void FillRegion(Bitmap32& dst, const Region& region, Pixel colour);
 // Pixels of the region := the source pixels at the same coordinates (clip copy), limited to both
 // bitmaps.
 void CopyRegion(Bitmap32& dst, const Bitmap32& src, const Region& region);
+// The same onto rows of width x height pixels without padding that live elsewhere (a display's
+// memory), limited further to `clip`: a frame drawn straight into the display, or one band of it.
+void CopyRegion(Pixel* dst, int width, int height, const Bitmap32& src, const Region& region, const Rect& clip);
 
 }  // namespace gfx

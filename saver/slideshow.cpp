@@ -81,6 +81,7 @@ void Slideshow::Start(bool allowTwoMonitors) {
     const int count = int(p.ItemInfos.size());
     order_ = std::make_unique<show::ItemOrder>(count, p.Trailer.DisplayOrder, p.Trailer.IntroItem != 0, random_);
     if (order_->Start()) effectList_.clear();
+    if (UsesTransitions()) worker_.Reserve(width_, height_);
     const bool desktopStart = p.Trailer.DesktopStart != 0;
     showDirect_ = true;
     if (desktopStart) {
@@ -90,6 +91,14 @@ void Slideshow::Start(bool allowTwoMonitors) {
         return;
     }
     AwaitItem(Awaiting::kFirstItem);
+}
+
+bool Slideshow::UsesTransitions() const {
+    if (!effectList_.empty()) return true;
+    for (const auto& item : package_.ItemInfos) {
+        if (item.ItemEffectSpeed != -1 && !item.ItemEffects.empty()) return true;
+    }
+    return false;
 }
 
 void Slideshow::ArmFirstTimer(bool desktopStart) {

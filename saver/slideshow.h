@@ -113,6 +113,8 @@ private:
     void ItemPrepared();
     void ContinueWith(PreparedItem item);
     void PrepareNext();
+    // Whether any item change of this show can run an effect (the pictures are then made ahead).
+    bool UsesTransitions() const;
     void ArmFirstTimer(bool desktopStart);
     void SlideTimerTick();
     void RestartTimer();

@@ -117,6 +117,24 @@ void ShowOnTarget(HWND target, const win::DibSection& display, const gfx::Rect& 
     display.Blit(dc.get(), RECT{r.left, r.top, r.right, r.bottom});
 }
 
+// Measures the window thread's time for one piece of a frame into `total` and `frame`.
+class CostTimer {
+public:
+    CostTimer(double& total, double& frame) : total_(total), frame_(frame) {}
+    ~CostTimer() {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+        total_ += ms;
+        frame_ += ms;
+    }
+    CostTimer(const CostTimer&) = delete;
+    CostTimer& operator=(const CostTimer&) = delete;
+
+private:
+    double& total_;
+    double& frame_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 uint64_t FreshSeed(uint64_t serial) {
     return uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ (serial << 32);
 }
@@ -167,6 +185,8 @@ struct TransitionWorker::Run {
     std::function<void()> onFinished;
     std::vector<uint32_t> frameEnds;  // written by the worker while it runs
     gfx::Rect unshown;                // what the current frame changed so far (window's thread)
+    WindowThreadCosts costs;          // window's thread
+    double frameMs = 0;               // the current frame's share of costs
     win::UniqueHandle ended;  // manual reset; set by the worker once it no longer touches shared state
     std::thread thread;
 };
@@ -192,7 +212,38 @@ void WorkerMain(trans::TransitionParams params, trans::TransitionPictures& pictu
 
 TransitionWorker::TransitionWorker() : port_(std::make_unique<PaintPort>(*this)) {}
 
-TransitionWorker::~TransitionWorker() { StopAndWait(); }
+TransitionWorker::~TransitionWorker() {
+    StopAndWait();
+    if (reserver_.joinable()) reserver_.join();
+}
+
+void TransitionWorker::Reserve(int width, int height) {
+    if (width <= 0 || height <= 0 || reserver_.joinable()) return;
+    if (spare_.width() == width && spare_.height() == height) return;
+    reserved_ = false;
+    try {
+        reserver_ = std::thread([this, width, height] {
+            try {
+                reserve_.NewPicture.SetSize(width, height);
+                reserve_.OldPicture.SetSize(width, height);
+                reserve_.Scratch.SetSize(width, height);
+            } catch (...) {
+                common::TraceCaughtException("transition pictures ahead");
+                reserve_ = trans::TransitionPictures{};
+            }
+            reserved_ = true;
+        });
+    } catch (...) {
+        common::TraceCaughtException("transition pictures ahead");  // the first Start makes them
+    }
+}
+
+void TransitionWorker::TakeReserved() {
+    if (!reserver_.joinable() || !reserved_) return;
+    reserver_.join();
+    if (spare_.width() != reserve_.width() || spare_.height() != reserve_.height()) spare_ = std::move(reserve_);
+    reserve_ = trans::TransitionPictures{};
+}
 
 bool TransitionWorker::Start(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect,
                              int frameDelayMs, int steps, std::function<void()> onFinished) {
@@ -211,12 +262,13 @@ bool TransitionWorker::Start(HWND target, win::DibSection& display, const gfx::B
             run->display = &display;
             run->params = trans::TransitionParams{effect, frameDelayMs, steps};
             run->onFinished = std::move(onFinished);
-            // The last run's memory is filled again: at 4K fresh pictures cost more in first
-            // touches than the copies themselves.
+            // The last run's memory (or what Reserve made) is filled again: at 4K fresh pictures
+            // cost more in first touches than the copies themselves.
+            TakeReserved();
             run->pictures = std::move(spare_);
             run->pictures.NewPicture = frame;
             Snapshot(display, frame.width(), frame.height(), run->pictures.OldPicture);
-            run->pictures.Scratch.SetSize(frame.width(), frame.height());
+            run->pictures.Scratch.SetSizeForOverwrite(frame.width(), frame.height());
             run->ended.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
             if (!run->ended) throw std::runtime_error("no event for the transition worker");
             run->thread = std::thread(WorkerMain, run->params, std::ref(run->pictures), std::ref(run->spare),
@@ -241,11 +293,12 @@ void TransitionWorker::ShowAtOnce(HWND target, win::DibSection& display, const g
 
 void TransitionWorker::Paint(uint64_t serial, const void* request) {
     if (!run_ || run_->serial != serial) return;
+    CostTimer timer(run_->costs.paintMs, run_->frameMs);
     const auto& r = *static_cast<const PaintRequest*>(request);
     win::DibSection& display = *run_->display;
     const gfx::Rect rows = gfx::Intersect(r.call->DestRect, {0, 0, display.width(), display.height()});
-    if (display.bits() && trans::PaintRowsSplittable(*r.call) && !rows.empty()) {
-        // A large copy (a slide moves the whole picture) is shared with the helper thread.
+    if (display.bits() && trans::PaintRowsSplittable(*r.source, *r.call) && !rows.empty()) {
+        // A large copy or stretch (a slide moves the whole picture) is shared with the helper thread.
         ::GdiFlush();
         DrawRows(trans::PixelRows{display.bits(), display.width(), display.height()}, rows,
                  [&](const trans::PixelRows& target, int top, int bottom) {
@@ -272,12 +325,18 @@ void TransitionWorker::Changed(const gfx::Rect& rect, bool inFrame) {
 
 void TransitionWorker::ShowUnshown() {
     if (!run_ || run_->unshown.empty()) return;
-    ShowOnTarget(run_->target, *run_->display, run_->unshown);
+    {
+        CostTimer timer(run_->costs.blitMs, run_->frameMs);
+        ShowOnTarget(run_->target, *run_->display, run_->unshown);
+    }
     run_->unshown = {};
 }
 
 void TransitionWorker::FrameDone(uint64_t serial) {
-    if (run_ && run_->serial == serial) ShowUnshown();
+    if (!run_ || run_->serial != serial) return;
+    ShowUnshown();
+    run_->costs.worstFrameMs = std::max(run_->costs.worstFrameMs, run_->frameMs);
+    run_->frameMs = 0;
 }
 
 void TransitionWorker::DrawRows(const trans::PixelRows& target, const gfx::Rect& rows, const trans::RowDraw& draw) {
@@ -309,6 +368,7 @@ bool TransitionWorker::Draw(uint64_t serial, const void* request) {
     const trans::PixelRows target{bits, display.width(), display.height()};
     const gfx::Rect& changed = *r.changed;
     if (gfx::Intersect(changed, target.bounds()) != changed) return false;  // drawn in the effect's picture
+    CostTimer timer(run_->costs.paintMs, run_->frameMs);
     ::GdiFlush();
     DrawRows(target, changed, *r.draw);
     Changed(changed, r.inFrame);
@@ -335,6 +395,7 @@ void TransitionWorker::Reap(bool notify) {
     std::unique_ptr<Run> run = std::move(run_);
     if (run->thread.joinable()) run->thread.join();
     lastFrameEnds_ = std::move(run->frameEnds);
+    lastCosts_ = run->costs;
     spare_ = std::move(run->spare);
     if (notify && run->onFinished) run->onFinished();
 }

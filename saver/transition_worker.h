@@ -6,9 +6,11 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "gfx/bitmap32.h"
@@ -44,6 +46,12 @@ public:
     bool Start(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect, int frameDelayMs,
                int steps, std::function<void()> onFinished);
 
+    // Makes the three pictures of a width x height transition ahead, on a thread of its own, so
+    // that the first transition of a show does not pay for fresh memory on its way to the screen
+    // (at 3840 x 2160 about 0.3 s of first page touches). A Start before they are ready makes its
+    // own; the next Start takes them then.
+    void Reserve(int width, int height);
+
     // True from a Start that made a worker until its completion notification begins.
     bool Running() const { return run_ != nullptr; }
 
@@ -66,6 +74,15 @@ public:
     // the target, for pacing measurements; the final paint is not a frame.
     const std::vector<uint32_t>& LastFrameEnds() const { return lastFrameEnds_; }
 
+    // What the frames of the last reaped run cost this thread, for the same measurements: applying
+    // paints and draws to the display, blitting, and the most one frame took for both.
+    struct WindowThreadCosts {
+        double paintMs = 0;
+        double blitMs = 0;
+        double worstFrameMs = 0;
+    };
+    const WindowThreadCosts& LastCosts() const { return lastCosts_; }
+
 private:
     struct Run;
     class PaintPort;
@@ -82,6 +99,9 @@ private:
     void Wait();
     void Reap(bool notify);
     void ShowAtOnce(HWND target, win::DibSection& display, const gfx::Bitmap32& frame);
+    // The reserved pictures become the spare ones once they are ready and the spare ones are not
+    // of their size already.
+    void TakeReserved();
 
     std::unique_ptr<PaintPort> port_;
     // Draws large frames on two threads; made at the first such frame and kept with the worker.
@@ -89,8 +109,13 @@ private:
     std::unique_ptr<Run> run_;
     uint64_t nextSerial_ = 1;
     std::vector<uint32_t> lastFrameEnds_;
+    WindowThreadCosts lastCosts_;
     // The last run's pictures, kept for the next one to reuse (three frames of the display's size).
     trans::TransitionPictures spare_;
+    // Pictures made ahead by Reserve on reserver_, ready when reserved_ is set.
+    trans::TransitionPictures reserve_;
+    std::atomic<bool> reserved_{false};
+    std::thread reserver_;
 };
 
 }  // namespace saver

@@ -38,6 +38,23 @@ void CopyRow(gfx::Pixel* to, const gfx::Pixel* from, size_t n, bool streaming) {
     std::memcpy(to, from, n * sizeof(gfx::Pixel));
 }
 
+void FillRow(gfx::Pixel* to, gfx::Pixel colour, size_t n, bool streaming) {
+#if defined(__SSE2__)
+    if (streaming) {
+        size_t i = 0;
+        for (; i < n && (reinterpret_cast<uintptr_t>(to + i) & 63) != 0; ++i) to[i] = colour;
+        const __m128i four = _mm_set1_epi32(int(colour));
+        for (; i + 16 <= n; i += 16) {
+            for (size_t k = 0; k < 16; k += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + k), four);
+        }
+        for (; i < n; ++i) to[i] = colour;
+        return;
+    }
+#endif
+    (void)streaming;
+    std::fill(to, to + n, colour);
+}
+
 // Makes the streamed stores visible before anyone else reads the target.
 void EndStreaming(bool streaming) {
 #if defined(__SSE2__)
@@ -129,20 +146,26 @@ void StretchNearestRows(PixelRows target, const gfx::Bitmap32& source, const Rec
         }
     }
     // Short runs cost more as calls than as single pixels. Runs end anywhere in a cache line, so
-    // they are stored through the cache.
+    // they are stored through the cache; whole rows and fills of a large stretch are not.
     const bool byRuns = runs.size() * 16 <= columns.size();
+    const bool oneColumn = sourceRect.width() == 1;
+    const Rect whole = gfx::Intersect(dest, target.bounds());
+    const bool streaming = size_t(whole.width()) * size_t(whole.height()) * sizeof(gfx::Pixel) >= kStreamingBytes;
     int previousSy = -1;
     for (int y = visible.top; y < visible.bottom; ++y) {
         const int sy = sourceRect.top + SourceIndex(y - dest.top, dest.height(), sourceRect.height());
         gfx::Pixel* to = target.row(y) + visible.left;
         if (sy == previousSy) {
             // Enlarged: the same source row as the row above.
-            std::memcpy(to, to - target.width(), columns.size() * sizeof(gfx::Pixel));
+            CopyRow(to, to - target.width(), columns.size(), streaming);
             continue;
         }
         previousSy = sy;
         const gfx::Pixel* from = source.row(sy);
-        if (byRuns) {
+        if (oneColumn) {
+            // One source column over the whole width: the line drops.
+            FillRow(to, from[sourceRect.left], columns.size(), streaming);
+        } else if (byRuns) {
             for (const ColumnRun& run : runs) {
                 std::memcpy(to + run.to, from + run.from, size_t(run.length) * sizeof(gfx::Pixel));
             }
@@ -150,16 +173,35 @@ void StretchNearestRows(PixelRows target, const gfx::Bitmap32& source, const Rec
             for (size_t i = 0; i < columns.size(); ++i) to[i] = from[columns[i]];
         }
     }
+    EndStreaming(streaming);
 }
 
-bool PaintRowsSplittable(const PaintCall& call) {
+namespace {
+
+bool SameSize(const PaintCall& call) {
     return call.SourceRect.width() == call.DestRect.width() && call.SourceRect.height() == call.DestRect.height();
+}
+
+// A stretch from inside the source is drawn by StretchNearestRows, row band by row band.
+bool StretchFromInside(const gfx::Bitmap32& source, const PaintCall& call) {
+    return !call.SourceRect.empty() && !call.DestRect.empty() &&
+           gfx::Intersect(call.SourceRect, source.bounds()) == call.SourceRect;
+}
+
+}  // namespace
+
+bool PaintRowsSplittable(const gfx::Bitmap32& source, const PaintCall& call) {
+    return SameSize(call) || StretchFromInside(source, call);
 }
 
 void PaintRowsInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call, int top, int bottom) {
     const Rect& dst = call.DestRect;
-    if (!PaintRowsSplittable(call) || (top <= dst.top && bottom >= dst.bottom)) {
+    if (!PaintRowsSplittable(source, call) || (top <= dst.top && bottom >= dst.bottom)) {
         PaintInto(target, source, call);
+        return;
+    }
+    if (!SameSize(call)) {
+        StretchNearestRows(target, source, call.SourceRect, dst, top, bottom);
         return;
     }
     const int from = std::max(top, dst.top), to = std::min(bottom, dst.bottom);
@@ -176,6 +218,8 @@ void PaintInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& c
     if (src.empty() || dst.empty()) return;
     if (src.width() == dst.width() && src.height() == dst.height()) {
         Copy(source, src, target, dst);
+    } else if (StretchFromInside(source, call)) {
+        StretchNearestRows(target, source, src, dst, dst.top, dst.bottom);
     } else {
         Stretch(source, src, target, dst);
     }

@@ -12,8 +12,8 @@ namespace trans {
 void PaintInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call);
 
 // Whether a paint may be carried out in bands of rows, each on its own thread: copies of equal
-// size (a stretch maps rows as a whole).
-bool PaintRowsSplittable(const PaintCall& call);
+// size, and stretches whose source rectangle lies inside the source.
+bool PaintRowsSplittable(const gfx::Bitmap32& source, const PaintCall& call);
 // The part of PaintInto's work that lands in target rows [top, bottom); a paint that is not
 // splittable is carried out whole.
 void PaintRowsInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call, int top, int bottom);

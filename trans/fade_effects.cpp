@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "gfx/draw.h"
 #include "trans/rounding.h"
@@ -86,18 +87,29 @@ public:
         return more;
     }
 
+    // The band is the old picture with the strip blended over it, drawn straight into the
+    // painter's target when it allows that.
     void Paint(FrameCanvas& canvas) override {
         canvas.PaintFromNew(fold_.revealedRect(), fold_.destRect());
-        const Rect& r = band_.rect();
+        const Rect r = gfx::Intersect(band_.rect(), pictures_->OldPicture.bounds());
         if (r.empty()) return;
-        gfx::Bitmap32& scratch = pictures_->Scratch;
-        gfx::Copy(scratch, r.left, r.top, pictures_->OldPicture, r);
         // The strip holds the band's pixels from its top-left corner. Where rounding makes the
         // band a pixel longer than the strip, that pixel keeps the old picture.
         const gfx::Bitmap32& strip = band_.strip();
-        const Rect part{0, 0, std::min(strip.width(), r.width()), std::min(strip.height(), r.height())};
-        gfx::Blend(scratch, r.left, r.top, strip, part);
-        canvas.PaintFromScratch(r, r);
+        const Rect& band = band_.rect();
+        const int stripLeft = r.left - band.left, stripTop = r.top - band.top;
+        const int blendWidth = std::max(0, std::min(r.width(), strip.width() - stripLeft));
+        const gfx::Bitmap32& old = pictures_->OldPicture;
+        canvas.Compose(r, [&](const PixelRows& target, int top, int bottom) {
+            for (int y = top; y < bottom; ++y) {
+                gfx::Pixel* to = target.row(y) + r.left;
+                std::memcpy(to, old.row(y) + r.left, size_t(r.width()) * sizeof(gfx::Pixel));
+                const int stripRow = y - r.top + stripTop;
+                if (stripRow < strip.height() && blendWidth > 0) {
+                    gfx::BlendRow(to, strip.row(stripRow) + stripLeft, size_t(blendWidth));
+                }
+            }
+        });
     }
 
 private:

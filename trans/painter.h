@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "gfx/bitmap32.h"
+#include "gfx/draw.h"
 #include "gfx/rect.h"
 
 namespace trans {
@@ -113,11 +114,28 @@ public:
         PaintFromScratch(r, r);
     }
 
+    // As Compose, for a frame that changes only some pixels of `changed` (the shapes a reveal
+    // adds): `draw` leaves the others as they are, showing what the screen shows. Drawn in Scratch
+    // instead, that needs Scratch to hold the screen: the first such frame fills it with the old
+    // picture, which is what the screen shows when a transition starts. A painter takes either
+    // every frame of a run straight or none.
+    void ComposeOver(const gfx::Rect& changed, const RowDraw& draw) {
+        const gfx::Rect r = gfx::Intersect(changed, pictures_.Scratch.bounds());
+        if (r.empty() || painter_.Draw(r, draw)) return;
+        if (!scratchHoldsScreen_) {
+            gfx::Copy(pictures_.Scratch, 0, 0, pictures_.OldPicture);
+            scratchHoldsScreen_ = true;
+        }
+        draw(PixelRows::Of(pictures_.Scratch), r.top, r.bottom);
+        PaintFromScratch(r, r);
+    }
+
     TransitionPictures& pictures() { return pictures_; }
 
 private:
     TransitionPictures& pictures_;
     Painter& painter_;
+    bool scratchHoldsScreen_ = false;
 };
 
 }  // namespace trans

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "gfx/draw.h"
 
 namespace trans {
 
@@ -14,8 +13,8 @@ gfx::Rect Enclose(const gfx::Rect& a, const gfx::Rect& b) {
 
 void RegionReveal::Begin(TransitionPictures& pictures) {
     pictures_ = &pictures;
-    gfx::Copy(pictures.Scratch, 0, 0, pictures.OldPicture);
     revealed_ = {};
+    fresh_.clear();
     changed_ = {};
 }
 
@@ -28,8 +27,8 @@ void RegionReveal::Reveal(const gfx::Region& region) {
         fresh = std::move(added);
     }
     if (fresh.empty()) return;
-    gfx::CopyRegion(pictures_->Scratch, pictures_->NewPicture, fresh);
     changed_ = Enclose(changed_, fresh.bounds());
+    fresh_.push_back(std::move(fresh));
 }
 
 bool RegionSequenceEffect::Step() {
@@ -46,7 +45,13 @@ void RegionSequenceEffect::Paint(FrameCanvas& canvas) {
 }
 
 void RegionReveal::Paint(FrameCanvas& canvas) {
-    canvas.PaintFromScratch(changed_, changed_);
+    if (!pictures_) return;
+    const gfx::Bitmap32& from = pictures_->NewPicture;
+    canvas.ComposeOver(changed_, [&](const PixelRows& target, int top, int bottom) {
+        const gfx::Rect band{changed_.left, top, changed_.right, bottom};
+        for (const gfx::Region& region : fresh_) gfx::CopyRegion(target.data, target.w, target.h, from, region, band);
+    });
+    fresh_.clear();
     changed_ = {};
 }
 

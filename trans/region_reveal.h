@@ -1,9 +1,11 @@
 #pragma once
-// The common work of the shape families: Scratch starts as the old picture, every frame copies
-// the new picture into it through one region (or a few), and Scratch keeps what earlier frames
-// copied. The screen shows the old picture when a transition starts, so painting the bounds of
-// what changed in Scratch keeps the screen equal to Scratch after every frame, at the cost of
-// the changed area rather than the whole picture.
+// The common work of the shape families: every frame copies the new picture onto the screen
+// through one region (or a few), and the screen keeps what earlier frames copied. The regions'
+// pixels go straight into the painter's target when it allows that, so a frame costs what its
+// shapes cover; otherwise into Scratch, which then holds the screen (FrameCanvas::ComposeOver),
+// and the bounds of what changed are painted from there.
+
+#include <vector>
 
 #include "gfx/rect.h"
 #include "gfx/region.h"
@@ -19,20 +21,20 @@ public:
     // only where regions overlap much and stay simple.
     explicit RegionReveal(bool skipRevealed) : skipRevealed_(skipRevealed) {}
 
-    // Scratch := the old picture.
     void Begin(TransitionPictures& pictures);
 
-    // Copies the new picture into Scratch through the region, limited to the picture.
+    // Adds the region, limited to the picture, to what this frame copies from the new picture.
     void Reveal(const gfx::Region& region);
 
-    // Paints the bounds of everything Reveal changed since the last call, from Scratch.
+    // Copies this frame's regions onto the screen, then starts the next frame.
     void Paint(FrameCanvas& canvas);
 
 private:
     TransitionPictures* pictures_ = nullptr;
     bool skipRevealed_;
-    gfx::Region revealed_;  // the union of all regions so far, when skipRevealed_
-    gfx::Rect changed_;
+    gfx::Region revealed_;             // the union of all regions so far, when skipRevealed_
+    std::vector<gfx::Region> fresh_;   // this frame's regions
+    gfx::Rect changed_;                // their bounds
 };
 
 // Frames i = 0, 1, 2, ... that each reveal the region a family's table gives for frame i, until

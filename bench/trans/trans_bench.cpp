@@ -97,7 +97,7 @@ public:
         if (display_) {
             // Large copies are split over the two threads, as the worker does.
             const gfx::Rect rows = gfx::Intersect(call.DestRect, display_->bounds());
-            if (!trans::PaintRowsSplittable(call) || rows.empty()) {
+            if (!trans::PaintRowsSplittable(source, call) || rows.empty()) {
                 trans::PaintInto(trans::PixelRows::Of(*display_), source, call);
                 return;
             }

@@ -250,6 +250,19 @@ TEST(RegionPaint, FillAndCopyTouchOnlyRegionPixelsInsideTheBitmap) {
     CopyRegion(target, small, Region::FromRect({0, 0, 6, 6}));
     EXPECT_EQ(target.at(2, 2), 0xFF00FF00u);
     EXPECT_EQ(target.at(3, 2), 0u);
+
+    // Onto rows held elsewhere, one band of a clip at a time (a frame drawn on two threads): the
+    // bands together give the whole copy, and nothing outside the clip is written.
+    const Rect clip{2, 1, 11, 9};
+    std::vector<Pixel> rows(12 * 10, 0x12345678);
+    CopyRegion(rows.data(), 12, 10, src, shape, {clip.left, clip.top, clip.right, 4});
+    CopyRegion(rows.data(), 12, 10, src, shape, {clip.left, 4, clip.right, clip.bottom});
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const bool in = shape.contains(x, y) && clip.contains(x, y);
+            EXPECT_EQ(rows[size_t(y) * 12 + size_t(x)], in ? src.at(x, y) : 0x12345678u) << x << "," << y;
+        }
+    }
 }
 
 }  // namespace

@@ -129,7 +129,10 @@ TEST(DirectDraw, PaintsInBandsOfRowsEqualTheWholePaint) {
     const trans::PaintCall calls[] = {
         {trans::Surface::New, {0, 0, 90, 70}, {0, 0, 90, 70}},        // the whole picture
         {trans::Surface::New, {10, 5, 90, 70}, {-10, -5, 70, 60}},    // a slide, partly outside
-        {trans::Surface::Old, {0, 30, 40, 31}, {0, 30, 40, 70}},      // one row stretched (not split)
+        {trans::Surface::Old, {0, 30, 40, 31}, {0, 30, 40, 70}},      // one row stretched down
+        {trans::Surface::Old, {30, 0, 31, 70}, {30, 0, 80, 70}},      // one column stretched across
+        {trans::Surface::New, {10, 10, 40, 30}, {-5, 2, 85, 62}},     // enlarged, partly outside
+        {trans::Surface::New, {80, 60, 100, 80}, {0, 0, 60, 60}},     // from outside the source (not split)
         {trans::Surface::New, {20, 20, 50, 50}, {40, 35, 70, 65}},    // a block moved down
     };
     for (const auto& call : calls) {
@@ -137,7 +140,7 @@ TEST(DirectDraw, PaintsInBandsOfRowsEqualTheWholePaint) {
             gfx::Bitmap32 whole = trans_test::Pattern(80, 64, 6);
             gfx::Bitmap32 bands = whole;
             trans::PaintInto(trans::PixelRows::Of(whole), source, call);
-            if (trans::PaintRowsSplittable(call)) {
+            if (trans::PaintRowsSplittable(source, call)) {
                 trans::PaintRowsInto(trans::PixelRows::Of(bands), source, call, -3, cut);
                 trans::PaintRowsInto(trans::PixelRows::Of(bands), source, call, cut, 80);
             } else {

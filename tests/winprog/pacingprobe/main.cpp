@@ -1,13 +1,17 @@
 // pacingprobe <width> <height> <frame delay ms> <steps> <effect>...
 //
-// A borderless window of width x height at the screen's top-left corner plays each effect in turn
-// through TransitionWorker, between two pictures that vary in every pixel, as the saver does. For
+// A borderless window of width x height at the screen's top-left corner shows a picture for a
+// second, as a show's first item, then plays each effect in turn through TransitionWorker,
+// between two pictures that vary in every pixel, as the saver does. For
 // each effect one line on stdout:
-//   effect <n> frames <f> real_ms <r> designed_ms <d> ratio <r/d> worst_gap_ms <g> first_ms <s> name <name>
+//   effect <n> frames <f> real_ms <r> designed_ms <d> ratio <r/d> worst_gap_ms <g> first_ms <s>
+//   paint_ms <p> blit_ms <b> worst_frame_ms <w> name <name>
 // where the designed duration is frames x frame delay, the real one runs from Start to the
 // completion notification (final paint included), the worst gap is the longest time between two
 // frames reaching the screen, and first_ms the time from Start to the first frame on the screen
-// (taking the pictures, starting the worker, the effect's start-up). Then "done". Exit code 0, or
+// (taking the pictures, starting the worker, the effect's start-up); paint_ms and blit_ms are the
+// window thread's mean time per frame for applying the frame to the display and for blitting it,
+// worst_frame_ms the most one frame took for both. Then "done". Exit code 0, or
 // 2 for bad arguments.
 
 #include <windows.h>
@@ -28,6 +32,8 @@
 namespace {
 
 constexpr UINT kNextMessage = WM_APP + 10;
+constexpr UINT_PTR kFirstTimer = 1;
+constexpr UINT kFirstItemMs = 1000;
 
 gfx::Bitmap32 Picture(int w, int h, uint32_t seed) {
     gfx::Bitmap32 b(w, h);
@@ -57,7 +63,10 @@ public:
         Create(WS_EX_TOPMOST, L"SaverPacingProbe", L"Pacing Probe", WS_POPUP, 0, 0, w, h, nullptr);
         ::ShowWindow(hwnd(), SW_SHOW);
         ::UpdateWindow(hwnd());
-        ::PostMessageW(hwnd(), kNextMessage, 0, 0);
+        // As in a show: the transition pictures are made while the first picture shows, which
+        // it does for at least a second.
+        worker_.Reserve(w, h);
+        ::SetTimer(hwnd(), kFirstTimer, kFirstItemMs, nullptr);
     }
 
 private:
@@ -70,6 +79,12 @@ private:
             }
             case kNextMessage:
                 Next();
+                return 0;
+            case WM_TIMER:
+                if (wp == kFirstTimer) {
+                    ::KillTimer(hwnd(), kFirstTimer);
+                    Next();
+                }
                 return 0;
             case WM_DESTROY:
                 ::PostQuitMessage(0);
@@ -103,11 +118,15 @@ private:
         uint32_t worstGap = 0;
         for (size_t k = 1; k < ends.size(); ++k) worstGap = std::max(worstGap, ends[k] - ends[k - 1]);
         const double designed = double(ends.size()) * frameDelay_;
-        char line[200];
-        std::snprintf(line, sizeof line, "effect %d frames %zu real_ms %lu designed_ms %.0f ratio %.3f worst_gap_ms %u first_ms %u name %s",
+        const saver::TransitionWorker::WindowThreadCosts& costs = worker_.LastCosts();
+        const double frames = std::max<double>(1, double(ends.size()));
+        char line[300];
+        std::snprintf(line, sizeof line,
+                      "effect %d frames %zu real_ms %lu designed_ms %.0f ratio %.3f worst_gap_ms %u first_ms %u "
+                      "paint_ms %.2f blit_ms %.2f worst_frame_ms %.2f name %s",
                       effect, ends.size(), static_cast<unsigned long>(real), designed,
-                      designed > 0 ? double(real) / designed : 0.0, worstGap, first,
-                      std::string(effects::EffectName(effect)).c_str());
+                      designed > 0 ? double(real) / designed : 0.0, worstGap, first, costs.paintMs / frames,
+                      costs.blitMs / frames, costs.worstFrameMs, std::string(effects::EffectName(effect)).c_str());
         Say(line);
         ::PostMessageW(hwnd(), kNextMessage, 0, 0);
     }
