@@ -107,6 +107,10 @@ void BlendRow(Pixel* dst, const Pixel* src, size_t n, uint8_t masterAlpha) {
     if (masterAlpha != 0) detail::ActiveKernels().blend(dst, src, n, masterAlpha);
 }
 
+void GatherRow(Pixel* dst, const Pixel* src, int srcWidth, const int32_t* columns, size_t n) {
+    detail::ActiveKernels().gatherRow(dst, src, size_t(std::max(0, srcWidth)), columns, n);
+}
+
 Pixel BlendPixel(Pixel dst, Pixel src, uint8_t masterAlpha) {
     detail::kReferenceKernels.blend(&dst, &src, 1, masterAlpha);
     return dst;

@@ -51,6 +51,9 @@ void MixRow(Pixel* dst, const Pixel* a, const Pixel* b, size_t n, uint8_t weight
 // Blended draw of one row of n pixels onto pixels that live outside a Bitmap32 (rule above).
 void BlendRow(Pixel* dst, const Pixel* src, size_t n, uint8_t masterAlpha = 255);
 
+// Nearest-pixel row: dst[j] := src[columns[j]] for j < n. Every column must lie in [0, srcWidth).
+void GatherRow(Pixel* dst, const Pixel* src, int srcWidth, const int32_t* columns, size_t n);
+
 // The blend rule for one pixel, as the bitmap operations apply it.
 Pixel BlendPixel(Pixel dst, Pixel src, uint8_t masterAlpha = 255);
 

@@ -41,6 +41,8 @@ struct Kernels {
     // src[first[j] + k] x weight[offset[j] + k] + 16384) >> 15, weights as above.
     void (*boxRow)(Pixel* dst, const Pixel* src, const int32_t* first, const int32_t* count, const uint32_t* offset,
                    const int16_t* weight, size_t n);
+    // dst[j] := src[index[j]] for j < n, a nearest-pixel row. Every index lies in [0, srcCount).
+    void (*gatherRow)(Pixel* dst, const Pixel* src, size_t srcCount, const int32_t* index, size_t n);
 };
 
 // The box sum of one pixel's channels, rounded from 1/32768 units.

@@ -157,9 +157,33 @@ void BoxRowAvx2(Pixel* dst, const Pixel* src, const int32_t* first, const int32_
     kSse2Kernels.boxRow(dst, src, first, count, offset, weight, n);
 }
 
+// Four pixels at a time when their sources lie within eight neighbouring pixels (any enlargement,
+// and reductions down to about 1 / 2.3): one load and one permutation instead of four loads.
+void GatherRowAvx2(Pixel* dst, const Pixel* src, size_t srcCount, const int32_t* index, size_t n) {
+    const __m128i seven = _mm_set1_epi32(7);
+    const __m128i zero = _mm_setzero_si128();
+    size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const int32_t base = index[j];
+        // The source lines a few groups on: the rows are read from memory.
+        _mm_prefetch(reinterpret_cast<const char*>(src + base) + 1024, _MM_HINT_T0);
+        const __m128i offsets =
+            _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(index + j)), _mm_set1_epi32(base));
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(offsets, seven), _mm_cmpgt_epi32(zero, offsets));
+        if (_mm_movemask_epi8(outside) != 0 || size_t(base) + 8 > srcCount) {
+            for (size_t k = j; k < j + 4; ++k) dst[k] = src[index[k]];
+            continue;
+        }
+        const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base));
+        const __m256i picked = _mm256_permutevar8x32_epi32(eight, _mm256_castsi128_si256(offsets));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), _mm256_castsi256_si128(picked));
+    }
+    for (; j < n; ++j) dst[j] = src[index[j]];
+}
+
 }  // namespace
 
-const Kernels kAvx2Kernels{BlendAvx2, LerpAvx2, ScaleRowAvx2, BoxColumnsAvx2, BoxRowAvx2};
+const Kernels kAvx2Kernels{BlendAvx2, LerpAvx2, ScaleRowAvx2, BoxColumnsAvx2, BoxRowAvx2, GatherRowAvx2};
 
 }  // namespace gfx::detail
 

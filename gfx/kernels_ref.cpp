@@ -49,8 +49,12 @@ void BoxRowRef(Pixel* dst, const Pixel* src, const int32_t* first, const int32_t
     }
 }
 
+void GatherRowRef(Pixel* dst, const Pixel* src, size_t, const int32_t* index, size_t n) {
+    for (size_t j = 0; j < n; ++j) dst[j] = src[index[j]];
+}
+
 }  // namespace
 
-const Kernels kReferenceKernels{BlendRef, LerpRef, ScaleRowRef, BoxColumnsRef, BoxRowRef};
+const Kernels kReferenceKernels{BlendRef, LerpRef, ScaleRowRef, BoxColumnsRef, BoxRowRef, GatherRowRef};
 
 }  // namespace gfx::detail

@@ -153,8 +153,13 @@ void BoxRowSse2(Pixel* dst, const Pixel* src, const int32_t* first, const int32_
     }
 }
 
+// SSE2 has no pixel shuffle across a register that would pay here.
+void GatherRowSse2(Pixel* dst, const Pixel* src, size_t, const int32_t* index, size_t n) {
+    for (size_t j = 0; j < n; ++j) dst[j] = src[index[j]];
+}
+
 }  // namespace
 
-const Kernels kSse2Kernels{BlendSse2, LerpSse2, ScaleRowSse2, BoxColumnsSse2, BoxRowSse2};
+const Kernels kSse2Kernels{BlendSse2, LerpSse2, ScaleRowSse2, BoxColumnsSse2, BoxRowSse2, GatherRowSse2};
 
 }  // namespace gfx::detail

@@ -32,6 +32,13 @@ constexpr Rect Intersect(const Rect& a, const Rect& b) {
     return r.empty() ? Rect{} : r;
 }
 
+// The smallest rectangle holding both; an empty rectangle adds nothing.
+constexpr Rect Enclose(const Rect& a, const Rect& b) {
+    if (a.empty()) return b.empty() ? Rect{} : b;
+    if (b.empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
 constexpr Rect Offset(const Rect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 }  // namespace gfx

@@ -314,10 +314,7 @@ void TransitionWorker::Changed(const gfx::Rect& rect, bool inFrame) {
     const gfx::Rect r = gfx::Intersect(rect, {0, 0, run_->display->width(), run_->display->height()});
     if (r.empty()) return;
     if (inFrame) {
-        gfx::Rect& u = run_->unshown;
-        u = u.empty() ? r
-                      : gfx::Rect{std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
-                                  std::max(u.bottom, r.bottom)};
+        run_->unshown = gfx::Enclose(run_->unshown, r);
     } else {
         ShowOnTarget(run_->target, *run_->display, r);
     }

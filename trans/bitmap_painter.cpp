@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "common/debug_output.h"
+#include "gfx/draw.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -120,60 +123,90 @@ void Stretch(const gfx::Bitmap32& source, Rect src, PixelRows target, Rect dst) 
     }
 }
 
-// A row's source columns as runs of consecutive pixels: long runs copy as blocks.
-struct ColumnRun {
-    int to;    // offset in the target row
-    int from;  // source column
-    int length;
-};
-
 }  // namespace
 
-void StretchNearestRows(PixelRows target, const gfx::Bitmap32& source, const Rect& sourceRect, const Rect& dest,
-                        int top, int bottom) {
-    const Rect visible = gfx::Intersect(gfx::Intersect(dest, target.bounds()), {dest.left, top, dest.right, bottom});
-    if (visible.empty() || sourceRect.empty()) return;
-    std::vector<int> columns(size_t(visible.width()));
-    for (int x = visible.left; x < visible.right; ++x) {
-        columns[size_t(x - visible.left)] = sourceRect.left + SourceIndex(x - dest.left, dest.width(), sourceRect.width());
+NearestStretch::NearestStretch(const gfx::Bitmap32& source, const Rect& sourceRect, const Rect& dest,
+                               const Rect& targetBounds)
+    : source_(source), sourceRect_(sourceRect), dest_(dest), columnsShown_(gfx::Intersect(dest, targetBounds)) {
+    if (columnsShown_.empty() || sourceRect.empty()) {
+        columnsShown_ = {};
+        return;
     }
-    std::vector<ColumnRun> runs;
-    for (int i = 0; i < int(columns.size()); ++i) {
-        if (!runs.empty() && columns[size_t(i)] == runs.back().from + runs.back().length) {
-            ++runs.back().length;
+    columns_.resize(size_t(columnsShown_.width()));
+    for (int x = columnsShown_.left; x < columnsShown_.right; ++x) {
+        columns_[size_t(x - columnsShown_.left)] =
+            sourceRect.left + SourceIndex(x - dest.left, dest.width(), sourceRect.width());
+    }
+    for (int i = 0; i < int(columns_.size()); ++i) {
+        if (!runs_.empty() && columns_[size_t(i)] == runs_.back().from + runs_.back().length) {
+            ++runs_.back().length;
         } else {
-            runs.push_back({i, columns[size_t(i)], 1});
+            runs_.push_back({i, columns_[size_t(i)], 1});
         }
     }
     // Short runs cost more as calls than as single pixels. Runs end anywhere in a cache line, so
     // they are stored through the cache; whole rows and fills of a large stretch are not.
-    const bool byRuns = runs.size() * 16 <= columns.size();
-    const bool oneColumn = sourceRect.width() == 1;
-    const Rect whole = gfx::Intersect(dest, target.bounds());
-    const bool streaming = size_t(whole.width()) * size_t(whole.height()) * sizeof(gfx::Pixel) >= kStreamingBytes;
-    int previousSy = -1;
-    for (int y = visible.top; y < visible.bottom; ++y) {
-        const int sy = sourceRect.top + SourceIndex(y - dest.top, dest.height(), sourceRect.height());
-        gfx::Pixel* to = target.row(y) + visible.left;
-        if (sy == previousSy) {
-            // Enlarged: the same source row as the row above.
-            CopyRow(to, to - target.width(), columns.size(), streaming);
-            continue;
-        }
-        previousSy = sy;
-        const gfx::Pixel* from = source.row(sy);
-        if (oneColumn) {
-            // One source column over the whole width: the line drops.
-            FillRow(to, from[sourceRect.left], columns.size(), streaming);
-        } else if (byRuns) {
-            for (const ColumnRun& run : runs) {
-                std::memcpy(to + run.to, from + run.from, size_t(run.length) * sizeof(gfx::Pixel));
-            }
-        } else {
-            for (size_t i = 0; i < columns.size(); ++i) to[i] = from[columns[i]];
+    byRuns_ = runs_.size() * 16 <= columns_.size();
+    streaming_ = size_t(columnsShown_.width()) * size_t(columnsShown_.height()) * sizeof(gfx::Pixel) >= kStreamingBytes;
+}
+
+bool NearestStretch::Fits(const PixelRows& target) const {
+    if (columnsShown_.empty()) return false;
+    if (gfx::Intersect(columnsShown_, target.bounds()) == columnsShown_) return true;
+    common::DebugOutput("stretch: the target is not the one it was prepared for; rows left out");
+    return false;
+}
+
+void NearestStretch::DrawRow(const PixelRows& target, int y, RowState& state) const {
+    if (y < columnsShown_.top || y >= columnsShown_.bottom) return;
+    const size_t n = columns_.size();
+    const int sy = sourceRect_.top + SourceIndex(y - dest_.top, dest_.height(), sourceRect_.height());
+    gfx::Pixel* to = target.row(y) + columnsShown_.left;
+    const bool oneColumn = sourceRect_.width() == 1;
+    if (sy == state.sourceRow && !oneColumn) {
+        // Enlarged: the same source row as the last row built, which is still in the cache.
+        CopyRow(to, target.row(state.builtRow) + columnsShown_.left, n, streaming_);
+        return;
+    }
+    state.sourceRow = sy;
+    const gfx::Pixel* from = source_.row(sy);
+    if (oneColumn) {
+        // One source column over the whole width: the line drops.
+        FillRow(to, from[sourceRect_.left], n, streaming_);
+        return;
+    }
+    // Built rows go through the cache (streaming them from a buffer cost more than it saved);
+    // copies and fills of a large stretch do not.
+    state.builtRow = y;
+    if (byRuns_) {
+        for (const Run& run : runs_) std::memcpy(to + run.to, from + run.from, size_t(run.length) * sizeof(gfx::Pixel));
+    } else {
+        gfx::GatherRow(to, from, source_.width(), columns_.data(), n);
+    }
+}
+
+void NearestStretch::DrawRows(const PixelRows& target, int top, int bottom) const {
+    DrawNearestRows(std::span<const NearestStretch>(this, 1), target, top, bottom);
+}
+
+void DrawNearestRows(std::span<const NearestStretch> stretches, const PixelRows& target, int top, int bottom) {
+    std::vector<NearestStretch::RowState> states(stretches.size());
+    bool streaming = false;
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        states[i].fits = stretches[i].Fits(target);
+        streaming = streaming || (states[i].fits && stretches[i].streaming_);
+    }
+    for (int y = std::max(top, 0); y < std::min(bottom, target.height()); ++y) {
+        for (size_t i = 0; i < stretches.size(); ++i) {
+            if (states[i].fits) stretches[i].DrawRow(target, y, states[i]);
         }
     }
     EndStreaming(streaming);
+}
+
+void StretchNearestRows(PixelRows target, const gfx::Bitmap32& source, const Rect& sourceRect, const Rect& dest,
+                        int top, int bottom) {
+    NearestStretch(source, sourceRect, dest, target.bounds()).DrawRows(target, top, bottom);
 }
 
 namespace {

@@ -2,6 +2,10 @@
 // Applies paints to a bitmap that stands for the screen: the Windows layer's display bitmap,
 // rendered effect strips, and the tests' end-state checks.
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 #include "trans/painter.h"
 
 namespace trans {
@@ -23,6 +27,49 @@ void PaintRowsInto(PixelRows target, const gfx::Bitmap32& source, const PaintCal
 // stretch, and of PaintInto's. `sourceRect` must lie inside `source`.
 void StretchNearestRows(PixelRows target, const gfx::Bitmap32& source, const gfx::Rect& sourceRect,
                         const gfx::Rect& dest, int top, int bottom);
+
+// The same stretch with its column map made once, for drawing it in many bands of rows. Drawing
+// only reads the object, so bands may be drawn on several threads.
+class NearestStretch {
+public:
+    // `targetBounds`: the target it will be drawn on.
+    NearestStretch(const gfx::Bitmap32& source, const gfx::Rect& sourceRect, const gfx::Rect& dest,
+                   const gfx::Rect& targetBounds);
+    void DrawRows(const PixelRows& target, int top, int bottom) const;
+
+private:
+    friend void DrawNearestRows(std::span<const NearestStretch> stretches, const PixelRows& target, int top,
+                                int bottom);
+    struct Run {
+        int to;    // offset in the target row
+        int from;  // source column
+        int length;
+    };
+    // What one row leaves for the next: the last row built from the source, and which source
+    // row it shows.
+    struct RowState {
+        int sourceRow = -1;
+        int builtRow = -1;
+        bool fits = false;
+    };
+    bool Fits(const PixelRows& target) const;
+    void DrawRow(const PixelRows& target, int y, RowState& state) const;
+
+    const gfx::Bitmap32& source_;
+    gfx::Rect sourceRect_;
+    gfx::Rect dest_;
+    gfx::Rect columnsShown_;        // dest inside the target
+    std::vector<int32_t> columns_;  // source column of each shown column
+    std::vector<Run> runs_;         // the same as runs of consecutive source columns
+    bool byRuns_ = false;
+    bool streaming_ = false;
+};
+
+// Rows [top, bottom) of several stretches, row by row, each row of every stretch before the next
+// row, later stretches over earlier ones: stretches of the halves or quarters of one picture then
+// read each of its rows once, in memory order, where one after the other they read the rows in
+// pieces, at about twice the cost.
+void DrawNearestRows(std::span<const NearestStretch> stretches, const PixelRows& target, int top, int bottom);
 
 class BitmapPainter : public Painter {
 public:

@@ -114,6 +114,14 @@ public:
         PaintFromScratch(r, r);
     }
 
+    // Draws `changed` (clipped to the pictures) straight into the painter's target when it allows
+    // that, and returns whether it did; `draw` may leave pixels as they are. Nothing is drawn
+    // otherwise: the caller then draws the frame another way.
+    bool DrawStraight(const gfx::Rect& changed, const RowDraw& draw) {
+        const gfx::Rect r = gfx::Intersect(changed, pictures_.Scratch.bounds());
+        return r.empty() || painter_.Draw(r, draw);
+    }
+
     // As Compose, for a frame that changes only some pixels of `changed` (the shapes a reveal
     // adds): `draw` leaves the others as they are, showing what the screen shows. Drawn in Scratch
     // instead, that needs Scratch to hold the screen: the first such frame fills it with the old

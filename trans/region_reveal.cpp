@@ -1,15 +1,6 @@
 #include "trans/region_reveal.h"
 
-#include <algorithm>
-
-
 namespace trans {
-
-gfx::Rect Enclose(const gfx::Rect& a, const gfx::Rect& b) {
-    if (a.empty()) return b.empty() ? gfx::Rect{} : b;
-    if (b.empty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
 
 void RegionReveal::Begin(TransitionPictures& pictures) {
     pictures_ = &pictures;
@@ -27,7 +18,7 @@ void RegionReveal::Reveal(const gfx::Region& region) {
         fresh = std::move(added);
     }
     if (fresh.empty()) return;
-    changed_ = Enclose(changed_, fresh.bounds());
+    changed_ = gfx::Enclose(changed_, fresh.bounds());
     fresh_.push_back(std::move(fresh));
 }
 

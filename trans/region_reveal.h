@@ -63,7 +63,4 @@ private:
     bool ended_ = false;
 };
 
-// The smallest rectangle holding both; an empty rectangle adds nothing.
-gfx::Rect Enclose(const gfx::Rect& a, const gfx::Rect& b);
-
 }  // namespace trans

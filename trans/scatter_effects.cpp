@@ -30,7 +30,7 @@ constexpr Member kMembers[kScatterMembers] = {
     {Piece::Ellipse, [](int, int, int) { return 10; }, true},                     // 100 Random Large Ellipses
 };
 
-// The list is built and shuffled in the first frame and consumed from its end; the run ends
+// The list is built and shuffled before the first frame and consumed from its end; the run ends
 // after the frame that takes the last entry, or after s^3 frames.
 class ScatterEffect final : public Effect {
 public:
@@ -42,11 +42,16 @@ public:
           d(std::max(1, member.divisions(setup.width, setup.height, setup.steps))) {}
 
     RequestCheck requestCheck() const override { return RequestCheck::BeforeFrame; }
-    void Begin(TransitionPictures& pictures) override { reveal_.Begin(pictures); }
+    // The list is shuffled here rather than in the first frame: the same draws from the random
+    // source, but a list of 292,000 cells at 3840 x 2160 then delays the start instead of making
+    // the first frame late.
+    void Begin(TransitionPictures& pictures) override {
+        reveal_.Begin(pictures);
+        Shuffle();
+    }
 
     bool Step() override {
         if (done_ || frame_ >= frameLimit_) return false;
-        if (frame_ == 0) Shuffle();
         ++frame_;
         taken_.clear();
         const size_t n = member_.oneAtATime ? 1 : size_t(std::max(1, (d / 4) * 4));

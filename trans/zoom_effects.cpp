@@ -40,12 +40,27 @@ public:
         return more;
     }
 
+    // Straight into the painter's target, all zooms row by row together (DrawNearestRows);
+    // otherwise zoom by zoom through Scratch.
     void Paint(FrameCanvas& canvas) override {
+        const gfx::Bitmap32& from = pictures_->NewPicture;
+        const Rect picture{0, 0, W, H};
+        std::vector<NearestStretch> stretches;
+        Rect all;
         for (const auto& zoom : zooms_) {
             // Nearest pixel and opaque: the pictures a transition receives carry no other style.
             // Rounding may put an edge half a step outside the picture.
-            const Rect shown = gfx::Intersect(zoom.destRect(), {0, 0, W, H});
-            const gfx::Bitmap32& from = pictures_->NewPicture;
+            const Rect shown = gfx::Intersect(zoom.destRect(), picture);
+            if (shown.empty() || zoom.sourceRect().empty()) continue;
+            stretches.emplace_back(from, zoom.sourceRect(), zoom.destRect(), picture);
+            all = gfx::Enclose(all, shown);
+        }
+        const bool drawn = canvas.DrawStraight(all, [&](const PixelRows& target, int top, int bottom) {
+            DrawNearestRows(stretches, target, top, bottom);
+        });
+        if (drawn) return;
+        for (const auto& zoom : zooms_) {
+            const Rect shown = gfx::Intersect(zoom.destRect(), picture);
             canvas.Compose(shown, [&](const PixelRows& target, int top, int bottom) {
                 StretchNearestRows(target, from, zoom.sourceRect(), zoom.destRect(), top, bottom);
             });

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gfx/draw.h"
 #include "gfx/stretch.h"
@@ -110,6 +112,34 @@ TEST(PixelPaths, BlendAgreesOnEveryByteCombination) {
                 Bitmap32 got = dstStart;
                 Blend(got, 0, 0, src, uint8_t(master));
                 ASSERT_EQ(got, reference) << PixelPathName(p) << " master " << master << " destination " << d;
+            }
+        }
+    }
+}
+
+// Nearest-pixel rows at scales from strong enlargement to reduction, with sources up to the
+// row's last pixel and columns that jump about: every path picks the same pixels, and the four at
+// a time never read past the row (the source row sits at the end of its memory).
+TEST(PixelPaths, GatherRowPicksTheSamePixelsAtEveryScale) {
+    const Bitmap32 src = test::SeededBitmap(17, 37, 1);
+    std::vector<Pixel> row(src.data(), src.data() + src.width());  // nothing readable after it
+    struct Scale {
+        int from, to;  // source columns [0, from) onto `to` pixels
+    };
+    for (const Scale sc : {Scale{37, 37}, Scale{5, 41}, Scale{37, 300}, Scale{37, 20}, Scale{37, 9}, Scale{36, 17}}) {
+        std::vector<int32_t> columns;
+        for (int j = 0; j < sc.to; ++j) columns.push_back(int32_t((2 * int64_t(j) + 1) * sc.from / (2 * sc.to)) + 37 - sc.from);
+        std::vector<int32_t> jumping = columns;
+        std::reverse(jumping.begin() + jumping.size() / 3, jumping.end());
+        for (const auto* index : {&columns, &jumping}) {
+            std::vector<Pixel> reference(index->size()), got(index->size());
+            for (size_t j = 0; j < index->size(); ++j) reference[j] = row[size_t((*index)[j])];
+            for (PixelPath p : {PixelPath::Reference, PixelPath::Sse2, PixelPath::Avx2}) {
+                if (!PixelPathSupported(p)) continue;
+                test::ScopedPixelPath path(p);
+                std::fill(got.begin(), got.end(), 0u);
+                GatherRow(got.data(), row.data(), int(row.size()), index->data(), index->size());
+                ASSERT_EQ(got, reference) << PixelPathName(p) << " " << sc.from << " onto " << sc.to;
             }
         }
     }
