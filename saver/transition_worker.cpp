@@ -11,6 +11,7 @@
 #include "common/random.h"
 #include "saver/frame_timing.h"
 #include "trans/bitmap_painter.h"
+#include "trans/paint_batch.h"
 #include "trans/row_splitter.h"
 #include "trans/runner.h"
 #include "win/handles.h"
@@ -24,7 +25,8 @@ constexpr wchar_t kPortClass[] = L"SaverTransitionPort";
 constexpr UINT kPaintMessage = WM_APP + 1;  // wParam: the run's serial; lParam: PaintRequest*
 constexpr UINT kEndedMessage = WM_APP + 2;  // wParam: the run's serial
 constexpr UINT kDrawMessage = WM_APP + 3;   // wParam: the run's serial; lParam: DrawRequest*; result: drawn
-constexpr UINT kFrameMessage = WM_APP + 4;  // wParam: the run's serial: a frame's paints are all made
+constexpr UINT kFrameMessage = WM_APP + 4;  // wParam: the run's serial; lParam: PaintBatch*: the frame ends
+constexpr UINT kBatchMessage = WM_APP + 5;  // wParam: the run's serial; lParam: PaintBatch*
 // The close path wakes up at least this often, in case a wake-up for a paint call was missed.
 constexpr DWORD kWaitSliceMs = 50;
 
@@ -43,37 +45,53 @@ struct DrawRequest {
 };
 
 // Hands each paint, and each frame an effect draws straight into the display, to the window's
-// thread and waits until it has been carried out there.
+// thread and waits until it has been carried out there. A frame's paints from the new and the old
+// picture travel together at the frame's end (or before anything that must follow them), to be
+// carried out in one pass over the display's rows.
 class CrossThreadPainter final : public trans::Painter {
 public:
     CrossThreadPainter(HWND port, uint64_t serial, trans::FrameClock& clock, std::vector<uint32_t>& frameEnds)
         : port_(port), serial_(serial), clock_(clock), frameEnds_(frameEnds) {}
 
     void Paint(const gfx::Bitmap32& source, const trans::PaintCall& call) override {
+        if (inFrame_ && batch_.Keep(source, call)) return;
+        SendBatch();
         PaintRequest request{&source, &call, inFrame_};
         ::SendMessageW(port_, kPaintMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&request));
     }
     bool Draw(const gfx::Rect& changed, const trans::RowDraw& draw) override {
+        SendBatch();
         DrawRequest request{&changed, &draw, inFrame_};
         return ::SendMessageW(port_, kDrawMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&request)) != 0;
     }
     void BeginFrame() override { inFrame_ = true; }
-    // The window's thread blits what the frame changed before it returns: the frame is on the
-    // screen then.
+    // The window's thread carries out the kept paints and blits what the frame changed before it
+    // returns: the frame is on the screen then.
     void EndFrame() override {
         inFrame_ = false;
-        ::SendMessageW(port_, kFrameMessage, WPARAM(serial_), 0);
+        EndOnWindowThread();
         frameEnds_.push_back(clock_.TickCount());
     }
     // A frame the runner left without painting (its end came first) still counts as open: what
     // was painted after it, the final paint, is shown here.
     void Flush() {
-        if (inFrame_) ::SendMessageW(port_, kFrameMessage, WPARAM(serial_), 0);
+        if (inFrame_) EndOnWindowThread();
         inFrame_ = false;
     }
 
 private:
+    void SendBatch() {
+        if (batch_.empty()) return;
+        ::SendMessageW(port_, kBatchMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&batch_));
+        batch_.clear();
+    }
+    void EndOnWindowThread() {
+        ::SendMessageW(port_, kFrameMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&batch_));
+        batch_.clear();
+    }
+
     bool inFrame_ = false;
+    trans::PaintBatch batch_;
     HWND port_;
     uint64_t serial_;
     trans::FrameClock& clock_;
@@ -163,7 +181,10 @@ protected:
             case kDrawMessage:
                 return owner_.Draw(uint64_t(wp), reinterpret_cast<const void*>(lp)) ? 1 : 0;
             case kFrameMessage:
-                owner_.FrameDone(uint64_t(wp));
+                owner_.FrameDone(uint64_t(wp), reinterpret_cast<const void*>(lp));
+                return 0;
+            case kBatchMessage:
+                owner_.ApplyBatch(uint64_t(wp), reinterpret_cast<const void*>(lp));
                 return 0;
             default:
                 return Window::HandleMessage(msg, wp, lp);
@@ -329,8 +350,24 @@ void TransitionWorker::ShowUnshown() {
     run_->unshown = {};
 }
 
-void TransitionWorker::FrameDone(uint64_t serial) {
+void TransitionWorker::ApplyBatch(uint64_t serial, const void* batch) {
+    if (!run_ || run_->serial != serial || !batch) return;
+    const auto& b = *static_cast<const trans::PaintBatch*>(batch);
+    win::DibSection& display = *run_->display;
+    const gfx::Rect rows = gfx::Intersect(b.bounds(), {0, 0, display.width(), display.height()});
+    if (b.empty() || !display.bits() || rows.empty()) return;
+    CostTimer timer(run_->costs.paintMs, run_->frameMs);
+    ::GdiFlush();
+    DrawRows(trans::PixelRows{display.bits(), display.width(), display.height()}, rows,
+             [&](const trans::PixelRows& target, int top, int bottom) {
+                 trans::PaintRowsTogether(target, b.paints(), top, bottom);
+             });
+    Changed(rows, true);
+}
+
+void TransitionWorker::FrameDone(uint64_t serial, const void* batch) {
     if (!run_ || run_->serial != serial) return;
+    ApplyBatch(serial, batch);
     ShowUnshown();
     run_->costs.worstFrameMs = std::max(run_->costs.worstFrameMs, run_->frameMs);
     run_->frameMs = 0;

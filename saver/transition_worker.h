@@ -89,7 +89,9 @@ private:
 
     void Paint(uint64_t serial, const void* request);
     bool Draw(uint64_t serial, const void* request);
-    void FrameDone(uint64_t serial);
+    // The kept paints of a frame (a trans::PaintBatch), carried out together.
+    void ApplyBatch(uint64_t serial, const void* batch);
+    void FrameDone(uint64_t serial, const void* batch);
     // Notes a changed rectangle of the display: shown at the frame's end, or at once outside a frame.
     void Changed(const gfx::Rect& rect, bool inFrame);
     void ShowUnshown();

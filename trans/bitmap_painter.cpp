@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "common/debug_output.h"
@@ -165,7 +166,7 @@ void NearestStretch::DrawRow(const PixelRows& target, int y, RowState& state) co
     const bool oneColumn = sourceRect_.width() == 1;
     if (sy == state.sourceRow && !oneColumn) {
         // Enlarged: the same source row as the last row built, which is still in the cache.
-        CopyRow(to, target.row(state.builtRow) + columnsShown_.left, n, streaming_);
+        CopyRow(to, state.keepRows ? state.kept.data() : target.row(state.builtRow) + columnsShown_.left, n, streaming_);
         return;
     }
     state.sourceRow = sy;
@@ -183,6 +184,7 @@ void NearestStretch::DrawRow(const PixelRows& target, int y, RowState& state) co
     } else {
         gfx::GatherRow(to, from, source_.width(), columns_.data(), n);
     }
+    if (state.keepRows) state.kept.assign(to, to + n);
 }
 
 void NearestStretch::DrawRows(const PixelRows& target, int top, int bottom) const {
@@ -194,6 +196,9 @@ void DrawNearestRows(std::span<const NearestStretch> stretches, const PixelRows&
     bool streaming = false;
     for (size_t i = 0; i < stretches.size(); ++i) {
         states[i].fits = stretches[i].Fits(target);
+        for (size_t j = i + 1; j < stretches.size(); ++j) {
+            if (!gfx::Intersect(stretches[i].columnsShown_, stretches[j].columnsShown_).empty()) states[i].keepRows = true;
+        }
         streaming = streaming || (states[i].fits && stretches[i].streaming_);
     }
     for (int y = std::max(top, 0); y < std::min(bottom, target.height()); ++y) {
@@ -243,6 +248,71 @@ void PaintRowsInto(PixelRows target, const gfx::Bitmap32& source, const PaintCal
     PaintInto(target, source,
               PaintCall{call.from, {call.SourceRect.left, from + shift, call.SourceRect.right, to + shift},
                         {dst.left, from, dst.right, to}});
+}
+
+void PaintRowsTogether(const PixelRows& target, std::span<const SourcedPaint> paints, int top, int bottom) {
+    // Each paint as a copy of rows (trimmed as Copy trims) or a prepared stretch.
+    struct Job {
+        const gfx::Bitmap32* source = nullptr;
+        Rect dst;            // trimmed destination
+        int srcX = 0, srcY = 0;  // source pixel of dst's top-left corner
+        std::optional<NearestStretch> stretch;
+        NearestStretch::RowState state;
+    };
+    std::vector<Job> jobs;
+    jobs.reserve(paints.size());
+    size_t copied = 0;
+    for (const SourcedPaint& p : paints) {
+        const Rect& src = p.call.SourceRect;
+        const Rect& dst = p.call.DestRect;
+        if (!p.source || src.empty() || dst.empty()) continue;
+        Job job;
+        job.source = p.source;
+        if (SameSize(p.call)) {
+            const int cutLeft = std::max({0, -src.left, -dst.left});
+            const int cutTop = std::max({0, -src.top, -dst.top});
+            const int cutRight = std::max({0, src.right - p.source->width(), dst.right - target.width()});
+            const int cutBottom = std::max({0, src.bottom - p.source->height(), dst.bottom - target.height()});
+            job.dst = {dst.left + cutLeft, dst.top + cutTop, dst.right - cutRight, dst.bottom - cutBottom};
+            if (job.dst.empty()) continue;
+            job.srcX = src.left + cutLeft;
+            job.srcY = src.top + cutTop;
+            copied += size_t(job.dst.width()) * size_t(job.dst.height());
+        } else if (StretchFromInside(*p.source, p.call)) {
+            job.stretch.emplace(*p.source, src, dst, target.bounds());
+            job.state.fits = job.stretch->Fits(target);
+            if (!job.state.fits) continue;
+        } else {
+            common::DebugOutput("paints together: a stretch from outside its picture left out");
+            continue;
+        }
+        jobs.push_back(std::move(job));
+    }
+    // A stretch that a later paint may draw over keeps its last built row for itself.
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (!jobs[i].stretch) continue;
+        const Rect mine = gfx::Intersect(jobs[i].stretch->columnsShown_, target.bounds());
+        for (size_t j = i + 1; j < jobs.size(); ++j) {
+            const Rect theirs = jobs[j].stretch ? jobs[j].stretch->columnsShown_ : jobs[j].dst;
+            if (!gfx::Intersect(mine, theirs).empty()) jobs[i].state.keepRows = true;
+        }
+    }
+    // The frame's copies together decide: one large frame of many small copies is as much
+    // past the caches as one large copy.
+    const bool streaming = copied * sizeof(gfx::Pixel) >= kStreamingBytes;
+    for (int y = std::max(top, 0); y < std::min(bottom, target.height()); ++y) {
+        for (Job& job : jobs) {
+            if (job.stretch) {
+                job.stretch->DrawRow(target, y, job.state);
+            } else if (y >= job.dst.top && y < job.dst.bottom) {
+                CopyRow(target.row(y) + job.dst.left, job.source->row(job.srcY + y - job.dst.top) + job.srcX,
+                        size_t(job.dst.width()), streaming);
+            }
+        }
+    }
+    bool anyStreaming = streaming;
+    for (const Job& job : jobs) anyStreaming = anyStreaming || (job.stretch && job.stretch->streaming_);
+    EndStreaming(anyStreaming);
 }
 
 void PaintInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call) {

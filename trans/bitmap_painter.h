@@ -22,6 +22,18 @@ bool PaintRowsSplittable(const gfx::Bitmap32& source, const PaintCall& call);
 // splittable is carried out whole.
 void PaintRowsInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call, int top, int bottom);
 
+// A paint with the picture it copies from, as a frame's paints are kept until the frame ends.
+struct SourcedPaint {
+    const gfx::Bitmap32* source = nullptr;
+    PaintCall call;
+};
+
+// Rows [top, bottom) of all `paints`, row by row, each row's paints in their order: the same
+// pixels as PaintInto of each paint in turn, as long as no paint's source is the target. Every
+// source row is read once, in memory order, where paint after paint reads the halves or columns
+// of a picture apart, at up to twice the cost. Every paint must be splittable (PaintRowsSplittable).
+void PaintRowsTogether(const PixelRows& target, std::span<const SourcedPaint> paints, int top, int bottom);
+
 // Rows [top, bottom) of `dest` (clipped to the target) := `sourceRect` of `source` stretched to
 // `dest` by nearest pixel, sampled at pixel centres: the pixels of the picture functions' nearest
 // stretch, and of PaintInto's. `sourceRect` must lie inside `source`.
@@ -45,12 +57,18 @@ private:
         int from;  // source column
         int length;
     };
+    friend void PaintRowsTogether(const PixelRows& target, std::span<const SourcedPaint> paints, int top,
+                                  int bottom);
     // What one row leaves for the next: the last row built from the source, and which source
     // row it shows.
     struct RowState {
         int sourceRow = -1;
         int builtRow = -1;
         bool fits = false;
+        // Set when a later stretch or paint may draw over this one's rows: the last row built is
+        // then kept here rather than read back from the target.
+        bool keepRows = false;
+        std::vector<gfx::Pixel> kept;
     };
     bool Fits(const PixelRows& target) const;
     void DrawRow(const PixelRows& target, int y, RowState& state) const;

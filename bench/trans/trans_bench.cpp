@@ -37,6 +37,7 @@
 #include "trans/bitmap_painter.h"
 #include "trans/clock.h"
 #include "trans/effect_catalogue.h"
+#include "trans/paint_batch.h"
 #include "trans/row_splitter.h"
 #include "trans/runner.h"
 #include "trans/step_count.h"
@@ -94,6 +95,10 @@ public:
     FrameTimer(gfx::Bitmap32* display, trans::RowSplitter& splitter) : display_(display), splitter_(splitter) {}
 
     void Paint(const gfx::Bitmap32& source, const trans::PaintCall& call) override {
+        // A frame's paints from the new and the old picture are carried out together at its end,
+        // as the worker does.
+        if (display_ && inFrame_ && batch_.Keep(source, call)) return;
+        ApplyBatch();
         if (display_) {
             // Large copies are split over the two threads, as the worker does.
             const gfx::Rect rows = gfx::Intersect(call.DestRect, display_->bounds());
@@ -110,6 +115,7 @@ public:
         }
     }
     bool Draw(const gfx::Rect& changed, const trans::RowDraw& draw) override {
+        ApplyBatch();
         if (!display_ || gfx::Intersect(changed, display_->bounds()) != changed) return false;
         RunSplit(changed, draw);
         return true;
@@ -127,12 +133,24 @@ public:
         splitter_.Run(timed, trans::PixelRows::Of(*display_), changed.width(), changed.top, changed.bottom);
         helperLonger_ += std::max(0.0, helperPart - callerPart);
     }
+    void ApplyBatch() {
+        const gfx::Rect rows = display_ ? gfx::Intersect(batch_.bounds(), display_->bounds()) : gfx::Rect{};
+        if (!rows.empty()) {
+            RunSplit(rows, [&](const trans::PixelRows& target, int top, int bottom) {
+                trans::PaintRowsTogether(target, batch_.paints(), top, bottom);
+            });
+        }
+        batch_.clear();
+    }
     void BeginFrame() override {
+        inFrame_ = true;
         helperLonger_ = 0;
         start_ = ThreadSeconds();
         if (frames_ == 0) startup = start_ - armed_;
     }
     void EndFrame() override {
+        ApplyBatch();
+        inFrame_ = false;
         worst = std::max(worst, ThreadSeconds() - start_ + helperLonger_);
         ++frames_;
     }
@@ -144,6 +162,8 @@ public:
 private:
     gfx::Bitmap32* display_;
     trans::RowSplitter& splitter_;
+    trans::PaintBatch batch_;
+    bool inFrame_ = false;
     double helperLonger_ = 0;  // this frame's draws: how much longer the helper's halves took
     double armed_ = 0;
     double start_ = 0;

@@ -16,6 +16,7 @@
 #include "gfx/stretch.h"
 #include "trans/bitmap_painter.h"
 #include "trans/clock.h"
+#include "trans/paint_batch.h"
 #include "trans/row_splitter.h"
 #include "trans/runner.h"
 #include "trans_test_support.h"
@@ -24,30 +25,58 @@ namespace {
 
 using gfx::Rect;
 
-enum class Route { Scratch, Direct, Split };
+enum class Route { Scratch, Direct, Split, Batched };
 
 // Keeps the screen after every frame; draws frames straight into the screen, on two threads, or
-// refuses to, by route.
+// refuses to, by route. Batched also keeps a frame's paints from the new and the old picture and
+// carries them out together, on two threads, as the Windows worker does.
 class ScreenPainter final : public trans::BitmapPainter {
 public:
     ScreenPainter(gfx::Bitmap32& screen, Route route) : BitmapPainter(screen), route_(route), splitter_(2) {}
 
+    void Paint(const gfx::Bitmap32& source, const trans::PaintCall& call) override {
+        if (route_ == Route::Batched && inFrame_ && batch_.Keep(source, call)) return;
+        ApplyBatch();
+        BitmapPainter::Paint(source, call);
+    }
+    void BeginFrame() override { inFrame_ = true; }
+
     bool Draw(const Rect& changed, const trans::RowDraw& draw) override {
+        ApplyBatch();
         if (route_ == Route::Scratch) return false;
+        if (route_ == Route::Batched) return BitmapPainter::Draw(changed, draw);
         if (route_ == Route::Direct) return BitmapPainter::Draw(changed, draw);
         if (gfx::Intersect(changed, target().bounds()) != changed) return false;
         splitter_.Run(draw, trans::PixelRows::Of(target()), changed.width(), changed.top, changed.bottom);
         ++split;
         return true;
     }
-    void EndFrame() override { frames.push_back(target()); }
+    void EndFrame() override {
+        ApplyBatch();
+        inFrame_ = false;
+        frames.push_back(target());
+    }
+    // A run may end in a frame it began without painting; what came after (the final paint) is
+    // carried out here, as the worker does.
+    void Finish() { ApplyBatch(); }
 
     std::vector<gfx::Bitmap32> frames;
     int split = 0;
 
 private:
+    void ApplyBatch() {
+        const Rect rows = gfx::Intersect(batch_.bounds(), target().bounds());
+        if (!rows.empty()) {
+            splitter_.Run([&](const trans::PixelRows& t, int top, int bottom) { trans::PaintRowsTogether(t, batch_.paints(), top, bottom); },
+                          trans::PixelRows::Of(target()), rows.width(), rows.top, rows.bottom);
+        }
+        batch_.clear();
+    }
+
     Route route_;
     trans::RowSplitter splitter_;
+    trans::PaintBatch batch_;
+    bool inFrame_ = false;
 };
 
 std::vector<gfx::Bitmap32> Play(int effect, int w, int h, int steps, Route route, int* split = nullptr) {
@@ -58,6 +87,7 @@ std::vector<gfx::Bitmap32> Play(int effect, int w, int h, int steps, Route route
     trans::InstantFrameClock clock;
     common::SeededRandom random(uint64_t(effect) * 7919u);
     trans::RunTransition({effect, 0, steps}, pictures, {flags, clock, painter, random});
+    painter.Finish();
     painter.frames.push_back(screen);  // after the final paint
     if (split) *split = painter.split;
     return painter.frames;
@@ -79,8 +109,9 @@ TEST(DirectDraw, EveryEffectShowsTheSameFramesDrawnStraightOrThroughScratch) {
         for (int effect = 1; effect <= 120; ++effect) {
             const std::string what = "effect " + std::to_string(effect) + " at " + std::to_string(size.w) + " x " +
                                      std::to_string(size.h);
-            ExpectSameFrames(Play(effect, size.w, size.h, size.steps, Route::Scratch),
-                             Play(effect, size.w, size.h, size.steps, Route::Direct), what);
+            const auto throughScratch = Play(effect, size.w, size.h, size.steps, Route::Scratch);
+            ExpectSameFrames(throughScratch, Play(effect, size.w, size.h, size.steps, Route::Direct), what);
+            ExpectSameFrames(throughScratch, Play(effect, size.w, size.h, size.steps, Route::Batched), what + ", batched");
         }
     }
 }
@@ -148,6 +179,23 @@ TEST(DirectDraw, PaintsInBandsOfRowsEqualTheWholePaint) {
             }
             EXPECT_TRUE(bands == whole) << call.DestRect.left << "," << call.DestRect.top << " cut " << cut;
         }
+    }
+    // All the splittable ones together, overlapping, row by row in two bands: the later paints
+    // win where they overlap, as one after the other. The second source is large enough for the
+    // frame's copies to go past the cache.
+    const gfx::Bitmap32 large = trans_test::Pattern(1200, 1000, 7);
+    std::vector<trans::SourcedPaint> paints;
+    for (const auto& call : calls) {
+        if (trans::PaintRowsSplittable(source, call)) paints.push_back({&source, call});
+    }
+    paints.insert(paints.begin() + 2, {&large, {trans::Surface::Old, {100, 50, 1180, 1000}, {-20, 0, 1060, 950}}});
+    for (const int cut : {0, 17, 500, 900}) {
+        gfx::Bitmap32 sequential = trans_test::Pattern(1024, 900, 6);
+        gfx::Bitmap32 together = sequential;
+        for (const auto& p : paints) trans::PaintInto(trans::PixelRows::Of(sequential), *p.source, p.call);
+        trans::PaintRowsTogether(trans::PixelRows::Of(together), paints, -3, cut);
+        trans::PaintRowsTogether(trans::PixelRows::Of(together), paints, cut, 1000);
+        EXPECT_TRUE(together == sequential) << "cut " << cut;
     }
 }
 
