@@ -18,29 +18,13 @@ namespace {
 
 using gfx::Rect;
 
-// Above this many bytes a paint is larger than the caches and its pixels are next read by the
+// Above this many bytes a fill is larger than the caches and its pixels are next read by the
 // blit, from memory: stores that bypass the cache then spare reading every target line first.
+// (Copies gain nothing from that here: measured at 3840 x 2160, streamed copies took up to twice
+// as long as copies through the cache.)
 constexpr size_t kStreamingBytes = size_t(4) << 20;
 
-void CopyRow(gfx::Pixel* to, const gfx::Pixel* from, size_t n, bool streaming) {
-#if defined(__SSE2__)
-    if (streaming) {
-        size_t i = 0;
-        // Whole cache lines only: a line written partly past the cache is written at great cost.
-        for (; i < n && (reinterpret_cast<uintptr_t>(to + i) & 63) != 0; ++i) to[i] = from[i];
-        for (; i + 16 <= n; i += 16) {
-            for (size_t k = 0; k < 16; k += 4) {
-                _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + k),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + k)));
-            }
-        }
-        for (; i < n; ++i) to[i] = from[i];
-        return;
-    }
-#endif
-    (void)streaming;
-    std::memcpy(to, from, n * sizeof(gfx::Pixel));
-}
+void CopyRow(gfx::Pixel* to, const gfx::Pixel* from, size_t n) { std::memcpy(to, from, n * sizeof(gfx::Pixel)); }
 
 void FillRow(gfx::Pixel* to, gfx::Pixel colour, size_t n, bool streaming) {
 #if defined(__SSE2__)
@@ -76,13 +60,11 @@ void Copy(const gfx::Bitmap32& source, Rect src, PixelRows target, Rect dst) {
     const int w = src.width() - cutLeft - cutRight;
     const int h = src.height() - cutTop - cutBottom;
     if (w <= 0 || h <= 0) return;
-    const bool streaming = size_t(w) * size_t(h) * sizeof(gfx::Pixel) >= kStreamingBytes;
     for (int row = 0; row < h; ++row) {
         const gfx::Pixel* from = source.row(src.top + cutTop + row) + src.left + cutLeft;
         gfx::Pixel* to = target.row(dst.top + cutTop + row) + dst.left + cutLeft;
-        CopyRow(to, from, size_t(w), streaming);
+        CopyRow(to, from, size_t(w));
     }
-    EndStreaming(streaming);
 }
 
 // Nearest source pixel for each target pixel, sampled at pixel centres.
@@ -145,10 +127,11 @@ NearestStretch::NearestStretch(const gfx::Bitmap32& source, const Rect& sourceRe
             runs_.push_back({i, columns_[size_t(i)], 1});
         }
     }
-    // Short runs cost more as calls than as single pixels. Runs end anywhere in a cache line, so
-    // they are stored through the cache; whole rows and fills of a large stretch are not.
+    // Short runs cost more as calls than as single pixels.
     byRuns_ = runs_.size() * 16 <= columns_.size();
-    streaming_ = size_t(columnsShown_.width()) * size_t(columnsShown_.height()) * sizeof(gfx::Pixel) >= kStreamingBytes;
+    // Only the fills of one source column over a large area bypass the cache.
+    streaming_ = sourceRect.width() == 1 &&
+                 size_t(columnsShown_.width()) * size_t(columnsShown_.height()) * sizeof(gfx::Pixel) >= kStreamingBytes;
 }
 
 bool NearestStretch::Fits(const PixelRows& target) const {
@@ -166,7 +149,7 @@ void NearestStretch::DrawRow(const PixelRows& target, int y, RowState& state) co
     const bool oneColumn = sourceRect_.width() == 1;
     if (sy == state.sourceRow && !oneColumn) {
         // Enlarged: the same source row as the last row built, which is still in the cache.
-        CopyRow(to, state.keepRows ? state.kept.data() : target.row(state.builtRow) + columnsShown_.left, n, streaming_);
+        CopyRow(to, state.keepRows ? state.kept.data() : target.row(state.builtRow) + columnsShown_.left, n);
         return;
     }
     state.sourceRow = sy;
@@ -176,8 +159,7 @@ void NearestStretch::DrawRow(const PixelRows& target, int y, RowState& state) co
         FillRow(to, from[sourceRect_.left], n, streaming_);
         return;
     }
-    // Built rows go through the cache (streaming them from a buffer cost more than it saved);
-    // copies and fills of a large stretch do not.
+    // Built rows go through the cache; only fills of a large stretch do not.
     state.builtRow = y;
     if (byRuns_) {
         for (const Run& run : runs_) std::memcpy(to + run.to, from + run.from, size_t(run.length) * sizeof(gfx::Pixel));
@@ -261,7 +243,6 @@ void PaintRowsTogether(const PixelRows& target, std::span<const SourcedPaint> pa
     };
     std::vector<Job> jobs;
     jobs.reserve(paints.size());
-    size_t copied = 0;
     for (const SourcedPaint& p : paints) {
         const Rect& src = p.call.SourceRect;
         const Rect& dst = p.call.DestRect;
@@ -277,7 +258,6 @@ void PaintRowsTogether(const PixelRows& target, std::span<const SourcedPaint> pa
             if (job.dst.empty()) continue;
             job.srcX = src.left + cutLeft;
             job.srcY = src.top + cutTop;
-            copied += size_t(job.dst.width()) * size_t(job.dst.height());
         } else if (StretchFromInside(*p.source, p.call)) {
             job.stretch.emplace(*p.source, src, dst, target.bounds());
             job.state.fits = job.stretch->Fits(target);
@@ -297,20 +277,17 @@ void PaintRowsTogether(const PixelRows& target, std::span<const SourcedPaint> pa
             if (!gfx::Intersect(mine, theirs).empty()) jobs[i].state.keepRows = true;
         }
     }
-    // The frame's copies together decide: one large frame of many small copies is as much
-    // past the caches as one large copy.
-    const bool streaming = copied * sizeof(gfx::Pixel) >= kStreamingBytes;
     for (int y = std::max(top, 0); y < std::min(bottom, target.height()); ++y) {
         for (Job& job : jobs) {
             if (job.stretch) {
                 job.stretch->DrawRow(target, y, job.state);
             } else if (y >= job.dst.top && y < job.dst.bottom) {
                 CopyRow(target.row(y) + job.dst.left, job.source->row(job.srcY + y - job.dst.top) + job.srcX,
-                        size_t(job.dst.width()), streaming);
+                        size_t(job.dst.width()));
             }
         }
     }
-    bool anyStreaming = streaming;
+    bool anyStreaming = false;
     for (const Job& job : jobs) anyStreaming = anyStreaming || (job.stretch && job.stretch->streaming_);
     EndStreaming(anyStreaming);
 }
