@@ -116,6 +116,10 @@ Pixel BlendPixel(Pixel dst, Pixel src, uint8_t masterAlpha) {
     return dst;
 }
 
+void CopyRowOpaque(Pixel* dst, const Pixel* src, size_t n) {
+    for (size_t i = 0; i < n; ++i) dst[i] = src[i] | 0xFF000000u;
+}
+
 void SetAlpha(Bitmap32& bmp, uint8_t alpha) { SetAlpha(bmp, bmp.bounds(), alpha); }
 
 void SetAlpha(Bitmap32& bmp, const Rect& rect, uint8_t alpha) {

@@ -57,6 +57,9 @@ void GatherRow(Pixel* dst, const Pixel* src, int srcWidth, const int32_t* column
 // The blend rule for one pixel, as the bitmap operations apply it.
 Pixel BlendPixel(Pixel dst, Pixel src, uint8_t masterAlpha = 255);
 
+// One row copied with every alpha byte made 255: the same colours, opaque.
+void CopyRowOpaque(Pixel* dst, const Pixel* src, size_t n);
+
 // Sets the alpha byte of every pixel (of rect) to alpha; colours are kept.
 void SetAlpha(Bitmap32& bmp, uint8_t alpha);
 void SetAlpha(Bitmap32& bmp, const Rect& rect, uint8_t alpha);

@@ -9,6 +9,7 @@
 
 #include "common/debug_output.h"
 #include "common/random.h"
+#include "gfx/draw.h"
 #include "saver/frame_timing.h"
 #include "trans/bitmap_painter.h"
 #include "trans/paint_batch.h"
@@ -98,9 +99,9 @@ private:
     std::vector<uint32_t>& frameEnds_;
 };
 
-// What the display shows in (0, 0, width, height); black where it is smaller.
-// What the display shows now, at width x height (black where the display is smaller), written
-// over `picture`'s own memory when it already has that size.
+// What the display shows now, at width x height (opaque black where the display is smaller),
+// written over `picture`'s own memory when it already has that size. The copy is opaque: the
+// screen shows no alpha, and the fades need none.
 void Snapshot(const win::DibSection& display, int width, int height, gfx::Bitmap32& picture) {
     const gfx::Pixel* bits = display.bits();
     const bool covers = bits && display.width() >= width && display.height() >= height;
@@ -108,8 +109,14 @@ void Snapshot(const win::DibSection& display, int width, int height, gfx::Bitmap
     if (!bits) return;
     ::GdiFlush();
     const int rows = std::min(height, display.height());
-    const size_t rowBytes = size_t(std::min(width, display.width())) * sizeof(gfx::Pixel);
-    for (int y = 0; y < rows; ++y) std::memcpy(picture.row(y), bits + size_t(y) * size_t(display.width()), rowBytes);
+    const size_t columns = size_t(std::min(width, display.width()));
+    for (int y = 0; y < rows; ++y) gfx::CopyRowOpaque(picture.row(y), bits + size_t(y) * size_t(display.width()), columns);
+}
+
+// The frame to show, opaque, written over `picture`'s own memory when it already has that size.
+void TakeFrame(const gfx::Bitmap32& frame, gfx::Bitmap32& picture) {
+    picture.SetSizeForOverwrite(frame.width(), frame.height());
+    for (int y = 0; y < frame.height(); ++y) gfx::CopyRowOpaque(picture.row(y), frame.row(y), size_t(frame.width()));
 }
 
 void Apply(win::DibSection& display, const gfx::Bitmap32& source, const trans::PaintCall& call) {
@@ -287,8 +294,9 @@ bool TransitionWorker::Start(HWND target, win::DibSection& display, const gfx::B
             // cost more in first touches than the copies themselves.
             TakeReserved();
             run->pictures = std::move(spare_);
-            run->pictures.NewPicture = frame;
+            TakeFrame(frame, run->pictures.NewPicture);
             Snapshot(display, frame.width(), frame.height(), run->pictures.OldPicture);
+            run->pictures.newOpaque = run->pictures.oldOpaque = true;
             run->pictures.Scratch.SetSizeForOverwrite(frame.width(), frame.height());
             run->ended.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
             if (!run->ended) throw std::runtime_error("no event for the transition worker");

@@ -29,8 +29,8 @@ public:
 
     void Begin(TransitionPictures& pictures) override {
         pictures_ = &pictures;
-        gfx::SetAlpha(pictures.NewPicture, 255);
-        if (toBlack_) gfx::SetAlpha(pictures.OldPicture, 255);
+        if (!pictures.newOpaque) gfx::SetAlpha(pictures.NewPicture, 255);
+        if (toBlack_ && !pictures.oldOpaque) gfx::SetAlpha(pictures.OldPicture, 255);
     }
 
     bool Step() override {

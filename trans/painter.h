@@ -75,6 +75,10 @@ struct TransitionPictures {
     gfx::Bitmap32 NewPicture;
     gfx::Bitmap32 OldPicture;
     gfx::Bitmap32 Scratch;
+    // Set by whoever filled the picture when every alpha byte is 255: the fades, which need
+    // opaque pictures, then spare a pass over them before their first frame.
+    bool newOpaque = false;
+    bool oldOpaque = false;
 
     const gfx::Bitmap32& of(Surface s) const {
         switch (s) {

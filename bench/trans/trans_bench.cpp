@@ -3,12 +3,14 @@
 //
 //   compute   what the frame itself costs: its geometry and whatever it draws into Scratch, with
 //             paints going to a painter that does nothing. The copy to the screen is left out.
-//   painted   the same frame with every paint applied to a 3840 x 2160 display bitmap by the
-//             bitmap painter, which is what the Windows worker has done when it blits. Frames that
-//             an effect draws straight into the display (mixes, stretches) are drawn there, their
-//             rows split over two threads as the worker does; such a draw counts as the caller's
-//             time plus whatever the helper's half took longer than the caller's (the frame's
-//             time on two free cores), so a busy machine does not read as a fast one.
+//   painted   the same frame with every paint applied to a 3840 x 2160 display bitmap, which is
+//             what the Windows worker has done when it blits: the frame's paints from the new and
+//             the old picture carried out together at its end, row by row (PaintRowsTogether),
+//             and frames that an effect draws straight into the display (mixes, stretches, shape
+//             reveals) drawn there, their rows split over two threads as the worker does; such a
+//             split counts as the caller's time plus whatever the helper's half took longer than
+//             the caller's (the frame's time on two free cores), so a busy machine does not read
+//             as a fast one.
 //   start-up  the work before the first frame: making the effect and preparing its pictures.
 //             The old picture stays on the screen meanwhile, so it delays the start instead of
 //             making a frame late.
@@ -76,6 +78,8 @@ Surfaces& Shared() {
         s.pictures.NewPicture = Picture(0xC3);
         s.pictures.OldPicture = s.oldPicture;
         s.pictures.Scratch.SetSize(kWidth, kHeight);
+        // Opaque, and known to be, as the Windows worker hands them over.
+        s.pictures.newOpaque = s.pictures.oldOpaque = true;
         s.display = s.oldPicture;
         return true;
     }();
