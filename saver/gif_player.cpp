@@ -32,12 +32,17 @@ bool GifPlayer::Load(const std::filesystem::path& file, std::string* error) {
         if (error) *error = opened.error();
         return false;
     }
-    animation_.emplace(std::move(opened).value());
+    Adopt(std::move(opened).value());
+    return true;
+}
+
+void GifPlayer::Adopt(gfx::codec::GifAnimation animation) {
+    Stop();
+    animation_.emplace(std::move(animation));
     std::vector<int> delays;
     for (int k = 0; k < animation_->frameCount(); ++k) delays.push_back(animation_->frame(k).delayMs);
     playback_ = show::GifPlayback(std::move(delays), animation_->loops());
     transparent_ = animation_->transparent();
-    return true;
 }
 
 gfx::Bitmap32 GifPlayer::FirstFrame() { return animation_->ComposeFrame(0); }

@@ -32,6 +32,9 @@ public:
     // Stops any animation and decodes the file. False when it does not decode (`error` says why);
     // the player is then empty.
     bool Load(const std::filesystem::path& file, std::string* error = nullptr);
+    // Stops any animation and takes one already decoded (the show decodes it ahead, with the
+    // item's first frame).
+    void Adopt(gfx::codec::GifAnimation animation);
     bool Loaded() const { return animation_.has_value(); }
 
     // Of the loaded GIF (only while Loaded()): the composed frame 0 (see-through pixels with alpha

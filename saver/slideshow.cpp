@@ -232,9 +232,11 @@ void Slideshow::LoadImage(int index, bool overDesktop, PreparedItem* prepared) {
         std::optional<slide::ItemFrame>& frame = prepared->frame;
         if (!frame) return;  // an item that does not decode is skipped; the screen keeps its picture
         placementRect_ = frame->composed.placement;
-        if (frame->isGif) {
+        if (frame->isGif && frame->gif) {
+            // Decoded with the first frame, on the worker.
             gifBackdrop_ = std::move(frame->gifBackdrop);
-            gifPending_ = LoadGif(index);
+            gif_.Adopt(std::move(*frame->gif));
+            gifPending_ = true;
         }
         currentPicture_ = index;
         lastItem_ = index;
@@ -287,18 +289,6 @@ void Slideshow::StartTransition(HWND target, win::DibSection& display, const gfx
                                 int steps) {
     if (worker_.Start(target, display, frame, effect, kFrameDelayMs, steps, [this] { RestartTimer(); })) return;
     AnimateGif();  // shown at once (effect 0): no transition will call back
-}
-
-bool Slideshow::LoadGif(int index) {
-    // The player decodes every frame from a file; the file is not needed once it has.
-    const package::Package& p = package_;
-    const std::filesystem::path path = package::TempFilePath(
-        package::GetTempFolder(), package::ItemFileName(package::SanitizeExt(p.ItemInfos[size_t(index)].Ext)));
-    package::ExtractPackageData(programPath_, path, package::ItemEntry(p, size_t(index)));
-    const bool loaded = gif_.Load(path);
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return loaded;
 }
 
 void Slideshow::PlayVideoItem(int index, const package::TSCItemInfo& item, const gfx::Bitmap32& backdrop) {

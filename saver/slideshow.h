@@ -128,7 +128,6 @@ private:
     void ApplyTimer();
     void AnimateGif() { gif_.Animate(); }  // once the GIF item's first frame is on screen
     void StopGif() { gif_.Stop(); }        // every item change stops the animation
-    bool LoadGif(int index);
     void PlayVideoItem(int index, const package::TSCItemInfo& item, const gfx::Bitmap32& backdrop);
     void ShowVideoBackdrop(const gfx::Bitmap32& frame);
     void VideoEnded();

@@ -35,6 +35,7 @@ struct SlideComposer::Picture {
     bool isGif = false;
     int ownWidth = 0;
     int ownHeight = 0;
+    std::optional<gfx::codec::GifAnimation> gif;
 };
 
 SlideComposer::SlideComposer(const package::Package& package, const package::ByteSource& file, int width, int height,
@@ -85,9 +86,11 @@ std::optional<SlideComposer::Picture> SlideComposer::DecodeItem(const package::T
         // transparent, as the animation's later frames do.
         if (auto gif = gfx::codec::GifAnimation::Open(bytes)) {
             gfx::Bitmap32 first = gif->ComposeFrame(0);
-            return Picture{compose::PrepareGifPicture(std::move(first), gif->transparent(), windowColour_, flags,
-                                                      platform_.systemColours),
-                           true, gif->width(), gif->height()};
+            Picture picture{compose::PrepareGifPicture(std::move(first), gif->transparent(), windowColour_, flags,
+                                                       platform_.systemColours),
+                            true, gif->width(), gif->height(), {}};
+            picture.gif.emplace(std::move(gif).value());
+            return picture;
         }
         // A file named .gif that holds another format shows as the still picture it is.
     }
@@ -101,7 +104,7 @@ std::optional<SlideComposer::Picture> SlideComposer::DecodeItem(const package::T
         return std::nullopt;
     }
     const int ownWidth = decoded.value().fullWidth, ownHeight = decoded.value().fullHeight;
-    return Picture{compose::PreparePicture(std::move(decoded.value()), flags), false, ownWidth, ownHeight};
+    return Picture{compose::PreparePicture(std::move(decoded.value()), flags), false, ownWidth, ownHeight, {}};
 }
 
 compose::FrameRequest SlideComposer::RequestFor(const package::TSCItemInfo& item, const compose::OverlayText& caption,
@@ -167,7 +170,7 @@ ItemOutcome SlideComposer::Compose(int index, const std::atomic<bool>* cancel) {
     request.ownWidth = picture->ownWidth;
     request.ownHeight = picture->ownHeight;
     out.frame = ItemFrame{compose::ComposeFrame(request, picture->bitmap, random_, std::exchange(spareFrame_, {})),
-                          picture->isGif, {}};
+                          picture->isGif, {}, std::move(picture->gif)};
     if (picture->isGif) out.frame->gifBackdrop = compose::ComposeBackdrop(request);
     if (!picture->isGif) sparePicture_ = std::move(picture->bitmap);
     return out;

@@ -14,6 +14,7 @@
 #include "common/package/reader.h"
 #include "common/random.h"
 #include "gfx/bitmap32.h"
+#include "gfx/codec/gif_animation.h"
 #include "gfx/compose/background.h"
 #include "gfx/compose/frame.h"
 #include "gfx/compose/logo.h"
@@ -32,6 +33,9 @@ struct ItemFrame {
     compose::ComposedFrame composed;
     bool isGif = false;
     gfx::Bitmap32 gifBackdrop;  // GIF items: the background with logo and caption, for later frames
+    // GIF items: the whole animation, decoded with the first frame, so that whoever shows it has
+    // nothing left to read or decode.
+    std::optional<gfx::codec::GifAnimation> gif;
 };
 
 // An item's frame, or why there is none, for a tool that tells its user. The show only needs the
