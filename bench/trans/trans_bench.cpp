@@ -1,5 +1,5 @@
 // The slowest frame of every effect at 3840 x 2160 (speed 4), as a ratio to one memcpy of a whole
-// frame measured in the same run with the same clock, worst first. Three figures per effect:
+// frame measured in the same run with the same clock, worst painted first. Figures per effect:
 //
 //   compute   what the frame itself costs: its geometry and whatever it draws into Scratch, with
 //             paints going to a painter that does nothing. The copy to the screen is left out.
@@ -11,6 +11,8 @@
 //             split counts as the caller's time plus whatever the helper's half took longer than
 //             the caller's (the frame's time on two free cores), so a busy machine does not read
 //             as a fast one.
+//   median    the painted run's median frame: what a frame typically costs, where the slowest
+//             one also catches whatever else the machine did to memory at that moment.
 //   start-up  the work before the first frame: making the effect and preparing its pictures.
 //             The old picture stays on the screen meanwhile, so it delays the start instead of
 //             making a frame late.
@@ -155,13 +157,16 @@ public:
     void EndFrame() override {
         ApplyBatch();
         inFrame_ = false;
-        worst = std::max(worst, ThreadSeconds() - start_ + helperLonger_);
+        const double frame = ThreadSeconds() - start_ + helperLonger_;
+        worst = std::max(worst, frame);
+        times.push_back(frame);
         ++frames_;
     }
     void Arm() { armed_ = ThreadSeconds(); }
 
     double worst = 0;
     double startup = 0;
+    std::vector<double> times;  // every frame's
 
 private:
     gfx::Bitmap32* display_;
@@ -174,8 +179,14 @@ private:
     int frames_ = 0;
 };
 
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 struct Figures {
     double worst = 0;
+    double median = 0;
     double startup = 0;
 };
 
@@ -191,21 +202,24 @@ Figures RunOnce(int effect, bool paint) {
     common::SeededRandom random{uint64_t(effect)};
     timer.Arm();
     trans::RunTransition({effect, 0, trans::StepCountFor(kWidth, kSpeed)}, s.pictures, {flags, clock, timer, random});
-    return {timer.worst, timer.startup};
+    return {timer.worst, timer.times.empty() ? 0.0 : Median(timer.times), timer.startup};
 }
 
 // The best of kRuns runs for each figure.
 void TimeEffect(benchmark::State& state, int effect) {
     for (auto _ : state) {
-        double compute = 1e9, painted = 1e9, startup = 1e9;
+        double compute = 1e9, painted = 1e9, typical = 1e9, startup = 1e9;
         for (int run = 0; run < kRuns; ++run) {
             const Figures plain = RunOnce(effect, false);
             compute = std::min(compute, plain.worst);
             startup = std::min(startup, plain.startup);
-            painted = std::min(painted, RunOnce(effect, true).worst);
+            const Figures shown = RunOnce(effect, true);
+            painted = std::min(painted, shown.worst);
+            typical = std::min(typical, shown.median);
         }
         state.SetIterationTime(compute);
         state.counters["painted"] = painted;
+        state.counters["typical"] = typical;
         state.counters["startup"] = startup;
     }
 }
@@ -224,14 +238,9 @@ std::vector<double> FrameCopies(int count) {
     return times;
 }
 
-double Median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 struct Row {
     int effect;
-    double compute, painted, startup;
+    double compute, painted, typical, startup;
 };
 
 // Keeps every run's figures and prints the table at the end.
@@ -247,7 +256,8 @@ public:
                 const auto it = run.counters.find(key);
                 return it == run.counters.end() ? 0.0 : double(it->second);
             };
-            rows_.push_back({std::stoi(name.substr(name.find('/') + 1)), seconds, counter("painted"), counter("startup")});
+            rows_.push_back({std::stoi(name.substr(name.find('/') + 1)), seconds, counter("painted"), counter("typical"),
+                             counter("startup")});
             std::fprintf(stderr, ".");
         }
     }
@@ -261,18 +271,18 @@ public:
     }
     void Finalize() override { std::fprintf(stderr, "\n"); }
     void Print() {
-        std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.compute > b.compute; });
+        std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.painted > b.painted; });
         std::printf("%d x %d, speed %d (%d steps), pixel path %s\n", kWidth, kHeight, kSpeed,
                     trans::StepCountFor(kWidth, kSpeed), gfx::PixelPathName(gfx::ActivePixelPath()));
         std::printf("memcpy of one frame: %.3f ms (thread CPU time; median of 31 before the effects %.3f ms, of 31 after %.3f ms)\n",
                     copy_ * 1e3, copyBefore_ * 1e3, copyAfter_ * 1e3);
-        std::printf("%-6s %-36s %10s %9s %10s %9s %10s\n", "effect", "name", "compute ms", "x memcpy", "painted ms",
-                    "x memcpy", "start-up x");
+        std::printf("%-6s %-36s %10s %9s %10s %9s %9s %10s\n", "effect", "name", "compute ms", "x memcpy", "painted ms",
+                    "x memcpy", "median x", "start-up x");
         const auto ratio = [&](double t) { return copy_ > 0 ? t / copy_ : 0.0; };
         for (const Row& r : rows_) {
-            std::printf("%-6d %-36s %10.3f %9.4f %10.3f %9.4f %10.4f\n", r.effect,
+            std::printf("%-6d %-36s %10.3f %9.4f %10.3f %9.4f %9.4f %10.4f\n", r.effect,
                         std::string(effects::EffectName(r.effect)).c_str(), r.compute * 1e3, ratio(r.compute),
-                        r.painted * 1e3, ratio(r.painted), ratio(r.startup));
+                        r.painted * 1e3, ratio(r.painted), ratio(r.typical), ratio(r.startup));
         }
     }
 
