@@ -18,10 +18,11 @@
 //             making a frame late.
 //
 // A ratio below 1 means no frame costs more than copying the full picture once. Every figure is
-// the thread's CPU time (time the work took, not time it spent preempted on a shared machine)
-// and the best of three runs, so one interrupted frame does not make the figure; the memcpy is
-// the median of many, taken before and after the effects. A whole table takes about 20 minutes
-// on two cores; `--benchmark_filter=effect/11[5-6]/` times some effects only.
+// the thread's CPU time (time the work took, not time it spent preempted on a shared machine).
+// Each effect plays three times; every frame counts with its best time of the three and the
+// slowest of those is the figure, so a frame that something else slowed down once does not make
+// it. The memcpy is the median of many, taken before and after the effects. A whole table takes
+// about 5 minutes on two cores; `--benchmark_filter='effect/11[5-6]/'` times some effects only.
 
 #include <benchmark/benchmark.h>
 
@@ -157,14 +158,11 @@ public:
     void EndFrame() override {
         ApplyBatch();
         inFrame_ = false;
-        const double frame = ThreadSeconds() - start_ + helperLonger_;
-        worst = std::max(worst, frame);
-        times.push_back(frame);
+        times.push_back(ThreadSeconds() - start_ + helperLonger_);
         ++frames_;
     }
     void Arm() { armed_ = ThreadSeconds(); }
 
-    double worst = 0;
     double startup = 0;
     std::vector<double> times;  // every frame's
 
@@ -184,9 +182,10 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// One run's frames, in order, and its start-up. Runs of one effect play the same frames: the
+// random source is seeded by the effect's number.
 struct Figures {
-    double worst = 0;
-    double median = 0;
+    std::vector<double> frames;
     double startup = 0;
 };
 
@@ -202,24 +201,39 @@ Figures RunOnce(int effect, bool paint) {
     common::SeededRandom random{uint64_t(effect)};
     timer.Arm();
     trans::RunTransition({effect, 0, trans::StepCountFor(kWidth, kSpeed)}, s.pictures, {flags, clock, timer, random});
-    return {timer.worst, timer.times.empty() ? 0.0 : Median(timer.times), timer.startup};
+    return {std::move(timer.times), timer.startup};
 }
 
-// The best of kRuns runs for each figure.
+// Each frame's best time over the runs: a frame that something else on the machine slowed down in
+// one run (another process's memory traffic, the kernel walking page tables) is timed again in the
+// next, while a frame that is slow by itself is slow in every run.
+void KeepBest(std::vector<double>& best, const std::vector<double>& run) {
+    if (best.empty()) {
+        best = run;
+        return;
+    }
+    for (size_t k = 0; k < std::min(best.size(), run.size()); ++k) best[k] = std::min(best[k], run[k]);
+}
+
+double Slowest(const std::vector<double>& frames) {
+    return frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
+}
+
+// The slowest of the frames' best times over kRuns runs, the painted run's median frame, and the
+// best start-up.
 void TimeEffect(benchmark::State& state, int effect) {
     for (auto _ : state) {
-        double compute = 1e9, painted = 1e9, typical = 1e9, startup = 1e9;
+        std::vector<double> compute, painted;
+        double startup = 1e9;
         for (int run = 0; run < kRuns; ++run) {
             const Figures plain = RunOnce(effect, false);
-            compute = std::min(compute, plain.worst);
+            KeepBest(compute, plain.frames);
             startup = std::min(startup, plain.startup);
-            const Figures shown = RunOnce(effect, true);
-            painted = std::min(painted, shown.worst);
-            typical = std::min(typical, shown.median);
+            KeepBest(painted, RunOnce(effect, true).frames);
         }
-        state.SetIterationTime(compute);
-        state.counters["painted"] = painted;
-        state.counters["typical"] = typical;
+        state.SetIterationTime(Slowest(compute));
+        state.counters["painted"] = Slowest(painted);
+        state.counters["typical"] = painted.empty() ? 0.0 : Median(painted);
         state.counters["startup"] = startup;
     }
 }
