@@ -52,13 +52,13 @@ public:
 private:
     friend void DrawNearestRows(std::span<const NearestStretch> stretches, const PixelRows& target, int top,
                                 int bottom);
+    friend void PaintRowsTogether(const PixelRows& target, std::span<const SourcedPaint> paints, int top,
+                                  int bottom);
     struct Run {
         int to;    // offset in the target row
         int from;  // source column
         int length;
     };
-    friend void PaintRowsTogether(const PixelRows& target, std::span<const SourcedPaint> paints, int top,
-                                  int bottom);
     // What one row leaves for the next: the last row built from the source, and which source
     // row it shows.
     struct RowState {
