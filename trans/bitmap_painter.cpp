@@ -51,20 +51,30 @@ void EndStreaming(bool streaming) {
     (void)streaming;
 }
 
-void Copy(const gfx::Bitmap32& source, Rect src, PixelRows target, Rect dst) {
-    // Trim each side by whatever sticks out of either bitmap.
+// A copy of equal size trimmed by whatever sticks out of the source or the target: where its
+// pixels land, and the source pixel of that rectangle's top-left corner.
+struct TrimmedCopy {
+    Rect dst;
+    int srcX = 0, srcY = 0;
+};
+
+TrimmedCopy Trim(const gfx::Bitmap32& source, const Rect& src, const PixelRows& target, const Rect& dst) {
     const int cutLeft = std::max({0, -src.left, -dst.left});
     const int cutTop = std::max({0, -src.top, -dst.top});
     const int cutRight = std::max({0, src.right - source.width(), dst.right - target.width()});
     const int cutBottom = std::max({0, src.bottom - source.height(), dst.bottom - target.height()});
-    const int w = src.width() - cutLeft - cutRight;
-    const int h = src.height() - cutTop - cutBottom;
-    if (w <= 0 || h <= 0) return;
-    for (int row = 0; row < h; ++row) {
-        const gfx::Pixel* from = source.row(src.top + cutTop + row) + src.left + cutLeft;
-        gfx::Pixel* to = target.row(dst.top + cutTop + row) + dst.left + cutLeft;
-        CopyRow(to, from, size_t(w));
-    }
+    const Rect trimmed{dst.left + cutLeft, dst.top + cutTop, dst.right - cutRight, dst.bottom - cutBottom};
+    return {trimmed.empty() ? Rect{} : trimmed, src.left + cutLeft, src.top + cutTop};
+}
+
+void CopyRowOf(const gfx::Bitmap32& source, const TrimmedCopy& copy, const PixelRows& target, int y) {
+    CopyRow(target.row(y) + copy.dst.left, source.row(copy.srcY + y - copy.dst.top) + copy.srcX,
+            size_t(copy.dst.width()));
+}
+
+void Copy(const gfx::Bitmap32& source, const Rect& src, const PixelRows& target, const Rect& dst) {
+    const TrimmedCopy copy = Trim(source, src, target, dst);
+    for (int y = copy.dst.top; y < copy.dst.bottom; ++y) CopyRowOf(source, copy, target, y);
 }
 
 // Nearest source pixel for each target pixel, sampled at pixel centres.
@@ -72,6 +82,8 @@ int SourceIndex(int d, int dstSize, int srcSize) {
     return int((2 * int64_t(d) + 1) * srcSize / (2 * int64_t(dstSize)));
 }
 
+// A stretch whose source rectangle reaches outside its picture (stretches from inside go to
+// NearestStretch): the pixels that would come from outside are left as they are.
 void Stretch(const gfx::Bitmap32& source, Rect src, PixelRows target, Rect dst) {
     const Rect visible = gfx::Intersect(dst, target.bounds());
     if (visible.empty()) return;
@@ -80,29 +92,15 @@ void Stretch(const gfx::Bitmap32& source, Rect src, PixelRows target, Rect dst) 
     for (int x = visible.left; x < visible.right; ++x) {
         columns.push_back(src.left + SourceIndex(x - dst.left, dst.width(), src.width()));
     }
-    const bool columnsInside = columns.front() >= 0 && columns.back() < source.width();
-    int previousSy = -1;
     for (int y = visible.top; y < visible.bottom; ++y) {
         const int sy = src.top + SourceIndex(y - dst.top, dst.height(), src.height());
         if (sy < 0 || sy >= source.height()) continue;
         gfx::Pixel* to = target.row(y) + visible.left;
-        if (sy == previousSy && columnsInside) {
-            // Same source row as the row above: the line drops smear one row over many.
-            std::memcpy(to, to - target.width(), columns.size() * sizeof(gfx::Pixel));
-            continue;
-        }
         const gfx::Pixel* from = source.row(sy);
-        if (src.width() == 1 && columnsInside) {
-            // One source column over many: the other line drops.
-            std::fill(to, to + columns.size(), from[columns.front()]);
-            previousSy = sy;
-            continue;
-        }
         for (size_t i = 0; i < columns.size(); ++i) {
             const int sx = columns[i];
             if (sx >= 0 && sx < source.width()) to[i] = from[sx];
         }
-        previousSy = sy;
     }
 }
 
@@ -169,10 +167,6 @@ void NearestStretch::DrawRow(const PixelRows& target, int y, RowState& state) co
     if (state.keepRows) state.kept.assign(to, to + n);
 }
 
-void NearestStretch::DrawRows(const PixelRows& target, int top, int bottom) const {
-    DrawNearestRows(std::span<const NearestStretch>(this, 1), target, top, bottom);
-}
-
 void DrawNearestRows(std::span<const NearestStretch> stretches, const PixelRows& target, int top, int bottom) {
     std::vector<NearestStretch::RowState> states(stretches.size());
     bool streaming = false;
@@ -193,7 +187,8 @@ void DrawNearestRows(std::span<const NearestStretch> stretches, const PixelRows&
 
 void StretchNearestRows(PixelRows target, const gfx::Bitmap32& source, const Rect& sourceRect, const Rect& dest,
                         int top, int bottom) {
-    NearestStretch(source, sourceRect, dest, target.bounds()).DrawRows(target, top, bottom);
+    const NearestStretch stretch(source, sourceRect, dest, target.bounds());
+    DrawNearestRows(std::span<const NearestStretch>(&stretch, 1), target, top, bottom);
 }
 
 namespace {
@@ -236,8 +231,7 @@ void PaintRowsTogether(const PixelRows& target, std::span<const SourcedPaint> pa
     // Each paint as a copy of rows (trimmed as Copy trims) or a prepared stretch.
     struct Job {
         const gfx::Bitmap32* source = nullptr;
-        Rect dst;            // trimmed destination
-        int srcX = 0, srcY = 0;  // source pixel of dst's top-left corner
+        TrimmedCopy copy;
         std::optional<NearestStretch> stretch;
         NearestStretch::RowState state;
     };
@@ -250,14 +244,8 @@ void PaintRowsTogether(const PixelRows& target, std::span<const SourcedPaint> pa
         Job job;
         job.source = p.source;
         if (SameSize(p.call)) {
-            const int cutLeft = std::max({0, -src.left, -dst.left});
-            const int cutTop = std::max({0, -src.top, -dst.top});
-            const int cutRight = std::max({0, src.right - p.source->width(), dst.right - target.width()});
-            const int cutBottom = std::max({0, src.bottom - p.source->height(), dst.bottom - target.height()});
-            job.dst = {dst.left + cutLeft, dst.top + cutTop, dst.right - cutRight, dst.bottom - cutBottom};
-            if (job.dst.empty()) continue;
-            job.srcX = src.left + cutLeft;
-            job.srcY = src.top + cutTop;
+            job.copy = Trim(*p.source, src, target, dst);
+            if (job.copy.dst.empty()) continue;
         } else if (StretchFromInside(*p.source, p.call)) {
             job.stretch.emplace(*p.source, src, dst, target.bounds());
             job.state.fits = job.stretch->Fits(target);
@@ -273,7 +261,7 @@ void PaintRowsTogether(const PixelRows& target, std::span<const SourcedPaint> pa
         if (!jobs[i].stretch) continue;
         const Rect mine = gfx::Intersect(jobs[i].stretch->columnsShown_, target.bounds());
         for (size_t j = i + 1; j < jobs.size(); ++j) {
-            const Rect theirs = jobs[j].stretch ? jobs[j].stretch->columnsShown_ : jobs[j].dst;
+            const Rect theirs = jobs[j].stretch ? jobs[j].stretch->columnsShown_ : jobs[j].copy.dst;
             if (!gfx::Intersect(mine, theirs).empty()) jobs[i].state.keepRows = true;
         }
     }
@@ -281,9 +269,8 @@ void PaintRowsTogether(const PixelRows& target, std::span<const SourcedPaint> pa
         for (Job& job : jobs) {
             if (job.stretch) {
                 job.stretch->DrawRow(target, y, job.state);
-            } else if (y >= job.dst.top && y < job.dst.bottom) {
-                CopyRow(target.row(y) + job.dst.left, job.source->row(job.srcY + y - job.dst.top) + job.srcX,
-                        size_t(job.dst.width()));
+            } else if (y >= job.copy.dst.top && y < job.copy.dst.bottom) {
+                CopyRowOf(*job.source, job.copy, target, y);
             }
         }
     }

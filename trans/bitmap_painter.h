@@ -40,14 +40,13 @@ void PaintRowsTogether(const PixelRows& target, std::span<const SourcedPaint> pa
 void StretchNearestRows(PixelRows target, const gfx::Bitmap32& source, const gfx::Rect& sourceRect,
                         const gfx::Rect& dest, int top, int bottom);
 
-// The same stretch with its column map made once, for drawing it in many bands of rows. Drawing
-// only reads the object, so bands may be drawn on several threads.
+// The same stretch with its column map made once, drawn by DrawNearestRows in many bands of rows.
+// Drawing only reads the object, so bands may be drawn on several threads.
 class NearestStretch {
 public:
     // `targetBounds`: the target it will be drawn on.
     NearestStretch(const gfx::Bitmap32& source, const gfx::Rect& sourceRect, const gfx::Rect& dest,
                    const gfx::Rect& targetBounds);
-    void DrawRows(const PixelRows& target, int top, int bottom) const;
 
 private:
     friend void DrawNearestRows(std::span<const NearestStretch> stretches, const PixelRows& target, int top,
