@@ -9,6 +9,7 @@
 #include "common/package/temp_folder.h"
 #include "common/package/temp_names.h"
 #include "gfx/compose/windows_sources.h"
+#include "gfx/draw.h"
 #include "gfx/slide/package_media.h"
 #include "gfx/text/text_renderer.h"
 #include "saver/monitor_window.h"
@@ -119,6 +120,8 @@ Slideshow::PreparedItem Slideshow::PrepareItem(int index, const std::atomic<bool
             out.videoBackdrop = composer_->ComposeVideoBackdrop();
         } else {
             out.frame = composer_->Compose(index, &cancel).frame;
+            // Opaque as the screen shows it, so that a transition can take the frame as it is.
+            if (out.frame) gfx::SetAlpha(out.frame->composed.frame, 255);
         }
     } catch (const std::exception&) {
         // As an undecodable picture: nothing changes on screen and the show goes on.
@@ -218,7 +221,8 @@ void Slideshow::LoadImage(int index, bool overDesktop, PreparedItem* prepared) {
     try {
         if (overDesktop) {
             // The desktop as it was is the first frame; the item itself follows through a transition.
-            ShowFrame(compose::CopyDesktop(width_, height_), true, item);
+            gfx::Bitmap32 desktop = compose::CopyDesktop(width_, height_);
+            ShowFrame(desktop, true, item);
             showDirect_ = false;
             return;
         }
@@ -255,7 +259,7 @@ void Slideshow::StartEnterSound(const package::TSCItemInfo* item) {
     if (item && item->EnterSoundIndex >= 0 && enterSound_) enterSound_(item->EnterSoundIndex);
 }
 
-void Slideshow::ShowFrame(const gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item) {
+void Slideshow::ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item) {
     const bool primary = showOnPrimary_ || !second_;
     HWND target = primary ? window_ : second_->hwnd();
     win::DibSection& display = primary ? display_ : second_->display();
@@ -285,9 +289,10 @@ void Slideshow::ShowFrame(const gfx::Bitmap32& frame, bool direct, const package
     StartTransition(target, display, frame, effect, trans::StepCountFor(width_, speed));
 }
 
-void Slideshow::StartTransition(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect,
-                                int steps) {
-    if (worker_.Start(target, display, frame, effect, kFrameDelayMs, steps, [this] { RestartTimer(); })) return;
+void Slideshow::StartTransition(HWND target, win::DibSection& display, gfx::Bitmap32& frame, int effect, int steps) {
+    // Prepared frames are opaque (PrepareItem): the worker takes the frame rather than a copy.
+    if (worker_.StartExchanging(target, display, frame, true, effect, kFrameDelayMs, steps, [this] { RestartTimer(); }))
+        return;
     AnimateGif();  // shown at once (effect 0): no transition will call back
 }
 

@@ -121,8 +121,10 @@ private:
     void FillTimerInputs(show::TimerInputs& in) const;
     void ChooseNextCounter();
     void LoadImage(int index, bool overDesktop, PreparedItem* prepared);
-    void ShowFrame(const gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item);
-    void StartTransition(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect, int steps);
+    // A frame that goes through a transition is given to it: `frame` then holds memory of an
+    // earlier transition's picture (undefined pixels) for the composer to draw in again.
+    void ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item);
+    void StartTransition(HWND target, win::DibSection& display, gfx::Bitmap32& frame, int effect, int steps);
     void StartEnterSound(const package::TSCItemInfo* item);  // the item's enter sound, as it appears
     void ArmTimer(int intervalMs, bool enable);
     void ApplyTimer();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -99,24 +100,9 @@ private:
     std::vector<uint32_t>& frameEnds_;
 };
 
-// What the display shows now, at width x height (opaque black where the display is smaller),
-// written over `picture`'s own memory when it already has that size. The copy is opaque: the
-// screen shows no alpha, and the fades need none.
-void Snapshot(const win::DibSection& display, int width, int height, gfx::Bitmap32& picture) {
-    const gfx::Pixel* bits = display.bits();
-    const bool covers = bits && display.width() >= width && display.height() >= height;
-    if (!covers || picture.width() != width || picture.height() != height) picture.SetSize(width, height);
-    if (!bits) return;
-    ::GdiFlush();
-    const int rows = std::min(height, display.height());
-    const size_t columns = size_t(std::min(width, display.width()));
-    for (int y = 0; y < rows; ++y) gfx::CopyRowOpaque(picture.row(y), bits + size_t(y) * size_t(display.width()), columns);
-}
-
-// The frame to show, opaque, written over `picture`'s own memory when it already has that size.
-void TakeFrame(const gfx::Bitmap32& frame, gfx::Bitmap32& picture) {
-    picture.SetSizeForOverwrite(frame.width(), frame.height());
-    for (int y = 0; y < frame.height(); ++y) gfx::CopyRowOpaque(picture.row(y), frame.row(y), size_t(frame.width()));
+// Whether the display covers a width x height picture from its top-left corner.
+bool Covers(const win::DibSection& display, int width, int height) {
+    return display.bits() && display.width() >= width && display.height() >= height;
 }
 
 void Apply(win::DibSection& display, const gfx::Bitmap32& source, const trans::PaintCall& call) {
@@ -216,12 +202,11 @@ struct TransitionWorker::Run {
     WindowThreadCosts costs;          // window's thread
     double frameMs = 0;               // the current frame's share of costs
     win::UniqueHandle ended;  // manual reset; set by the worker once it no longer touches shared state
-    std::thread thread;
 };
 
 namespace {
 
-void WorkerMain(trans::TransitionParams params, trans::TransitionPictures& pictures, trans::TransitionPictures& spare,
+void WorkerMain(const trans::TransitionParams& params, trans::TransitionPictures& pictures, trans::TransitionPictures& spare,
                 trans::TransitionFlags& flags, std::vector<uint32_t>& frameEnds, HWND port, uint64_t serial,
                 HANDLE ended) {
     {
@@ -275,6 +260,17 @@ void TransitionWorker::TakeReserved() {
 
 bool TransitionWorker::Start(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect,
                              int frameDelayMs, int steps, std::function<void()> onFinished) {
+    return Launch(target, display, frame, nullptr, false, effect, frameDelayMs, steps, std::move(onFinished));
+}
+
+bool TransitionWorker::StartExchanging(HWND target, win::DibSection& display, gfx::Bitmap32& frame, bool opaque,
+                                       int effect, int frameDelayMs, int steps, std::function<void()> onFinished) {
+    return Launch(target, display, frame, &frame, opaque, effect, frameDelayMs, steps, std::move(onFinished));
+}
+
+bool TransitionWorker::Launch(HWND target, win::DibSection& display, const gfx::Bitmap32& frame,
+                              gfx::Bitmap32* exchange, bool opaque, int effect, int frameDelayMs, int steps,
+                              std::function<void()> onFinished) {
     if (run_) {
         // The old run ends; its notification runs, and a stop issued here is only this run's.
         run_->flags.StopRequested = true;
@@ -282,36 +278,71 @@ bool TransitionWorker::Start(HWND target, win::DibSection& display, const gfx::B
         Reap(true);
     }
     if (effect != 0 && !frame.empty()) {
+        std::unique_ptr<Run> run;
+        bool exchanged = false;
         try {
-            auto run = std::make_unique<Run>();
+            run = std::make_unique<Run>();
             run->flags.Begin();
             run->serial = nextSerial_++;
             run->target = target;
             run->display = &display;
             run->params = trans::TransitionParams{effect, frameDelayMs, steps};
             run->onFinished = std::move(onFinished);
+            run->ended.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+            if (!run->ended) throw std::runtime_error("no event for the transition worker");
             // The last run's memory (or what Reserve made) is filled again: at 4K fresh pictures
             // cost more in first touches than the copies themselves.
             TakeReserved();
             run->pictures = std::move(spare_);
-            TakeFrame(frame, run->pictures.NewPicture);
-            Snapshot(display, frame.width(), frame.height(), run->pictures.OldPicture);
-            run->pictures.newOpaque = run->pictures.oldOpaque = true;
-            run->pictures.Scratch.SetSizeForOverwrite(frame.width(), frame.height());
-            run->ended.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-            if (!run->ended) throw std::runtime_error("no event for the transition worker");
-            run->thread = std::thread(WorkerMain, run->params, std::ref(run->pictures), std::ref(run->spare),
-                                      std::ref(run->flags), std::ref(run->frameEnds), port_->hwnd(), run->serial,
-                                      run->ended.get());
+            TakePictures(display, frame, exchange == nullptr, run->pictures);
+            if (exchange) {
+                std::swap(run->pictures.NewPicture, *exchange);
+                exchanged = true;
+            }
+            run->pictures.newOpaque = exchange ? opaque : true;
+            run->pictures.oldOpaque = true;
+            Run& r = *run;
+            jobs_.Post([&r, port = port_->hwnd()] {
+                WorkerMain(r.params, r.pictures, r.spare, r.flags, r.frameEnds, port, r.serial, r.ended.get());
+            });
             run_ = std::move(run);
             return true;
         } catch (...) {
             // Without a worker the picture still has to change.
             common::TraceCaughtException("transition worker start");
+            if (exchanged) std::swap(run->pictures.NewPicture, *exchange);
         }
     }
-    ShowAtOnce(target, display, frame);
+    ShowAtOnce(target, display, exchange ? *exchange : frame);
     return false;
+}
+
+void TransitionWorker::TakePictures(const win::DibSection& display, const gfx::Bitmap32& frame, bool copyFrame,
+                                    trans::TransitionPictures& pictures) {
+    const int w = frame.width(), h = frame.height();
+    gfx::Bitmap32& oldPicture = pictures.OldPicture;
+    if (Covers(display, w, h)) {
+        oldPicture.SetSizeForOverwrite(w, h);
+    } else {
+        oldPicture.SetSize(w, h);  // opaque black where the display is smaller
+    }
+    pictures.Scratch.SetSizeForOverwrite(w, h);
+    if (copyFrame) pictures.NewPicture.SetSizeForOverwrite(w, h);
+    const gfx::Pixel* shown = display.bits();
+    if (shown) ::GdiFlush();  // what GDI still draws into the section lands first
+    const int shownRows = shown ? std::min(h, display.height()) : 0;
+    const size_t shownColumns = size_t(std::min(w, display.width()));
+    // What the display shows now is the old picture; the new one is the frame. Both copies are
+    // opaque (the screen shows no alpha, and the fades need none) and shared with the helper
+    // thread: at 4K they are most of what a start costs this thread.
+    DrawRows(trans::PixelRows::Of(oldPicture), gfx::Rect{0, 0, w, h},
+             [&](const trans::PixelRows&, int top, int bottom) {
+                 for (int y = top; y < std::min(bottom, shownRows); ++y) {
+                     gfx::CopyRowOpaque(oldPicture.row(y), shown + size_t(y) * size_t(display.width()), shownColumns);
+                 }
+                 if (!copyFrame) return;
+                 for (int y = top; y < bottom; ++y) gfx::CopyRowOpaque(pictures.NewPicture.row(y), frame.row(y), size_t(w));
+             });
 }
 
 void TransitionWorker::ShowAtOnce(HWND target, win::DibSection& display, const gfx::Bitmap32& frame) {
@@ -327,16 +358,29 @@ void TransitionWorker::Paint(uint64_t serial, const void* request) {
     win::DibSection& display = *run_->display;
     const gfx::Rect rows = gfx::Intersect(r.call->DestRect, {0, 0, display.width(), display.height()});
     if (display.bits() && trans::PaintRowsSplittable(*r.source, *r.call) && !rows.empty()) {
-        // A large copy or stretch (a slide moves the whole picture) is shared with the helper thread.
+        // A large copy or stretch (a slide moves the whole picture, the final paint covers it) is
+        // shared with the helper thread, and only rows it changed are shown: the final paint
+        // usually finds the last frame's picture in place.
         ::GdiFlush();
-        DrawRows(trans::PixelRows{display.bits(), display.width(), display.height()}, rows,
-                 [&](const trans::PixelRows& target, int top, int bottom) {
-                     trans::PaintRowsInto(target, *r.source, *r.call, top, bottom);
-                 });
-    } else {
-        Apply(display, *r.source, *r.call);
+        Changed(PaintChangedRows(*r.source, *r.call, rows), r.inFrame);
+        return;
     }
+    Apply(display, *r.source, *r.call);
     Changed(r.call->DestRect, r.inFrame);
+}
+
+gfx::Rect TransitionWorker::PaintChangedRows(const gfx::Bitmap32& source, const trans::PaintCall& call,
+                                             const gfx::Rect& rows) {
+    win::DibSection& display = *run_->display;
+    std::mutex mutex;
+    gfx::Rect changed;
+    DrawRows(trans::PixelRows{display.bits(), display.width(), display.height()}, rows,
+             [&](const trans::PixelRows& target, int top, int bottom) {
+                 const gfx::Rect band = trans::CopyChangedRows(target, source, call, top, bottom);
+                 std::lock_guard lock(mutex);
+                 changed = gfx::Enclose(changed, band);
+             });
+    return changed;
 }
 
 void TransitionWorker::Changed(const gfx::Rect& rect, bool inFrame) {
@@ -366,6 +410,11 @@ void TransitionWorker::ApplyBatch(uint64_t serial, const void* batch) {
     if (b.empty() || !display.bits() || rows.empty()) return;
     CostTimer timer(run_->costs.paintMs, run_->frameMs);
     ::GdiFlush();
+    if (b.paints().size() == 1) {
+        const trans::SourcedPaint& only = b.paints().front();
+        Changed(PaintChangedRows(*only.source, only.call, rows), true);
+        return;
+    }
     DrawRows(trans::PixelRows{display.bits(), display.width(), display.height()}, rows,
              [&](const trans::PixelRows& target, int top, int bottom) {
                  trans::PaintRowsTogether(target, b.paints(), top, bottom);
@@ -435,7 +484,9 @@ void TransitionWorker::Wait() {
 void TransitionWorker::Reap(bool notify) {
     ShowUnshown();  // a frame the worker left before its end
     std::unique_ptr<Run> run = std::move(run_);
-    if (run->thread.joinable()) run->thread.join();
+    // Every caller comes after the worker's end (its message, or Wait), so this does not block;
+    // the run's memory is then no longer the worker's.
+    ::WaitForSingleObject(run->ended.get(), INFINITE);
     lastFrameEnds_ = std::move(run->frameEnds);
     lastCosts_ = run->costs;
     spare_ = std::move(run->spare);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/job_thread.h"
 #include "gfx/bitmap32.h"
 #include "trans/flags.h"
 #include "trans/painter.h"
@@ -45,6 +46,14 @@ public:
     // notification runs).
     bool Start(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, int effect, int frameDelayMs,
                int steps, std::function<void()> onFinished);
+
+    // As Start, but the frame's memory becomes the transition's new picture instead of a copy of
+    // it, and `frame` receives in exchange the memory of an earlier run's picture (of the same
+    // size, or empty; its pixels undefined) for the caller to draw a later frame in. `opaque`
+    // says every pixel of `frame` has alpha 255 (the fades then need not make it so). When no
+    // worker runs (see Start), `frame` is shown at once and keeps its pixels.
+    bool StartExchanging(HWND target, win::DibSection& display, gfx::Bitmap32& frame, bool opaque, int effect,
+                         int frameDelayMs, int steps, std::function<void()> onFinished);
 
     // Makes the three pictures of a width x height transition ahead, on a thread of its own, so
     // that the first transition of a show does not pay for fresh memory on its way to the screen
@@ -87,7 +96,16 @@ private:
     struct Run;
     class PaintPort;
 
+    bool Launch(HWND target, win::DibSection& display, const gfx::Bitmap32& frame, gfx::Bitmap32* exchange,
+                bool opaque, int effect, int frameDelayMs, int steps, std::function<void()> onFinished);
+    // The old picture from the display, and the new one from `frame` when `copyFrame`, sized
+    // to the frame, on both threads.
+    void TakePictures(const win::DibSection& display, const gfx::Bitmap32& frame, bool copyFrame,
+                      trans::TransitionPictures& pictures);
     void Paint(uint64_t serial, const void* request);
+    // Carries out a splittable paint on the display's `rows`, writing only rows that differ, and
+    // returns the rows written.
+    gfx::Rect PaintChangedRows(const gfx::Bitmap32& source, const trans::PaintCall& call, const gfx::Rect& rows);
     bool Draw(uint64_t serial, const void* request);
     // The kept paints of a frame (a trans::PaintBatch), carried out together.
     void ApplyBatch(uint64_t serial, const void* batch);
@@ -106,6 +124,9 @@ private:
     void TakeReserved();
 
     std::unique_ptr<PaintPort> port_;
+    // Runs the transitions, one at a time; made with the worker so that a start does not wait
+    // for a new thread. Before port_ goes, it has ended.
+    common::JobThread jobs_;
     // Draws large frames on two threads; made at the first such frame and kept with the worker.
     std::unique_ptr<trans::RowSplitter> splitter_;
     std::unique_ptr<Run> run_;

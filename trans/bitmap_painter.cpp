@@ -227,6 +227,29 @@ void PaintRowsInto(PixelRows target, const gfx::Bitmap32& source, const PaintCal
                         {dst.left, from, dst.right, to}});
 }
 
+gfx::Rect CopyChangedRows(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call, int top, int bottom) {
+    const Rect& dst = call.DestRect;
+    if (call.SourceRect.empty() || dst.empty()) return {};
+    if (!SameSize(call)) {
+        PaintRowsInto(target, source, call, top, bottom);
+        const Rect band = gfx::Intersect(dst, Rect{dst.left, top, dst.right, bottom});
+        return gfx::Intersect(band, target.bounds());
+    }
+    const TrimmedCopy copy = Trim(source, call.SourceRect, target, dst);
+    const int from = std::max(top, copy.dst.top), to = std::min(bottom, copy.dst.bottom);
+    int first = to, last = from;
+    const size_t bytes = size_t(copy.dst.width()) * sizeof(gfx::Pixel);
+    for (int y = from; y < to; ++y) {
+        gfx::Pixel* row = target.row(y) + copy.dst.left;
+        const gfx::Pixel* wanted = source.row(copy.srcY + y - copy.dst.top) + copy.srcX;
+        if (std::memcmp(row, wanted, bytes) == 0) continue;
+        std::memcpy(row, wanted, bytes);
+        first = std::min(first, y);
+        last = y + 1;
+    }
+    return first < last ? Rect{copy.dst.left, first, copy.dst.right, last} : Rect{};
+}
+
 void PaintRowsTogether(const PixelRows& target, std::span<const SourcedPaint> paints, int top, int bottom) {
     // Each paint as a copy of rows (trimmed as Copy trims) or a prepared stretch.
     struct Job {

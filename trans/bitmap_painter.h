@@ -22,6 +22,12 @@ bool PaintRowsSplittable(const gfx::Bitmap32& source, const PaintCall& call);
 // splittable is carried out whole.
 void PaintRowsInto(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call, int top, int bottom);
 
+// Rows [top, bottom) of a copy of equal size (PaintInto's pixels), written only where a target row
+// differs from what the copy puts there. Returns the rows it wrote, as a band of whole dest rows
+// (empty when the target already showed the copy): what has to reach the screen. A paint of
+// different sizes is carried out as PaintRowsInto and all its rows in the band count as written.
+gfx::Rect CopyChangedRows(PixelRows target, const gfx::Bitmap32& source, const PaintCall& call, int top, int bottom);
+
 // A paint with the picture it copies from, as a frame's paints are kept until the frame ends.
 struct SourcedPaint {
     const gfx::Bitmap32* source = nullptr;

@@ -83,7 +83,7 @@ public:
     // Only the wipe decides when the run ends.
     bool Step() override {
         const bool more = fold_.Step();
-        band_.Step(pictures_->NewPicture);
+        band_.Step();
         return more;
     }
 
@@ -93,20 +93,28 @@ public:
         canvas.PaintFromNew(fold_.revealedRect(), fold_.destRect());
         const Rect r = gfx::Intersect(band_.rect(), pictures_->OldPicture.bounds());
         if (r.empty()) return;
-        // The strip holds the band's pixels from its top-left corner. Where rounding makes the
-        // band a pixel longer than the strip, that pixel keeps the old picture.
-        const gfx::Bitmap32& strip = band_.strip();
+        // The strip's pixels start at the band's top-left corner. Where rounding makes the band a
+        // pixel longer than the strip, that pixel keeps the old picture.
         const Rect& band = band_.rect();
         const int stripLeft = r.left - band.left, stripTop = r.top - band.top;
-        const int blendWidth = std::max(0, std::min(r.width(), strip.width() - stripLeft));
+        const int blendWidth = std::max(0, std::min(r.width(), band_.stripWidth() - stripLeft));
         const gfx::Bitmap32& old = pictures_->OldPicture;
+        const gfx::Bitmap32& fresh = pictures_->NewPicture;
+        // An opaque new picture blended at a row's alpha gives the pixels of the strip's row with
+        // that alpha blended at full strength, without making the row first.
+        const bool rowAlphaOnly = !band_.alongRows() && pictures_->newOpaque;
         canvas.Compose(r, [&](const PixelRows& target, int top, int bottom) {
+            std::vector<gfx::Pixel> strip(rowAlphaOnly ? 0 : static_cast<size_t>(blendWidth));
             for (int y = top; y < bottom; ++y) {
                 gfx::Pixel* to = target.row(y) + r.left;
                 std::memcpy(to, old.row(y) + r.left, size_t(r.width()) * sizeof(gfx::Pixel));
                 const int stripRow = y - r.top + stripTop;
-                if (stripRow < strip.height() && blendWidth > 0) {
-                    gfx::BlendRow(to, strip.row(stripRow) + stripLeft, size_t(blendWidth));
+                if (stripRow >= band_.stripHeight() || blendWidth <= 0) continue;
+                if (rowAlphaOnly) {
+                    gfx::BlendRow(to, fresh.row(y) + r.left, size_t(blendWidth), band_.RowAlpha(stripRow));
+                } else {
+                    band_.StripRow(fresh, stripRow, stripLeft, strip.size(), strip.data());
+                    gfx::BlendRow(to, strip.data(), strip.size());
                 }
             }
         });
@@ -138,26 +146,19 @@ TFoldFade::TFoldFade(int x, int y, int width, int height, int steps, double step
     : fold_(x, y, width, height, steps, stepX, stepY, pictureWidth, pictureHeight),
       ramp_(ramp),
       alphas_(RampAlphas(ramp, ramp == Ramp::OpaqueLeft || ramp == Ramp::OpaqueRight ? std::abs(width) : std::abs(height))),
-      strip_(std::abs(width), std::abs(height), 0) {}
+      stripWidth_(std::abs(width)),
+      stripHeight_(std::abs(height)) {}
 
-bool TFoldFade::Step(const gfx::Bitmap32& newPicture) {
-    const bool more = fold_.Step();
-    if (!fold_.moved()) return more;
+void TFoldFade::StripRow(const gfx::Bitmap32& newPicture, int k, int i, size_t n, gfx::Pixel* out) const {
     const Rect& r = fold_.destRect();
-    const int w = std::min(r.width(), strip_.width()), h = std::min(r.height(), strip_.height());
-    if (r.empty() || w <= 0 || h <= 0) return more;
-    const bool alongRows = ramp_ == Ramp::OpaqueLeft || ramp_ == Ramp::OpaqueRight;
-    for (int j = 0; j < h; ++j) {
-        const gfx::Pixel* from = newPicture.row(r.top + j) + r.left;
-        gfx::Pixel* to = strip_.row(j);
-        if (alongRows) {
-            for (int i = 0; i < w; ++i) to[i] = (from[i] & 0x00FFFFFFu) | (gfx::Pixel(alphas_[size_t(i)]) << 24);
-        } else {
-            const gfx::Pixel a = gfx::Pixel(alphas_[size_t(j)]) << 24;
-            for (int i = 0; i < w; ++i) to[i] = (from[i] & 0x00FFFFFFu) | a;
-        }
+    const gfx::Pixel* from = newPicture.row(r.top + k) + r.left + i;
+    if (alongRows()) {
+        const uint8_t* alphas = alphas_.data() + i;
+        for (size_t j = 0; j < n; ++j) out[j] = (from[j] & 0x00FFFFFFu) | (gfx::Pixel(alphas[j]) << 24);
+    } else {
+        const gfx::Pixel a = gfx::Pixel(alphas_[size_t(k)]) << 24;
+        for (size_t j = 0; j < n; ++j) out[j] = (from[j] & 0x00FFFFFFu) | a;
     }
-    return more;
 }
 
 std::unique_ptr<Effect> MakeFadeEffect(int member, const EffectSetup& setup) {

@@ -36,20 +36,29 @@ public:
     TFoldFade(int x, int y, int width, int height, int steps, double stepX, double stepY, int pictureWidth,
               int pictureHeight, Ramp ramp);
 
-    // As TFold::Step; with steps left, the strip bitmap then holds the new picture under the
-    // strip (from its top-left corner) with the ramp's alphas.
-    bool Step(const gfx::Bitmap32& newPicture);
+    // As TFold::Step.
+    bool Step() { return fold_.Step(); }
 
     // The strip clipped to the picture; (0, 0, 0, 0) when it does not touch it.
     const gfx::Rect& rect() const { return fold_.destRect(); }
-    // The strip bitmap: the full width x height of the strip.
-    const gfx::Bitmap32& strip() const { return strip_; }
+    // The full size of the strip.
+    int stripWidth() const { return stripWidth_; }
+    int stripHeight() const { return stripHeight_; }
+    // Pixels [i, i + n) of the strip's row k, counted from rect()'s top-left corner: the new
+    // picture under them with the ramp's alphas. k must be below stripHeight() and i + n within
+    // stripWidth() and rect().
+    void StripRow(const gfx::Bitmap32& newPicture, int k, int i, size_t n, gfx::Pixel* out) const;
+    // Whether the alpha changes along a row (the strip travels left or right); otherwise every
+    // pixel of row k has RowAlpha(k).
+    bool alongRows() const { return ramp_ == Ramp::OpaqueLeft || ramp_ == Ramp::OpaqueRight; }
+    uint8_t RowAlpha(int k) const { return alphas_[size_t(k)]; }
 
 private:
     TFold fold_;
     Ramp ramp_;
     std::vector<uint8_t> alphas_;
-    gfx::Bitmap32 strip_;
+    int stripWidth_;
+    int stripHeight_;
 };
 
 }  // namespace trans

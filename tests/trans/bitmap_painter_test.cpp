@@ -119,4 +119,36 @@ TEST(BitmapPainter, PaintsRowsOwnedElsewhereWithinTheirBounds) {
     }
 }
 
+// The final paint usually finds its picture in place: it then writes and reports nothing, and
+// otherwise reports just the band of rows it had to write, with the pixels of PaintInto.
+TEST(CopyChangedRows, WritesAndReportsOnlyRowsThatDiffer) {
+    const auto source = trans_test::Pattern(20, 10, 1);
+    gfx::Bitmap32 shown = source;  // the last frame already showed it
+    shown.at(3, 4) ^= 1;
+    shown.at(19, 6) ^= 0xFF000000u;  // alpha alone counts too
+    const PaintCall whole{Surface::New, {0, 0, 20, 10}, {0, 0, 20, 10}};
+    struct Row {
+        const char* what;
+        gfx::Bitmap32 before;
+        PaintCall call;
+        int top, bottom;
+        Rect reported;
+    };
+    const Row rows[] = {
+        {"in place", source, whole, 0, 10, {}},
+        {"two rows differ", shown, whole, 0, 10, {0, 4, 20, 7}},
+        {"a band holding one of them", shown, whole, 5, 10, {0, 6, 20, 7}},
+        {"a copy sticking out", shown, {Surface::New, {0, 0, 20, 10}, {-5, 2, 15, 12}}, 0, 10, {0, 2, 15, 10}},
+        {"a stretch counts all its rows", source, {Surface::New, {0, 0, 1, 10}, {2, 1, 6, 9}}, 3, 10, {2, 3, 6, 9}},
+    };
+    for (const Row& r : rows) {
+        gfx::Bitmap32 want = r.before;
+        trans::PaintRowsInto(trans::PixelRows::Of(want), source, r.call, r.top, r.bottom);
+        gfx::Bitmap32 screen = r.before;
+        EXPECT_EQ(trans::CopyChangedRows(trans::PixelRows::Of(screen), source, r.call, r.top, r.bottom), r.reported)
+            << r.what;
+        EXPECT_EQ(screen, want) << r.what;
+    }
+}
+
 }  // namespace

@@ -191,6 +191,21 @@ TEST(FadeUnfold, BandBlendsByTheRampAndACutBandShowsTheRampsStart) {
     ExpectBand(up, 5, {0, 50, 20, 70}, Ramp::OpaqueTop, 20);
 }
 
+// Told that the new picture is opaque, the bands that fade from row to row blend its rows at the
+// row's alpha directly: the frames must not change by it, with the band whole or cut at the edge.
+TEST(FadeUnfold, OpaqueNewPictureGivesTheSameFrames) {
+    for (int effect : {117, 118, 119, 120}) {
+        auto plain = TranslucentPictures(30, 40);
+        plain.NewPicture = Opaque(plain.NewPicture);
+        auto told = plain;
+        told.newOpaque = true;
+        const auto want = RunScreens(effect, std::move(plain), 7);
+        const auto got = RunScreens(effect, std::move(told), 7);
+        ASSERT_EQ(got.frames.size(), want.frames.size()) << effect;
+        for (size_t k = 0; k < want.frames.size(); ++k) EXPECT_EQ(got.frames[k], want.frames[k]) << effect << " frame " << k + 1;
+    }
+}
+
 TEST(FadeUnfold, OnePixelBandIsOpaqueAndTheRunGoesOn) {
     // 10 x 10, s = 5: the band is ceil(1) = 1 pixel long, its ramp would divide by zero. It shows
     // the new picture as it is (made opaque) next to the wipe's first strip, and the run keeps

@@ -4,7 +4,8 @@ window and blit under Wine (tests/winprog/pacingprobe) at several screen sizes, 
 of its own whose Xvfb screen holds the largest size. For every effect and size it prints the real
 duration over the designed one (frames x frame delay), the longest gap between two frames on the
 screen, the time from the start to the first frame, and the window thread's mean paint and blit
-time per frame and its worst frame, then the worst effect per size.
+time per frame and its worst frame, the time Start itself takes and the time from the last frame to
+the end, then the worst effect per size.
 
     PACING_SIZES    sizes to play at (default "1024x768 1920x1080 3840x2160")
     PACING_EFFECTS  effect numbers (default all 120)
@@ -35,11 +36,12 @@ def sizes() -> list[tuple[int, int]]:
 
 def parse(line: str) -> dict | None:
     words = line.split()
-    if len(words) < 22 or words[0] != "effect" or words[2] != "frames":
+    if len(words) < 26 or words[0] != "effect" or words[2] != "frames":
         return None
     return {"effect": int(words[1]), "frames": int(words[3]), "real": int(words[5]), "designed": float(words[7]),
             "ratio": float(words[9]), "gap": int(words[11]), "first": int(words[13]), "paint": float(words[15]),
-            "blit": float(words[17]), "worst_frame": float(words[19]), "name": " ".join(words[21:])}
+            "blit": float(words[17]), "worst_frame": float(words[19]), "start": float(words[21]), "last": int(words[23]),
+            "name": " ".join(words[25:])}
 
 
 def main() -> int:
@@ -74,11 +76,11 @@ def main() -> int:
             results[(w, h)] = rows
             print(f"\n{w} x {h}, frame delay {delay} ms, {steps} steps; real / designed and worst gap, worst first")
             print(f"{'effect':>6}  {'name':36} {'frames':>6} {'real ms':>8} {'designed':>8} {'ratio':>6} {'gap ms':>6} "
-                  f"{'first ms':>8} {'paint ms':>8} {'blit ms':>8} {'worst ms':>8}")
+                  f"{'first ms':>8} {'paint ms':>8} {'blit ms':>8} {'worst ms':>8} {'start ms':>8} {'last ms':>7}")
             for r in sorted(rows, key=lambda r: -r["ratio"]):
                 print(f"{r['effect']:>6}  {r['name'][:36]:36} {r['frames']:>6} {r['real']:>8} {r['designed']:>8.0f} "
                       f"{r['ratio']:>6.3f} {r['gap']:>6} {r['first']:>8} {r['paint']:>8.2f} {r['blit']:>8.2f} "
-                      f"{r['worst_frame']:>8.2f}")
+                      f"{r['worst_frame']:>8.2f} {r['start']:>8.2f} {r['last']:>7}")
             sys.stdout.flush()
         print("\n| size | effects | worst effect | real / designed | median ratio | worst gap ms | worst first frame ms |")
         print("|---|---:|---|---:|---:|---:|---:|")

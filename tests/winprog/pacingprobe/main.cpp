@@ -5,18 +5,21 @@
 // between two pictures that vary in every pixel, as the saver does. For
 // each effect one line on stdout:
 //   effect <n> frames <f> real_ms <r> designed_ms <d> ratio <r/d> worst_gap_ms <g> first_ms <s>
-//   paint_ms <p> blit_ms <b> worst_frame_ms <w> name <name>
+//   paint_ms <p> blit_ms <b> worst_frame_ms <w> start_ms <t> last_ms <l> name <name>
 // where the designed duration is frames x frame delay, the real one runs from Start to the
 // completion notification (final paint included), the worst gap is the longest time between two
 // frames reaching the screen, and first_ms the time from Start to the first frame on the screen
 // (taking the pictures, starting the worker, the effect's start-up); paint_ms and blit_ms are the
 // window thread's mean time per frame for applying the frame to the display and for blitting it,
-// worst_frame_ms the most one frame took for both. Then "done". Exit code 0, or
+// worst_frame_ms the most one frame took for both, start_ms the time Start itself took on the
+// window thread and last_ms the time from the last frame on the screen to the completion
+// notification (the final paint and the worker's end). Then "done". Exit code 0, or
 // 2 for bad arguments.
 
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -102,9 +105,14 @@ private:
         }
         const int effect = effects_[next_++];
         shown_ = 1 - shown_;
+        // As the show's composer does, the next frame is drawn in the memory the last transition
+        // gave back, and given to the worker whole.
+        frame_ = pictures_[shown_];
         started_ = clock_.TickCount();
-        const bool running = worker_.Start(hwnd(), display_, pictures_[shown_], effect, frameDelay_, steps_,
-                                           [this, effect] { Finished(effect); });
+        const auto before = std::chrono::steady_clock::now();
+        const bool running = worker_.StartExchanging(hwnd(), display_, frame_, true, effect, frameDelay_, steps_,
+                                                     [this, effect] { Finished(effect); });
+        startMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
         if (!running) {
             Say("effect " + std::to_string(effect) + " did not run");
             ::PostMessageW(hwnd(), kNextMessage, 0, 0);
@@ -115,6 +123,7 @@ private:
         const uint32_t real = clock_.TickCount() - started_;
         const std::vector<uint32_t>& ends = worker_.LastFrameEnds();
         const uint32_t first = ends.empty() ? 0 : ends.front() - started_;
+        const uint32_t last = ends.empty() ? 0 : clock_.TickCount() - ends.back();
         uint32_t worstGap = 0;
         for (size_t k = 1; k < ends.size(); ++k) worstGap = std::max(worstGap, ends[k] - ends[k - 1]);
         const double designed = double(ends.size()) * frameDelay_;
@@ -123,10 +132,10 @@ private:
         char line[300];
         std::snprintf(line, sizeof line,
                       "effect %d frames %zu real_ms %lu designed_ms %.0f ratio %.3f worst_gap_ms %u first_ms %u "
-                      "paint_ms %.2f blit_ms %.2f worst_frame_ms %.2f name %s",
+                      "paint_ms %.2f blit_ms %.2f worst_frame_ms %.2f start_ms %.2f last_ms %u name %s",
                       effect, ends.size(), static_cast<unsigned long>(real), designed,
                       designed > 0 ? double(real) / designed : 0.0, worstGap, first, costs.paintMs / frames,
-                      costs.blitMs / frames, costs.worstFrameMs, std::string(effects::EffectName(effect)).c_str());
+                      costs.blitMs / frames, costs.worstFrameMs, startMs_, last, std::string(effects::EffectName(effect)).c_str());
         Say(line);
         ::PostMessageW(hwnd(), kNextMessage, 0, 0);
     }
@@ -134,10 +143,12 @@ private:
     int w_, h_, frameDelay_, steps_;
     std::vector<int> effects_;
     size_t next_ = 0;
-    gfx::Bitmap32 pictures_[2];
+    gfx::Bitmap32 pictures_[2];  // opaque
+    gfx::Bitmap32 frame_;         // the frame handed to the worker
     int shown_ = 0;
     saver::SystemFrameClock clock_;  // the worker's clock
     uint32_t started_ = 0;
+    double startMs_ = 0;  // Start's own time on this thread
     win::DibSection display_;
     saver::TransitionWorker worker_;  // after the display it paints on
 };
