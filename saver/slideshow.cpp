@@ -118,6 +118,7 @@ Slideshow::PreparedItem Slideshow::PrepareItem(int index, const std::atomic<bool
     try {
         if (slide::KindOfExtension(p.ItemInfos[size_t(index)].Ext) == slide::ItemKind::kVideo) {
             out.videoBackdrop = composer_->ComposeVideoBackdrop();
+            out.videoFile = ExtractClip(index);
         } else {
             out.frame = composer_->Compose(index, &cancel).frame;
             // Opaque as the screen shows it, so that a transition can take the frame as it is.
@@ -128,6 +129,20 @@ Slideshow::PreparedItem Slideshow::PrepareItem(int index, const std::atomic<bool
         common::TraceCaughtException("item " + std::to_string(index));
     }
     return out;
+}
+
+package::TempFile Slideshow::ExtractClip(int index) const {
+    const std::string ext = package::SanitizeExt(package_.ItemInfos[size_t(index)].Ext);
+    const std::filesystem::path folder = package::GetTempFolder();
+    std::filesystem::path path = package::TempFilePath(folder, package::ItemFileName(ext));
+    {
+        // The clip on screen keeps its file until it ends; this one goes beside it.
+        std::lock_guard lock(playingClipMutex_);
+        if (path == playingClip_) path = package::TempFilePath(folder, package::SpareItemFileName(ext));
+    }
+    package::TempFile file(path);
+    package::ExtractPackageData(programPath_, path, package::ItemEntry(package_, size_t(index)));
+    return file;
 }
 
 // The item the counter names goes on screen once the worker has it: at once when it was prepared
@@ -230,7 +245,7 @@ void Slideshow::LoadImage(int index, bool overDesktop, PreparedItem* prepared) {
         StopGif();
         StopVideo();  // a stand-alone Next or Back may leave a clip before its end
         if (slide::KindOfExtension(item->Ext) == slide::ItemKind::kVideo) {
-            PlayVideoItem(index, *item, prepared->videoBackdrop);
+            PlayVideoItem(index, *item, *prepared);
             return;
         }
         std::optional<slide::ItemFrame>& frame = prepared->frame;
@@ -296,13 +311,12 @@ void Slideshow::StartTransition(HWND target, win::DibSection& display, gfx::Bitm
     AnimateGif();  // shown at once (effect 0): no transition will call back
 }
 
-void Slideshow::PlayVideoItem(int index, const package::TSCItemInfo& item, const gfx::Bitmap32& backdrop) {
+void Slideshow::PlayVideoItem(int index, const package::TSCItemInfo& item, PreparedItem& prepared) {
     const package::Package& p = package_;
-    const std::filesystem::path path = package::TempFilePath(
-        package::GetTempFolder(), package::ItemFileName(package::SanitizeExt(item.Ext)));
-    package::ExtractPackageData(programPath_, path, package::ItemEntry(p, size_t(index)));
+    // Extracted by the worker; a file that cannot be played is removed when `clip` goes.
+    package::TempFile clip = std::move(prepared.videoFile);
     // The clip plays in its panel over the background with the logo, shown at once everywhere.
-    ShowVideoBackdrop(backdrop);
+    ShowVideoBackdrop(prepared.videoBackdrop);
 
     if (!video_) {
         video_ = std::make_unique<VideoPlayer>(window_);
@@ -310,19 +324,18 @@ void Slideshow::PlayVideoItem(int index, const package::TSCItemInfo& item, const
     }
     const int count = int(p.ItemInfos.size());
     VideoPlayer::Request request;
-    request.file = path;
+    request.file = clip.path();
     request.sizeMode = slide::SizeModeOf(item, p.Trailer);
     request.mute = p.Trailer.MuteVideo != 0;
     request.repeat = show::AfterVideoEnd(count, run_.mode.StandaloneMode, playing_) == show::VideoEnd::kPlayAgain;
     request.screenWidth = width_;
     request.screenHeight = height_;
-    if (!video_->Play(request, random_)) {
-        // As an undecodable picture: the show goes on at the next tick. The file is not left behind.
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        return;
+    if (clip.empty() || !video_->Play(request, random_)) return;  // as an undecodable picture
+    {
+        std::lock_guard lock(playingClipMutex_);
+        playingClip_ = clip.path();
     }
-    videoFile_ = path;
+    videoFile_ = std::move(clip);
     videoPlaying_ = true;
     currentPicture_ = -1;  // no picture on screen for the wallpaper command
     lastItem_ = index;
@@ -352,10 +365,11 @@ void Slideshow::VideoEnded() {
 void Slideshow::StopVideo() {
     if (video_) video_->Stop();  // closes the device before its file is removed
     videoPlaying_ = false;
-    if (videoFile_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove(videoFile_, ignored);
-    videoFile_.clear();
+    {
+        std::lock_guard lock(playingClipMutex_);
+        playingClip_.clear();
+    }
+    videoFile_.Remove();
 }
 
 void Slideshow::StopMedia() {

@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
 #include "common/package/file_io.h"
+#include "common/package/temp_file.h"
 #include "common/random.h"
 #include "gfx/bitmap32.h"
 #include "gfx/slide/slide_composer.h"
@@ -104,11 +106,14 @@ private:
     struct PreparedItem {
         std::optional<slide::ItemFrame> frame;
         gfx::Bitmap32 videoBackdrop;
+        package::TempFile videoFile;  // the clip, extracted; removed when the item is dropped
     };
     // Where the show waits for a prepared item: the first item of the run, or a tick's.
     enum class Awaiting { kNothing, kFirstItem, kTick };
 
     PreparedItem PrepareItem(int index, const std::atomic<bool>& cancel);
+    // On the worker: the video item's clip in its temporary file, beside the one playing now.
+    package::TempFile ExtractClip(int index) const;
     void AwaitItem(Awaiting stage);
     void ItemPrepared();
     void ContinueWith(PreparedItem item);
@@ -130,7 +135,7 @@ private:
     void ApplyTimer();
     void AnimateGif() { gif_.Animate(); }  // once the GIF item's first frame is on screen
     void StopGif() { gif_.Stop(); }        // every item change stops the animation
-    void PlayVideoItem(int index, const package::TSCItemInfo& item, const gfx::Bitmap32& backdrop);
+    void PlayVideoItem(int index, const package::TSCItemInfo& item, PreparedItem& prepared);
     void ShowVideoBackdrop(const gfx::Bitmap32& frame);
     void VideoEnded();
     void StopVideo();
@@ -177,8 +182,12 @@ private:
     // After the display surfaces: both paint into them until they are stopped.
     TransitionWorker worker_;
     GifPlayer gif_;
+    // The playing clip's extracted file; its name is also kept for the worker under the mutex.
+    // Before the player, which closes the clip before the file is removed.
+    package::TempFile videoFile_;
+    mutable std::mutex playingClipMutex_;
+    std::filesystem::path playingClip_;
     std::unique_ptr<VideoPlayer> video_;  // made at the first video item
-    std::filesystem::path videoFile_;     // the playing clip's extracted file
 };
 
 }  // namespace saver

@@ -5,7 +5,8 @@
 //             paints going to a painter that does nothing. The copy to the screen is left out.
 //   painted   the same frame with every paint applied to a 3840 x 2160 display bitmap, which is
 //             what the Windows worker has done when it blits: the frame's paints from the new and
-//             the old picture carried out together at its end, row by row (PaintRowsTogether),
+//             the old picture carried out together at its end, row by row (PaintRowsTogether;
+//             a frame of one such paint writes only the rows that differ, CopyChangedRows),
 //             and frames that an effect draws straight into the display (mixes, stretches, shape
 //             reveals) drawn there, their rows split over two threads as the worker does; such a
 //             split counts as the caller's time plus whatever the helper's half took longer than
@@ -107,15 +108,14 @@ public:
         if (display_ && inFrame_ && batch_.Keep(source, call)) return;
         ApplyBatch();
         if (display_) {
-            // Large copies are split over the two threads, as the worker does.
+            // Large copies are split over the two threads and write only rows that differ, as the
+            // worker does.
             const gfx::Rect rows = gfx::Intersect(call.DestRect, display_->bounds());
             if (!trans::PaintRowsSplittable(source, call) || rows.empty()) {
                 trans::PaintInto(trans::PixelRows::Of(*display_), source, call);
                 return;
             }
-            RunSplit(rows, [&](const trans::PixelRows& target, int top, int bottom) {
-                trans::PaintRowsInto(target, source, call, top, bottom);
-            });
+            PaintChangedRows(source, call, rows);
         } else {
             benchmark::DoNotOptimize(&source);
             benchmark::DoNotOptimize(&call);
@@ -140,9 +140,16 @@ public:
         splitter_.Run(timed, trans::PixelRows::Of(*display_), changed.width(), changed.top, changed.bottom);
         helperLonger_ += std::max(0.0, helperPart - callerPart);
     }
+    void PaintChangedRows(const gfx::Bitmap32& source, const trans::PaintCall& call, const gfx::Rect& rows) {
+        RunSplit(rows, [&](const trans::PixelRows& target, int top, int bottom) {
+            benchmark::DoNotOptimize(trans::CopyChangedRows(target, source, call, top, bottom));
+        });
+    }
     void ApplyBatch() {
         const gfx::Rect rows = display_ ? gfx::Intersect(batch_.bounds(), display_->bounds()) : gfx::Rect{};
-        if (!rows.empty()) {
+        if (!rows.empty() && batch_.paints().size() == 1) {
+            PaintChangedRows(*batch_.paints().front().source, batch_.paints().front().call, rows);
+        } else if (!rows.empty()) {
             RunSplit(rows, [&](const trans::PixelRows& target, int top, int bottom) {
                 trans::PaintRowsTogether(target, batch_.paints(), top, bottom);
             });

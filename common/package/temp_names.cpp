@@ -18,6 +18,7 @@ std::string SanitizeExt(std::string_view ext) {
 }
 
 std::string ItemFileName(std::string_view ext) { return Named("SSIMG", ext); }
+std::string SpareItemFileName(std::string_view ext) { return Named("SSIMG2", ext); }
 std::string PreviewFileName() { return "SSIMG.BMP"; }
 std::string MaskFileName(uint8_t kind) { return kind == 0 ? "SSMASK.bmp" : kind == 1 ? "SSMASK.png" : "SSMASK.gif"; }
 std::string MelodyFileName(std::string_view ext) { return Named("SSSND", ext); }

@@ -1,6 +1,7 @@
 #pragma once
 // The fixed names of extracted entries in the temporary folder. One file exists per kind and
-// extension; the next entry of the same kind and extension overwrites it.
+// extension; the next entry of the same kind and extension overwrites it. Video items have two,
+// so that the next clip can be extracted ahead while one plays.
 //
 // Extensions come from the package, so they pass through SanitizeExt before they become part of a
 // name: no package can name a file outside the temporary folder.
@@ -18,6 +19,8 @@ namespace package {
 std::string SanitizeExt(std::string_view ext);
 
 std::string ItemFileName(std::string_view ext);        // "SSIMG" + ext
+std::string SpareItemFileName(std::string_view ext);   // "SSIMG2" + ext: the next video item, extracted
+                                                        // while the last one plays from ItemFileName
 std::string PreviewFileName();                          // "SSIMG.BMP"
 std::string MaskFileName(uint8_t kind);                 // "SSMASK.bmp" / ".png" / ".gif" for kind 0 / 1 / other
 std::string MelodyFileName(std::string_view ext);      // "SSSND" + ext

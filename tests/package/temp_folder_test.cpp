@@ -4,6 +4,10 @@
 
 #include <set>
 
+#include "common/package/temp_file.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 using package::ChooseTempFolder;
@@ -48,6 +52,33 @@ TEST(GetTempFolder, IsAnExistingFolderEndingWithASeparator) {
     const path folder = package::GetTempFolder();
     EXPECT_TRUE(folder.filename().empty()) << folder;
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+}
+
+}  // namespace
+
+namespace {
+
+// An extracted file lives as long as its owner: moved on with it, removed when the owner goes or
+// takes another, and a file already gone is no error.
+TEST(TempFile, RemovesItsFileWhenItsOwnerIsDone) {
+    test_support::TempDir dir("tempfile");
+    const auto first = dir.path() / "SSIMG.avi", second = dir.path() / "SSIMG2.avi";
+    test_support::SpillText(first, "clip one");
+    test_support::SpillText(second, "clip two");
+    {
+        package::TempFile kept(first);
+        package::TempFile moved = std::move(kept);
+        EXPECT_TRUE(kept.empty());
+        EXPECT_EQ(moved.path(), first);
+        EXPECT_TRUE(std::filesystem::exists(first));
+        moved = package::TempFile(second);  // the first file goes, the second is owned now
+        EXPECT_FALSE(std::filesystem::exists(first));
+        EXPECT_TRUE(std::filesystem::exists(second));
+    }
+    EXPECT_FALSE(std::filesystem::exists(second));
+    package::TempFile gone(dir.path() / "never-written.avi");
+    gone.Remove();
+    EXPECT_TRUE(gone.empty());
 }
 
 }  // namespace

@@ -49,10 +49,10 @@ class SaverVideoTest(WineTestCase):
                            saver={"mute_video": True},
                            logo={"file": self.logo, "position": "top-left"})
 
-    def extracted_clips(self) -> list[Path]:
-        """The saver's extracted video files anywhere in the users' folders of the prefix."""
+    def extracted_clips(self, name: str = "SSIMG.AVI") -> list[Path]:
+        """The saver's extracted video files of that name anywhere in the users' folders of the prefix."""
         users = self.s.drive_c / "users"
-        return [p for p in users.rglob("*") if p.name.upper() == "SSIMG.AVI"]
+        return [p for p in users.rglob("*") if p.name.upper() == name]
 
     def wait_for_clip(self, what: str) -> float:
         wait_for(lambda: video_fraction(self.s.grab(panel_box())) > 0.5, timeout=20, what=what)
@@ -120,6 +120,26 @@ class SaverVideoTest(WineTestCase):
         self.assertEqual(process.wait(timeout=10), 0, process.stderr)
         self.assertTrue(self.s.window_gone(title=title, timeout=5))
         self.assertEqual(self.extracted_clips(), [])
+
+    def test_next_clip_is_extracted_beside_the_playing_one(self):
+        title = "Two Clips"
+        saver = self.build(title, [{"file": self.clip, "size_mode": "own-size"},
+                                   {"file": self.clip, "size_mode": "own-size"}])
+        process = self.s.start(saver, ["/s"])
+        self.s.inspect(title=title, timeout=30)
+        self.wait_for_clip("the first clip")
+        # While the first clip plays from its file, the second waits extracted under the spare name.
+        wait_for(lambda: len(self.extracted_clips("SSIMG2.AVI")) == 1, timeout=10, what="the next clip extracted")
+        self.assertEqual(len(self.extracted_clips()), 1)
+        # At its end the second one plays from the spare file and the first file goes.
+        wait_for(lambda: not self.extracted_clips(), timeout=CLIP_SECONDS + 8, what="the first clip's file removed")
+        self.assertEqual(len(self.extracted_clips("SSIMG2.AVI")), 1)
+        first = self.s.grab(panel_box())
+        time.sleep(0.4)
+        self.assertNotEqual(first.data, self.s.grab(panel_box()).data, "the second clip stood still")
+        self.s.key("x")
+        self.assertEqual(process.wait(timeout=10), 0, process.stderr)
+        self.assertEqual(self.extracted_clips() + self.extracted_clips("SSIMG2.AVI"), [])
 
 
 if __name__ == "__main__":

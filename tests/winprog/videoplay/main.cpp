@@ -2,6 +2,7 @@
 //
 // A full-screen window (dark grey, as the background around a video) plays the file through the
 // video player for at most `seconds`. Log lines:
+//   <ms> opening                                   the player is asked to play the file
 //   <ms> playing <left> <top> <width> <height>     the panel, screen coordinates
 //   <ms> ended                                     the player reported the end; the program exits 0
 //   <ms> timeout                                   `seconds` passed first; exit code 4
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
 
     common::SeededRandom random(7);
     std::wstring error;
+    log.Line("opening");
     if (!player.Play(request, random, &error)) {
         std::fprintf(stderr, "%ls\n", error.c_str());
         return 3;
