@@ -118,7 +118,7 @@ Slideshow::PreparedItem Slideshow::PrepareItem(int index, const std::atomic<bool
     try {
         if (slide::KindOfExtension(p.ItemInfos[size_t(index)].Ext) == slide::ItemKind::kVideo) {
             out.videoBackdrop = composer_->ComposeVideoBackdrop();
-            out.videoFile = ExtractClip(index);
+            out.videoFile = ExtractClip(index, cancel);
         } else {
             out.frame = composer_->Compose(index, &cancel).frame;
             // Opaque as the screen shows it, so that a transition can take the frame as it is.
@@ -131,7 +131,7 @@ Slideshow::PreparedItem Slideshow::PrepareItem(int index, const std::atomic<bool
     return out;
 }
 
-package::TempFile Slideshow::ExtractClip(int index) const {
+package::TempFile Slideshow::ExtractClip(int index, const std::atomic<bool>& cancel) const {
     const std::string ext = package::SanitizeExt(package_.ItemInfos[size_t(index)].Ext);
     const std::filesystem::path folder = package::GetTempFolder();
     std::filesystem::path path = package::TempFilePath(folder, package::ItemFileName(ext));
@@ -141,7 +141,8 @@ package::TempFile Slideshow::ExtractClip(int index) const {
         if (path == playingClip_) path = package::TempFilePath(folder, package::SpareItemFileName(ext));
     }
     package::TempFile file(path);
-    package::ExtractPackageData(programPath_, path, package::ItemEntry(package_, size_t(index)));
+    // A close or another item asked for stops a long clip between two pieces.
+    package::ExtractPackageData(programPath_, path, package::ItemEntry(package_, size_t(index)), &cancel);
     return file;
 }
 

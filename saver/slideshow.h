@@ -113,7 +113,7 @@ private:
 
     PreparedItem PrepareItem(int index, const std::atomic<bool>& cancel);
     // On the worker: the video item's clip in its temporary file, beside the one playing now.
-    package::TempFile ExtractClip(int index) const;
+    package::TempFile ExtractClip(int index, const std::atomic<bool>& cancel) const;
     void AwaitItem(Awaiting stage);
     void ItemPrepared();
     void ContinueWith(PreparedItem item);

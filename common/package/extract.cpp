@@ -12,6 +12,20 @@ bool StoredBytesPresent(const ByteSource& source, const EntryLocation& e) {
            uint64_t(e.storedSize) <= source.Size() - uint64_t(e.offset);
 }
 
+// Passes the bytes on until the extraction is cancelled, then refuses them, which ends it.
+class CancellableSink final : public ByteSink {
+public:
+    CancellableSink(ByteSink& inner, const std::atomic<bool>* cancel) : inner_(inner), cancel_(cancel) {}
+    bool Write(std::span<const uint8_t> bytes) override {
+        if (cancel_ && cancel_->load()) return false;
+        return inner_.Write(bytes);
+    }
+
+private:
+    ByteSink& inner_;
+    const std::atomic<bool>* cancel_;
+};
+
 }  // namespace
 
 ExtractResult ExtractEntry(const ByteSource& source, const EntryLocation& e, ByteSink& sink) {
@@ -28,13 +42,14 @@ ExtractResult ExtractEntry(const ByteSource& source, const EntryLocation& e, Byt
 }
 
 void ExtractPackageData(const std::filesystem::path& source, const std::filesystem::path& destination,
-                        const EntryLocation& entry) {
+                        const EntryLocation& entry, const std::atomic<bool>* cancel) {
     const std::optional<InputFile> in = InputFile::Open(source);
     if (!in) return;
     if (!entry.compressed) {
         std::optional<OutputFile> out = OutputFile::Create(destination);
         if (!out) return;
-        ExtractEntry(*in, entry, *out);
+        CancellableSink sink(*out, cancel);
+        ExtractEntry(*in, entry, sink);
         out->Close();
         return;
     }
@@ -48,8 +63,9 @@ void ExtractPackageData(const std::filesystem::path& source, const std::filesyst
     {
         std::optional<OutputFile> out = OutputFile::Create(partial);
         if (!out) return;
+        CancellableSink sink(*out, cancel);
         // A stream that ends early is complete too: the file holds what it delivered.
-        complete = InflateRange(*in, uint64_t(entry.offset), uint64_t(entry.storedSize), uint64_t(entry.size), *out)
+        complete = InflateRange(*in, uint64_t(entry.offset), uint64_t(entry.storedSize), uint64_t(entry.size), sink)
                        .complete;
         complete = out->Close() && complete;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Copying one package entry out to a file, inflating it when it is stored compressed.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 
@@ -32,7 +33,9 @@ ExtractResult ExtractEntry(const ByteSource& source, const EntryLocation& entry,
 // destination is created or truncated first.
 void ExtractPackageData(const std::filesystem::path& source, const std::filesystem::path& destination,
                         bool compressed, int64_t offset, int32_t storedSize, int32_t size);
+// `cancel`, when given, stops the extraction between two pieces once it turns true (the item it
+// was for is no longer wanted); the destination is then short, or untouched for a compressed entry.
 void ExtractPackageData(const std::filesystem::path& source, const std::filesystem::path& destination,
-                        const EntryLocation& entry);
+                        const EntryLocation& entry, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace package

@@ -161,6 +161,33 @@ TEST(ExtractPackageData, MissingCompressedDataLeavesThePreviousFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
 }
 
+// An extraction for an item that is no longer wanted stops: a raw entry leaves a short file (its
+// owner removes it), a compressed one leaves the previous file as it was; without the request
+// both come out whole.
+TEST(ExtractPackageData, StopsWhenCancelled) {
+    TempDir dir;
+    const std::vector<uint8_t> text = Text(3 * kRawCopyChunk, 6);
+    std::vector<uint8_t> stream = Deflated(text);
+    Spill(dir.path() / "raw.scr", text);
+    Spill(dir.path() / "deflated.scr", stream);
+    const auto raw = dir.path() / "SSIMG.avi", deflated = dir.path() / "SSIMG2.avi";
+    Spill(deflated, {7, 7, 7});
+    const std::atomic<bool> cancelled{true}, wanted{false};
+    ExtractPackageData(dir.path() / "raw.scr", raw, EntryLocation{0, int32_t(text.size()), int32_t(text.size()), false},
+                       &cancelled);
+    EXPECT_LT(Slurp(raw).size(), text.size());
+    ExtractPackageData(dir.path() / "deflated.scr", deflated,
+                       EntryLocation{0, int32_t(stream.size()), int32_t(text.size()), true}, &cancelled);
+    EXPECT_EQ(Slurp(deflated), (std::vector<uint8_t>{7, 7, 7}));
+
+    ExtractPackageData(dir.path() / "raw.scr", raw, EntryLocation{0, int32_t(text.size()), int32_t(text.size()), false},
+                       &wanted);
+    EXPECT_EQ(Slurp(raw), text);
+    ExtractPackageData(dir.path() / "deflated.scr", deflated,
+                       EntryLocation{0, int32_t(stream.size()), int32_t(text.size()), true}, &wanted);
+    EXPECT_EQ(Slurp(deflated), text);
+}
+
 TEST(ExtractPackageData, DamagedStreamLeavesThePreviousFileAndAShortOneWritesWhatItDelivered) {
     TempDir dir;
     const std::vector<uint8_t> text = Text(200000, 5);
