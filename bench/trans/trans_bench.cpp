@@ -14,16 +14,18 @@
 //             as a fast one.
 //   median    the painted run's median frame: what a frame typically costs, where the slowest
 //             one also catches whatever else the machine did to memory at that moment.
+//   frame     which frame of the painted run is the slowest.
 //   start-up  the work before the first frame: making the effect and preparing its pictures.
 //             The old picture stays on the screen meanwhile, so it delays the start instead of
 //             making a frame late.
 //
 // A ratio below 1 means no frame costs more than copying the full picture once. Every figure is
 // the thread's CPU time (time the work took, not time it spent preempted on a shared machine).
-// Each effect plays three times; every frame counts with its best time of the three and the
-// slowest of those is the figure, so a frame that something else slowed down once does not make
-// it. The memcpy is the median of many, taken before and after the effects. A whole table takes
-// about 5 minutes on two cores; `--benchmark_filter='effect/11[5-6]/'` times some effects only.
+// Each effect plays three times, in three passes over all effects, so its runs lie minutes apart;
+// every frame counts with its best time of the three and the slowest of those is the figure, so a
+// frame that something else slowed down once does not make it. The memcpy is the median of many,
+// taken before and after the effects and beside every run. A whole table takes about 5 minutes on
+// two cores; `--benchmark_filter='effect/11[5-6]/'` times some effects only.
 
 #include <benchmark/benchmark.h>
 
@@ -226,106 +228,107 @@ double Slowest(const std::vector<double>& frames) {
     return frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
 }
 
-// The slowest of the frames' best times over kRuns runs, the painted run's median frame, and the
-// best start-up.
-void TimeEffect(benchmark::State& state, int effect) {
-    for (auto _ : state) {
-        std::vector<double> compute, painted;
-        double startup = 1e9;
-        for (int run = 0; run < kRuns; ++run) {
-            const Figures plain = RunOnce(effect, false);
-            KeepBest(compute, plain.frames);
-            startup = std::min(startup, plain.startup);
-            KeepBest(painted, RunOnce(effect, true).frames);
-        }
-        state.SetIterationTime(Slowest(compute));
-        state.counters["painted"] = Slowest(painted);
-        state.counters["typical"] = painted.empty() ? 0.0 : Median(painted);
-        state.counters["startup"] = startup;
-    }
-}
+// What the runs of one effect gave so far: every frame's best time, and the best start-up.
+struct EffectFigures {
+    std::vector<double> compute, painted;
+    double startup = 1e9;
+};
 
-// Thread CPU times of single memcpys of one frame.
-std::vector<double> FrameCopies(int count) {
+// Thread CPU time of one memcpy of a frame.
+double FrameCopy() {
     const auto& from = Shared().pictures.NewPicture;
     auto& to = Shared().pictures.Scratch;
-    std::vector<double> times;
-    for (int k = 0; k < count; ++k) {
-        const double start = ThreadSeconds();
-        std::memcpy(to.data(), from.data(), from.byteSize());
-        benchmark::ClobberMemory();
-        times.push_back(ThreadSeconds() - start);
+    const double start = ThreadSeconds();
+    std::memcpy(to.data(), from.data(), from.byteSize());
+    benchmark::ClobberMemory();
+    return ThreadSeconds() - start;
+}
+
+// The figures of every effect over the passes, and memcpys of one frame taken along with them.
+struct Results {
+    std::map<int, EffectFigures> effects;
+    std::vector<double> copies;
+};
+
+// One run of an effect (compute, then painted), kept with its earlier runs. The passes go over
+// all effects in turn, so an effect's runs lie minutes apart: a stretch of seconds in which the
+// machine's memory is slow (this VM has them) costs one run of a frame, not all of its runs. A
+// memcpy is timed next to every run for the same reason.
+void TimeEffect(benchmark::State& state, int effect, Results* results) {
+    for (auto _ : state) {
+        EffectFigures& figures = results->effects[effect];
+        const Figures plain = RunOnce(effect, false);
+        KeepBest(figures.compute, plain.frames);
+        figures.startup = std::min(figures.startup, plain.startup);
+        KeepBest(figures.painted, RunOnce(effect, true).frames);
+        results->copies.push_back(FrameCopy());
+        state.SetIterationTime(Slowest(plain.frames));
     }
-    return times;
 }
 
 struct Row {
     int effect;
     double compute, painted, typical, startup;
+    size_t slowestAt;  // the painted run's slowest frame, counted from 1
 };
 
-// Keeps every run's figures and prints the table at the end.
-class TableReporter final : public benchmark::BenchmarkReporter {
+// Shows progress; the table comes from the results at the end.
+class ProgressReporter final : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context&) override { return true; }
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.error_occurred || run.iterations == 0) continue;
-            const std::string name = run.run_name.function_name;
-            const double seconds = run.real_accumulated_time / double(run.iterations);
-            const auto counter = [&](const char* key) {
-                const auto it = run.counters.find(key);
-                return it == run.counters.end() ? 0.0 : double(it->second);
-            };
-            rows_.push_back({std::stoi(name.substr(name.find('/') + 1)), seconds, counter("painted"), counter("typical"),
-                             counter("startup")});
-            std::fprintf(stderr, ".");
-        }
-    }
-    // The memcpy is timed before and after the effects, so a change in the machine's load during
-    // the run shows in the anchor too.
-    void SetCopies(std::vector<double> before, std::vector<double> after) {
-        copyBefore_ = Median(before);
-        copyAfter_ = Median(after);
-        before.insert(before.end(), after.begin(), after.end());
-        copy_ = Median(before);
-    }
+    void ReportRuns(const std::vector<Run>&) override { std::fprintf(stderr, "."); }
     void Finalize() override { std::fprintf(stderr, "\n"); }
-    void Print() {
-        std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.painted > b.painted; });
-        std::printf("%d x %d, speed %d (%d steps), pixel path %s\n", kWidth, kHeight, kSpeed,
-                    trans::StepCountFor(kWidth, kSpeed), gfx::PixelPathName(gfx::ActivePixelPath()));
-        std::printf("memcpy of one frame: %.3f ms (thread CPU time; median of 31 before the effects %.3f ms, of 31 after %.3f ms)\n",
-                    copy_ * 1e3, copyBefore_ * 1e3, copyAfter_ * 1e3);
-        std::printf("%-6s %-36s %10s %9s %10s %9s %9s %10s\n", "effect", "name", "compute ms", "x memcpy", "painted ms",
-                    "x memcpy", "median x", "start-up x");
-        const auto ratio = [&](double t) { return copy_ > 0 ? t / copy_ : 0.0; };
-        for (const Row& r : rows_) {
-            std::printf("%-6d %-36s %10.3f %9.4f %10.3f %9.4f %9.4f %10.4f\n", r.effect,
-                        std::string(effects::EffectName(r.effect)).c_str(), r.compute * 1e3, ratio(r.compute),
-                        r.painted * 1e3, ratio(r.painted), ratio(r.typical), ratio(r.startup));
-        }
-    }
-
-private:
-    double copy_ = 0, copyBefore_ = 0, copyAfter_ = 0;
-    std::vector<Row> rows_;
 };
+
+// The table: per effect the slowest of its frames' best times, the painted run's median frame
+// and the best start-up, as ratios to the median memcpy.
+void PrintTable(const Results& results, const std::vector<double>& before, const std::vector<double>& after) {
+    std::vector<double> all = results.copies;
+    all.insert(all.end(), before.begin(), before.end());
+    all.insert(all.end(), after.begin(), after.end());
+    const double copy = Median(all);
+    std::vector<Row> rows;
+    for (const auto& [effect, f] : results.effects) {
+        const size_t at = size_t(std::max_element(f.painted.begin(), f.painted.end()) - f.painted.begin()) + 1;
+        rows.push_back({effect, Slowest(f.compute), Slowest(f.painted), f.painted.empty() ? 0.0 : Median(f.painted),
+                        f.startup, at});
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.painted > b.painted; });
+    std::printf("%d x %d, speed %d (%d steps), pixel path %s, %d passes over the effects\n", kWidth, kHeight, kSpeed,
+                trans::StepCountFor(kWidth, kSpeed), gfx::PixelPathName(gfx::ActivePixelPath()), kRuns);
+    std::printf("memcpy of one frame: %.3f ms (thread CPU time; median of %zu: 31 before the effects, median %.3f ms, "
+                "one beside every run, 31 after, median %.3f ms)\n",
+                copy * 1e3, all.size(), Median(before) * 1e3, Median(after) * 1e3);
+    std::printf("%-6s %-36s %10s %9s %10s %9s %9s %10s %8s\n", "effect", "name", "compute ms", "x memcpy",
+                "painted ms", "x memcpy", "median x", "start-up x", "frame");
+    const auto ratio = [&](double t) { return copy > 0 ? t / copy : 0.0; };
+    for (const Row& r : rows) {
+        std::printf("%-6d %-36s %10.3f %9.4f %10.3f %9.4f %9.4f %10.4f %8zu\n", r.effect,
+                    std::string(effects::EffectName(r.effect)).c_str(), r.compute * 1e3, ratio(r.compute),
+                    r.painted * 1e3, ratio(r.painted), ratio(r.typical), ratio(r.startup), r.slowestAt);
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Shared();  // allocate and fill the pictures before anything is timed
-    for (int effect = 1; effect <= trans::kEffectCount; ++effect) {
-        benchmark::RegisterBenchmark(("effect/" + std::to_string(effect)).c_str(), TimeEffect, effect)
-            ->UseManualTime()
-            ->Iterations(1);
+    Results results;
+    for (int pass = 1; pass <= kRuns; ++pass) {
+        for (int effect = 1; effect <= trans::kEffectCount; ++effect) {
+            benchmark::RegisterBenchmark(("effect/" + std::to_string(effect) + "/pass" + std::to_string(pass)).c_str(),
+                                         TimeEffect, effect, &results)
+                ->UseManualTime()
+                ->Iterations(1);
+        }
     }
     benchmark::Initialize(&argc, argv);
-    TableReporter reporter;
-    auto before = FrameCopies(31);
+    std::vector<double> before, after;
+    for (int k = 0; k < 31; ++k) before.push_back(FrameCopy());
+    ProgressReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.SetCopies(std::move(before), FrameCopies(31));
-    reporter.Print();
+    for (int k = 0; k < 31; ++k) after.push_back(FrameCopy());
+    PrintTable(results, before, after);
     benchmark::Shutdown();
+    return 0;
 }
