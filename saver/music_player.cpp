@@ -68,28 +68,41 @@ MusicPlayer::~MusicPlayer() { Stop(); }
 
 void MusicPlayer::StartMusic() {
     if (mute_ || stopped_) return;
-    try {
-        if (const std::optional<int> first = order_.Start()) LoadMelody(*first);
-    } catch (...) {
-        common::TraceCaughtException("starting the music");
-    }
+    media_.Post([this] {
+        if (stopped_) return;
+        try {
+            if (const std::optional<int> first = order_.Start()) LoadMelody(*first);
+        } catch (...) {
+            common::TraceCaughtException("starting the music");
+        }
+    });
 }
 
 bool MusicPlayer::SndPlayNotify(WPARAM result, LPARAM deviceId) {
     // Some devices report 0 instead of their id; only the music device asks for notifications here.
-    if (!music_.IsOpen() || (deviceId != 0 && UINT(deviceId) != music_.DeviceId())) return false;
+    const UINT playing = musicDevice_;
+    if (playing == 0 || (deviceId != 0 && UINT(deviceId) != playing)) return false;
     if (result != MCI_NOTIFY_SUCCESSFUL || stopped_) return true;
-    try {
-        music_.Close();
-        if (!ownPlaylist_) {
-            DeleteTempFile(melodyFile_);
-            melodyFile_.clear();
+    media_.Post([this, playing] {
+        // The device that ended is still the music's: nothing else opens one meanwhile.
+        if (stopped_ || !music_.IsOpen() || music_.DeviceId() != playing) return;
+        try {
+            CloseMusic();
+            if (!ownPlaylist_) {
+                DeleteTempFile(melodyFile_);
+                melodyFile_.clear();
+            }
+            if (const std::optional<int> next = order_.Advance()) LoadMelody(*next);
+        } catch (...) {
+            common::TraceCaughtException("the next melody");
         }
-        if (const std::optional<int> next = order_.Advance()) LoadMelody(*next);
-    } catch (...) {
-        common::TraceCaughtException("the next melody");
-    }
+    });
     return true;
+}
+
+void MusicPlayer::CloseMusic() {
+    musicDevice_ = 0;
+    music_.Close();
 }
 
 void MusicPlayer::LoadMelody(int index) {
@@ -106,7 +119,7 @@ void MusicPlayer::LoadMelody(int index) {
     }
     if (size_t(index) >= melodies_.size()) return;
     const size_t record = melodies_[size_t(index)];
-    music_.Close();
+    CloseMusic();
     melodyFile_ = package::TempFilePath(package::GetTempFolder(),
                                         package::MelodyFileName(run_.package.MelodyInfos[record].Ext));
     package::ExtractPackageData(programPath_, melodyFile_, package::MelodyEntry(run_.package, record));
@@ -114,12 +127,14 @@ void MusicPlayer::LoadMelody(int index) {
 }
 
 void MusicPlayer::PlayMelodyFile(const std::filesystem::path& file) {
-    music_.Close();
+    CloseMusic();
     std::wstring error;
     if (!music_.Open(file, nullptr, &error)) {
         common::DebugOutput("melody " + Narrow(file.wstring()) + " does not open: " + Narrow(error));
         return;
     }
+    // Known before the play starts, so that its notification is recognised.
+    musicDevice_ = music_.DeviceId();
     if (const MCIERROR r = music_.Send(L"play", L"notify", window_)) {
         common::DebugOutput("melody " + Narrow(file.wstring()) + " does not play: " + Narrow(MciErrorText(r)));
     }
@@ -127,6 +142,12 @@ void MusicPlayer::PlayMelodyFile(const std::filesystem::path& file) {
 
 void MusicPlayer::LoadEnterSound(int index) {
     if (mute_ || stopped_) return;
+    media_.Post([this, index] {
+        if (!stopped_) PlayEnterSound(index);
+    });
+}
+
+void MusicPlayer::PlayEnterSound(int index) {
     const std::vector<package::TSCSoundInfo>& sounds = run_.package.SoundInfos;
     if (index < 0 || size_t(index) >= sounds.size()) return;
     try {
@@ -149,14 +170,19 @@ void MusicPlayer::LoadEnterSound(int index) {
 
 void MusicPlayer::Stop() {
     stopped_ = true;
-    music_.Close();
-    if (!ownPlaylist_) DeleteTempFile(melodyFile_);
-    enterSound_.Close();
-    DeleteTempFile(enterFile_);
+    // Waited for: the files go with the devices, before the show's end goes on.
+    media_.Run([this] {
+        CloseMusic();
+        if (!ownPlaylist_) DeleteTempFile(melodyFile_);
+        enterSound_.Close();
+        DeleteTempFile(enterFile_);
+    });
 }
 
 void MusicPlayer::DeleteCurrentMelodyFile() {
-    if (!ownPlaylist_) DeleteTempFile(melodyFile_);
+    media_.Run([this] {
+        if (!ownPlaylist_) DeleteTempFile(melodyFile_);
+    });
 }
 
 }  // namespace saver

@@ -3,10 +3,13 @@
 // at once. The playlist (the package's melodies or the user's own files) is prepared while the run
 // is read; the music starts with the show and moves on at each successful completion, which the
 // main window receives (MM_MCINOTIFY) and hands over. Every playback error is swallowed with a
-// trace: the music simply stops there.
+// trace: the music simply stops there. The sounds are extracted and their devices opened, started
+// and closed on a media thread, in the order they are asked for; only the end of the show waits
+// for it.
 
 #include <windows.h>
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +18,7 @@
 #include "common/playlist/playlist_order.h"
 #include "common/random.h"
 #include "saver/mci_device.h"
+#include "saver/media_thread.h"
 #include "saver/run_config.h"
 
 namespace saver {
@@ -49,8 +53,11 @@ public:
     int Count() const { return order_.Count(); }
 
 private:
+    // On the media thread.
     void LoadMelody(int index);
     void PlayMelodyFile(const std::filesystem::path& file);
+    void PlayEnterSound(int index);
+    void CloseMusic();
 
     HWND window_;
     const RunConfig& run_;
@@ -60,12 +67,15 @@ private:
     std::vector<size_t> melodies_;       // the built-in playlist: indices of melody records
     std::vector<std::string> ownFiles_;  // the user's own playlist
     common::SeededRandom random_;
-    playlist::PlaylistOrder order_;
-    bool stopped_ = false;
+    playlist::PlaylistOrder order_;     // the media thread's once the show starts
+    std::atomic<bool> stopped_ = false;
+    std::atomic<UINT> musicDevice_ = 0;  // the open music device, for its notifications; 0: none
+    // The media thread's:
     MciDevice music_;                   // SndPlay
     MciDevice enterSound_;              // EnterSndPlay
     std::filesystem::path melodyFile_;  // the extracted built-in melody playing or last played
     std::filesystem::path enterFile_;   // the extracted enter sound playing or last played
+    MediaThread media_;                 // last: ends, its jobs done, before what they use goes
 };
 
 }  // namespace saver
