@@ -4,16 +4,9 @@
 #include <utility>
 
 #include "common/debug_output.h"
+#include "win/message_wait.h"
 
 namespace saver {
-
-namespace {
-
-// The end of the thread wakes this thread's waits at least this often, in case a wake-up for a
-// sent message was missed.
-constexpr DWORD kWaitSliceMs = 50;
-
-}  // namespace
 
 MediaThread::MediaThread()
     : wake_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)), ended_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
@@ -31,7 +24,7 @@ MediaThread::~MediaThread() {
     }
     ::SetEvent(wake_.get());
     // The thread's last jobs close devices, which may send to this thread's windows.
-    WaitServing(ended_.get());
+    win::WaitServingSentMessages(ended_.get());
     thread_.join();
 }
 
@@ -59,16 +52,7 @@ void MediaThread::Run(std::function<void()> job) {
         }
         ::SetEvent(event);
     });
-    WaitServing(event);
-}
-
-void MediaThread::WaitServing(HANDLE event) {
-    for (;;) {
-        const DWORD woken = ::MsgWaitForMultipleObjectsEx(1, &event, kWaitSliceMs, QS_SENDMESSAGE, 0);
-        if (woken == WAIT_OBJECT_0) return;
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
+    win::WaitServingSentMessages(event);
 }
 
 void MediaThread::Main() {

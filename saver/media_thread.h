@@ -32,8 +32,6 @@ public:
 
 private:
     void Main();
-    // Waits for `event`, carrying out messages other threads send to this one.
-    static void WaitServing(HANDLE event);
 
     std::mutex mutex_;
     std::deque<std::function<void()>> jobs_;

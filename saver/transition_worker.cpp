@@ -17,6 +17,7 @@
 #include "trans/row_splitter.h"
 #include "trans/runner.h"
 #include "win/handles.h"
+#include "win/message_wait.h"
 #include "win/window.h"
 
 namespace saver {
@@ -29,8 +30,6 @@ constexpr UINT kEndedMessage = WM_APP + 2;  // wParam: the run's serial
 constexpr UINT kDrawMessage = WM_APP + 3;   // wParam: the run's serial; lParam: DrawRequest*; result: drawn
 constexpr UINT kFrameMessage = WM_APP + 4;  // wParam: the run's serial; lParam: PaintBatch*: the frame ends
 constexpr UINT kBatchMessage = WM_APP + 5;  // wParam: the run's serial; lParam: PaintBatch*
-// The close path wakes up at least this often, in case a wake-up for a paint call was missed.
-constexpr DWORD kWaitSliceMs = 50;
 
 // inFrame: the paint belongs to a frame, whose end blits everything the frame changed at once;
 // otherwise (the final paint) it is shown straight away.
@@ -472,13 +471,7 @@ void TransitionWorker::Ended(uint64_t serial) {
 
 void TransitionWorker::Wait() {
     // The worker may be blocked in a paint call to this thread: carry those out while waiting.
-    HANDLE ended = run_->ended.get();
-    for (;;) {
-        const DWORD woken = ::MsgWaitForMultipleObjectsEx(1, &ended, kWaitSliceMs, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
-        if (woken == WAIT_OBJECT_0) return;
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
+    win::WaitServingSentMessages(run_->ended.get());
 }
 
 void TransitionWorker::Reap(bool notify) {
