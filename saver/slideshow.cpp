@@ -47,6 +47,8 @@ Slideshow::Slideshow(HWND window, const RunConfig& run, std::filesystem::path pr
 
 Slideshow::~Slideshow() {
     if (timerArmed_) ::KillTimer(window_, kSlideTimer);
+    // Its jobs read members declared after it (the playing clip's name); Free has usually done this.
+    if (preparer_) preparer_->Stop();
 }
 
 COLORREF Slideshow::PrepareDataTables() {
@@ -137,8 +139,8 @@ package::TempFile Slideshow::ExtractClip(int index, const std::atomic<bool>& can
     std::filesystem::path path = package::TempFilePath(folder, package::ItemFileName(ext));
     {
         // The clip on screen keeps its file until it ends; this one goes beside it.
-        std::lock_guard lock(playingClipMutex_);
-        if (path == playingClip_) path = package::TempFilePath(folder, package::SpareItemFileName(ext));
+        std::lock_guard lock(videoFileMutex_);
+        if (path == videoFile_.path()) path = package::TempFilePath(folder, package::SpareItemFileName(ext));
     }
     package::TempFile file(path);
     // A close or another item asked for stops a long clip between two pieces.
@@ -333,10 +335,9 @@ void Slideshow::PlayVideoItem(int index, const package::TSCItemInfo& item, Prepa
     request.screenHeight = height_;
     if (clip.empty() || !video_->Play(request, random_)) return;  // as an undecodable picture
     {
-        std::lock_guard lock(playingClipMutex_);
-        playingClip_ = clip.path();
+        std::lock_guard lock(videoFileMutex_);
+        videoFile_ = std::move(clip);
     }
-    videoFile_ = std::move(clip);
     videoPlaying_ = true;
     currentPicture_ = -1;  // no picture on screen for the wallpaper command
     lastItem_ = index;
@@ -366,10 +367,7 @@ void Slideshow::VideoEnded() {
 void Slideshow::StopVideo() {
     if (video_) video_->Stop();  // closes the device before its file is removed
     videoPlaying_ = false;
-    {
-        std::lock_guard lock(playingClipMutex_);
-        playingClip_.clear();
-    }
+    std::lock_guard lock(videoFileMutex_);
     videoFile_.Remove();
 }
 

@@ -182,11 +182,11 @@ private:
     // After the display surfaces: both paint into them until they are stopped.
     TransitionWorker worker_;
     GifPlayer gif_;
-    // The playing clip's extracted file; its name is also kept for the worker under the mutex.
-    // Before the player, which closes the clip before the file is removed.
+    // The playing clip's extracted file, changed under the mutex: the worker reads its name to
+    // extract the next clip beside it. Before the player, which closes the clip before the file
+    // is removed.
     package::TempFile videoFile_;
-    mutable std::mutex playingClipMutex_;
-    std::filesystem::path playingClip_;
+    mutable std::mutex videoFileMutex_;
     std::unique_ptr<VideoPlayer> video_;  // made at the first video item
 };
 
