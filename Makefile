@@ -79,11 +79,13 @@ SOAK_MINUTES ?= 60
 soak: win64
 	cd $(WIN64) && SAVER_SOAK_MINUTES=$(SOAK_MINUTES) nice -n 10 ctest -R '^wine_saver_soak$$' --output-on-failure -V
 
-# Key-to-close latency under Wine, keys sent across item changes of a 24-megapixel show and of a
-# small-picture show; prints a table (tests/wine/probe_latency.py). Run it on a quiet machine.
+# Key-to-close latency under Wine, keys sent across item changes of a 24-megapixel show, of a
+# small-picture show and of a show with video clips; prints a table (tests/wine/probe_latency.py).
+# PROBE_SHOWS=video (a word of the label) runs only the matching shows. Run it on a quiet machine.
 PROBE_KEYS ?= 24
+PROBE_SHOWS ?=
 probe-latency: win64
-	cd $(WIN64) && SAVER_PROBE_LATENCY=1 SAVER_PROBE_KEYS=$(PROBE_KEYS) ctest -R '^wine_probe_latency$$' --output-on-failure -V
+	cd $(WIN64) && SAVER_PROBE_LATENCY=1 SAVER_PROBE_KEYS=$(PROBE_KEYS) SAVER_PROBE_SHOWS='$(PROBE_SHOWS)' ctest -R '^wine_probe_latency$$' --output-on-failure -V
 
 test-native: native
 	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)

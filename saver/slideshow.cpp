@@ -15,6 +15,7 @@
 #include "saver/monitor_window.h"
 #include "show/timer_rules.h"
 #include "trans/step_count.h"
+#include "win/strings.h"
 #include "win/window.h"
 
 namespace saver {
@@ -136,12 +137,12 @@ Slideshow::PreparedItem Slideshow::PrepareItem(int index, const std::atomic<bool
 package::TempFile Slideshow::ExtractClip(int index, const std::atomic<bool>& cancel) const {
     const std::string ext = package::SanitizeExt(package_.ItemInfos[size_t(index)].Ext);
     const std::filesystem::path folder = package::GetTempFolder();
-    std::filesystem::path path = package::TempFilePath(folder, package::ItemFileName(ext));
-    {
-        // The clip on screen keeps its file until it ends; this one goes beside it.
-        std::lock_guard lock(videoFileMutex_);
-        if (path == videoFile_.path()) path = package::TempFilePath(folder, package::SpareItemFileName(ext));
-    }
+    // A clip on screen keeps its file until its device has closed; this one goes beside it.
+    const std::filesystem::path path =
+        clipsInUse_.FirstFree({package::TempFilePath(folder, package::ItemFileName(ext)),
+                               package::TempFilePath(folder, package::SpareItemFileName(ext))},
+                              cancel);
+    if (path.empty()) return {};  // no longer wanted
     package::TempFile file(path);
     // A close or another item asked for stops a long clip between two pieces.
     package::ExtractPackageData(programPath_, path, package::ItemEntry(package_, size_t(index)), &cancel);
@@ -320,28 +321,41 @@ void Slideshow::PlayVideoItem(int index, const package::TSCItemInfo& item, Prepa
     package::TempFile clip = std::move(prepared.videoFile);
     // The clip plays in its panel over the background with the logo, shown at once everywhere.
     ShowVideoBackdrop(prepared.videoBackdrop);
+    if (clip.empty()) return;  // as an undecodable picture
 
     if (!video_) {
-        video_ = std::make_unique<VideoPlayer>(window_);
+        video_ = std::make_unique<VideoPlayer>(window_, clipsInUse_);
         video_->SetOnEnded([this] { VideoEnded(); });
+        video_->SetOnFailed([this](const std::wstring& error) { VideoFailed(error); });
     }
     const int count = int(p.ItemInfos.size());
     VideoPlayer::Request request;
-    request.file = clip.path();
+    request.file = std::move(clip);
     request.sizeMode = slide::SizeModeOf(item, p.Trailer);
     request.mute = p.Trailer.MuteVideo != 0;
     request.repeat = show::AfterVideoEnd(count, run_.mode.StandaloneMode, playing_) == show::VideoEnd::kPlayAgain;
     request.screenWidth = width_;
     request.screenHeight = height_;
-    if (clip.empty() || !video_->Play(request, random_)) return;  // as an undecodable picture
-    {
-        std::lock_guard lock(videoFileMutex_);
-        videoFile_ = std::move(clip);
-    }
+    video_->Play(std::move(request), random_);
+    // Until the player says otherwise the clip plays: its end moves the show on, not the timer.
+    beforeVideo_ = {lastItem_, currentPicture_};
     videoPlaying_ = true;
     currentPicture_ = -1;  // no picture on screen for the wallpaper command
     lastItem_ = index;
     showDirect_ = false;
+}
+
+void Slideshow::VideoFailed(const std::wstring& error) {
+    common::DebugOutput("video item not played: " + win::WideToAnsi(error));
+    // As an undecodable picture: the show goes on from the item before it, on the timer.
+    videoPlaying_ = false;
+    lastItem_ = beforeVideo_.lastItem;
+    currentPicture_ = beforeVideo_.currentPicture;
+    if (closing_) return;
+    show::TimerInputs in;
+    FillTimerInputs(in);
+    const show::TimerDecision d = show::NextTimer(in);
+    ArmTimer(d.intervalMs, d.enable);
 }
 
 void Slideshow::ShowVideoBackdrop(const gfx::Bitmap32& frame) {
@@ -355,8 +369,7 @@ void Slideshow::ShowVideoBackdrop(const gfx::Bitmap32& frame) {
 }
 
 void Slideshow::VideoEnded() {
-    // The player has closed the device, so the file can go.
-    StopVideo();
+    videoPlaying_ = false;
     switch (show::AfterVideoEnd(int(package_.ItemInfos.size()), run_.mode.StandaloneMode, playing_)) {
         case show::VideoEnd::kNextItemNow: ArmTimer(1, true); break;
         case show::VideoEnd::kWaitForPlay: ArmTimer(1, false); break;
@@ -365,10 +378,8 @@ void Slideshow::VideoEnded() {
 }
 
 void Slideshow::StopVideo() {
-    if (video_) video_->Stop();  // closes the device before its file is removed
+    if (video_) video_->Stop();  // its file goes once the device has closed
     videoPlaying_ = false;
-    std::lock_guard lock(videoFileMutex_);
-    videoFile_.Remove();
 }
 
 void Slideshow::StopMedia() {

@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "common/package/file_io.h"
+#include "common/package/files_in_use.h"
 #include "common/package/temp_file.h"
 #include "common/random.h"
 #include "gfx/bitmap32.h"
@@ -138,6 +138,7 @@ private:
     void PlayVideoItem(int index, const package::TSCItemInfo& item, PreparedItem& prepared);
     void ShowVideoBackdrop(const gfx::Bitmap32& frame);
     void VideoEnded();
+    void VideoFailed(const std::wstring& error);
     void StopVideo();
 
     HWND window_;
@@ -182,11 +183,14 @@ private:
     // After the display surfaces: both paint into them until they are stopped.
     TransitionWorker worker_;
     GifPlayer gif_;
-    // The playing clip's extracted file, changed under the mutex: the worker reads its name to
-    // extract the next clip beside it. Before the player, which closes the clip before the file
-    // is removed.
-    package::TempFile videoFile_;
-    mutable std::mutex videoFileMutex_;
+    // What a video item that fails to play gives back.
+    struct BeforeVideo {
+        int lastItem = -1;
+        int currentPicture = 0;
+    } beforeVideo_;
+    // The clips whose devices are open or closing: the worker extracts the next clip beside them.
+    // Before the player, which releases them as its devices close.
+    package::FilesInUse clipsInUse_;
     std::unique_ptr<VideoPlayer> video_;  // made at the first video item
 };
 

@@ -2,13 +2,17 @@
 
 #include <mmsystem.h>
 
+#include <memory>
 #include <sstream>
 #include <utility>
+
+#include "common/debug_output.h"
 
 namespace saver {
 namespace {
 
 constexpr wchar_t kPanelClass[] = L"SaverVideoPanel";
+constexpr UINT kRepliesWaiting = WM_APP + 1;
 
 // "where ... source" answers "x y width height".
 gfx::Rect ParseWhere(const std::wstring& reply) {
@@ -42,55 +46,42 @@ private:
 
 }  // namespace
 
-VideoPlayer::VideoPlayer(HWND owner) : owner_(owner) {
+VideoPlayer::VideoPlayer(HWND owner, package::FilesInUse& filesInUse) : owner_(owner), filesInUse_(filesInUse) {
     RegisterClassOnce(kPanelClass, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)), nullptr, 0);
     // Disabled: clicks and keys over the video reach the main window, which ends the show on them.
     Create(0, kPanelClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DISABLED, 0, 0, 0, 0, owner);
 }
 
-VideoPlayer::~VideoPlayer() { device_.Close(); }
+VideoPlayer::~VideoPlayer() { Stop(); }
 
-bool VideoPlayer::Play(const Request& request, common::RandomSource& random, std::wstring* error) {
+void VideoPlayer::Play(Request request, common::RandomSource& random) {
     Stop();
     if (!hwnd()) {
-        if (error) *error = L"no video panel";
-        return false;
+        common::DebugOutput("video: no panel to play in");
+        if (onFailed_) onFailed_(L"no video panel");
+        return;
     }
-    if (!device_.Open(request.file, hwnd(), error)) return false;
-    const auto fail = [&](MCIERROR code) {
-        if (error) *error = MciErrorText(code);
-        Stop();
-        return false;
-    };
-
-    std::wstring where;
-    if (const MCIERROR r = device_.Send(L"where", L"source", nullptr, &where)) return fail(r);
-    place_ = show::PlaceVideoPanel(request.sizeMode, ParseWhere(where), request.screenWidth, request.screenHeight, random);
-    POINT origin{place_.left, place_.top};
-    ::ScreenToClient(owner_, &origin);
-    ::SetWindowPos(hwnd(), HWND_TOP, origin.x, origin.y, place_.width, place_.height, SWP_NOACTIVATE);
-
-    // The picture fills the panel: the device's window covers it and scales the frames to it.
-    const std::wstring size = L"at 0 0 " + std::to_wstring(place_.width) + L" " + std::to_wstring(place_.height);
-    if (const MCIERROR r = device_.Send(L"put", L"window " + size)) return fail(r);
-    device_.Send(L"put", L"destination " + size);  // devices that scale to their window refuse it
-    for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        ::EnableWindow(child, FALSE);
-    }
-
-    // Some devices know only the plain switch, not the volume item.
-    if (request.mute && device_.Send(L"setaudio", L"volume to 0") != 0) device_.Send(L"setaudio", L"off");
-
-    if (const MCIERROR r = device_.Send(L"window", L"state show")) return fail(r);
-    if (const MCIERROR r = device_.Send(L"play", L"notify", hwnd())) return fail(r);
-    ::ShowWindow(hwnd(), SW_SHOWNA);
+    state_ = State::kOpening;
+    const uint64_t play = ++play_;
+    wanted_ = play;
+    random_ = &random;
     repeat_ = request.repeat;
-    return true;
+    filesInUse_.Add(request.file.path());
+    media_.Post([this, play, file = std::make_shared<package::TempFile>(std::move(request.file))]() mutable {
+        OpenClip(play, std::move(*file));
+    });
+    pending_ = std::move(request);
 }
 
-void VideoPlayer::Stop() {
-    device_.Close();
+void VideoPlayer::Stop() { Close(false); }
+
+void VideoPlayer::Close(bool ended) {
     if (hwnd()) ::ShowWindow(hwnd(), SW_HIDE);
+    if (state_ == State::kIdle) return;
+    state_ = State::kIdle;
+    wanted_ = ++play_;
+    deviceId_ = 0;
+    media_.Post([this, ended] { CloseClip(ended); });
 }
 
 LRESULT VideoPlayer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -98,28 +89,146 @@ LRESULT VideoPlayer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         Notified(wp, lp);
         return 0;
     }
+    if (msg == kRepliesWaiting) {
+        TakeReplies();
+        return 0;
+    }
     return Window::HandleMessage(msg, wp, lp);
+}
+
+void VideoPlayer::TakeReplies() {
+    std::deque<Reply> replies;
+    {
+        std::lock_guard lock(repliesMutex_);
+        replies.swap(replies_);
+    }
+    for (const Reply& reply : replies) {
+        if (reply.play != play_ || state_ == State::kIdle) continue;  // stopped since it was asked
+        switch (reply.kind) {
+            case Reply::Kind::kOpened: Opened(reply); break;
+            case Reply::Kind::kStarted:
+                deviceId_ = reply.deviceId;
+                state_ = State::kPlaying;
+                ::ShowWindow(hwnd(), SW_SHOWNA);
+                if (onStarted_) onStarted_();
+                break;
+            case Reply::Kind::kFailed:
+                // The media thread has closed the device already.
+                state_ = State::kIdle;
+                wanted_ = ++play_;
+                ::ShowWindow(hwnd(), SW_HIDE);
+                if (onFailed_) onFailed_(reply.error);
+                break;
+            case Reply::Kind::kReplayFailed: Ended(); break;
+        }
+    }
+}
+
+void VideoPlayer::Opened(const Reply& reply) {
+    place_ = show::PlaceVideoPanel(pending_.sizeMode, reply.source, pending_.screenWidth, pending_.screenHeight, *random_);
+    POINT origin{place_.left, place_.top};
+    ::ScreenToClient(owner_, &origin);
+    ::SetWindowPos(hwnd(), HWND_TOP, origin.x, origin.y, place_.width, place_.height, SWP_NOACTIVATE);
+    state_ = State::kStarting;
+    media_.Post([this, play = reply.play, mute = pending_.mute, w = place_.width, h = place_.height] {
+        StartClip(play, mute, w, h);
+    });
 }
 
 void VideoPlayer::Notified(WPARAM result, LPARAM deviceId) {
     // Superseded, aborted and failed plays say nothing about the clip's end. Some devices send
     // no device id with the notification; one from a device closed since then must not count.
-    if (result != MCI_NOTIFY_SUCCESSFUL || !device_.IsOpen()) return;
-    if (deviceId != 0 && UINT(deviceId) != device_.DeviceId()) return;
+    if (result != MCI_NOTIFY_SUCCESSFUL || state_ != State::kPlaying) return;
+    if (deviceId != 0 && UINT(deviceId) != deviceId_) return;
     if (repeat_) {
-        device_.Send(L"seek", L"to start");
-        if (device_.Send(L"play", L"notify", hwnd()) == 0) return;
+        media_.Post([this, play = play_] { Replay(play); });
+        return;
     }
     Ended();
 }
 
 void VideoPlayer::Ended() {
+    Close(true);
+    if (onEnded_) onEnded_();
+}
+
+// The media thread's side.
+
+void VideoPlayer::Answer(Reply reply) {
     {
+        std::lock_guard lock(repliesMutex_);
+        replies_.push_back(std::move(reply));
+    }
+    if (!::PostMessageW(hwnd(), kRepliesWaiting, 0, 0)) common::DebugOutput("video: reply not posted");
+}
+
+void VideoPlayer::Fail(uint64_t play, std::wstring error) {
+    CloseClip(false);
+    Answer({Reply::Kind::kFailed, play, {}, 0, std::move(error)});
+}
+
+void VideoPlayer::OpenClip(uint64_t play, package::TempFile file) {
+    CloseClip(false);
+    file_ = std::move(file);
+    if (play != wanted_) {
+        CloseClip(false);  // stopped or replaced before its turn came: not worth opening
+        return;
+    }
+    std::wstring error;
+    if (!device_.Open(file_.path(), hwnd(), &error)) {
+        Fail(play, std::move(error));
+        return;
+    }
+    std::wstring where;
+    if (const MCIERROR r = device_.Send(L"where", L"source", nullptr, &where)) {
+        Fail(play, MciErrorText(r));
+        return;
+    }
+    Answer({Reply::Kind::kOpened, play, ParseWhere(where), 0, {}});
+}
+
+void VideoPlayer::StartClip(uint64_t play, bool mute, int width, int height) {
+    if (!device_.IsOpen()) return;  // closed by a Stop since
+    // The picture fills the panel: the device's window covers it and scales the frames to it.
+    const std::wstring size = L"at 0 0 " + std::to_wstring(width) + L" " + std::to_wstring(height);
+    if (const MCIERROR r = device_.Send(L"put", L"window " + size)) {
+        Fail(play, MciErrorText(r));
+        return;
+    }
+    device_.Send(L"put", L"destination " + size);  // devices that scale to their window refuse it
+    for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ::EnableWindow(child, FALSE);
+    }
+    // Some devices know only the plain switch, not the volume item.
+    if (mute && device_.Send(L"setaudio", L"volume to 0") != 0) device_.Send(L"setaudio", L"off");
+
+    if (const MCIERROR r = device_.Send(L"window", L"state show")) {
+        Fail(play, MciErrorText(r));
+        return;
+    }
+    if (const MCIERROR r = device_.Send(L"play", L"notify", hwnd())) {
+        Fail(play, MciErrorText(r));
+        return;
+    }
+    Answer({Reply::Kind::kStarted, play, {}, device_.DeviceId(), {}});
+}
+
+void VideoPlayer::Replay(uint64_t play) {
+    if (!device_.IsOpen()) return;
+    device_.Send(L"seek", L"to start");
+    if (device_.Send(L"play", L"notify", hwnd()) != 0) Answer({Reply::Kind::kReplayFailed, play, {}, 0, {}});
+}
+
+void VideoPlayer::CloseClip(bool ended) {
+    if (ended && device_.IsOpen()) {
         TaskbarHidden hidden;
         device_.Close();
     }
-    ::ShowWindow(hwnd(), SW_HIDE);
-    if (onEnded_) onEnded_();
+    device_.Close();
+    if (file_.empty()) return;
+    const std::filesystem::path name = file_.path();
+    file_.Remove();
+    filesInUse_.Release(name);
 }
 
 }  // namespace saver

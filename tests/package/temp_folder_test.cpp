@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <set>
 
+#include "common/package/files_in_use.h"
 #include "common/package/temp_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -54,10 +58,6 @@ TEST(GetTempFolder, IsAnExistingFolderEndingWithASeparator) {
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
 }
 
-}  // namespace
-
-namespace {
-
 // An extracted file lives as long as its owner: moved on with it, removed when the owner goes or
 // takes another, and a file already gone is no error.
 TEST(TempFile, RemovesItsFileWhenItsOwnerIsDone) {
@@ -79,6 +79,32 @@ TEST(TempFile, RemovesItsFileWhenItsOwnerIsDone) {
     package::TempFile gone(dir.path() / "never-written.avi");
     gone.Remove();
     EXPECT_TRUE(gone.empty());
+}
+
+// The next clip goes under a name no device holds: the first name, else the spare, else it waits
+// until a device lets one go, or gives up when its item is no longer wanted.
+TEST(FilesInUse, NextClipTakesAFreeNameOrWaitsForOne) {
+    const std::filesystem::path first = "SSIMG.avi", spare = "SSIMG2.avi";
+    package::FilesInUse inUse;
+    std::atomic<bool> cancel{false};
+    EXPECT_EQ(inUse.FirstFree({first, spare}, cancel), first);
+    inUse.Add(first);
+    EXPECT_EQ(inUse.FirstFree({first, spare}, cancel), spare);
+    inUse.Add(spare);
+
+    auto waiting = std::async(std::launch::async, [&] { return inUse.FirstFree({first, spare}, cancel); });
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    inUse.Release(first);
+    EXPECT_EQ(waiting.get(), first);
+    EXPECT_FALSE(inUse.Contains(first));
+    EXPECT_TRUE(inUse.Contains(spare));
+
+    inUse.Add(first);
+    auto dropped = std::async(std::launch::async, [&] { return inUse.FirstFree({first, spare}, cancel); });
+    cancel = true;
+    EXPECT_TRUE(dropped.get().empty());
+    inUse.Release("never-added.avi");  // nothing happens
+    EXPECT_TRUE(inUse.Contains(first));
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The latency probe: how long the saver takes to close after a key, for keys sent at many moments
 across item changes (items change every second, with transitions), in a show of 24-megapixel
-JPEGs and in a show of small pictures. Prints the median and the worst key-to-close time of each
-as a table; the aim is at most 100 ms for both. A figure, not a test: nothing here fails on a
-slow machine.
+JPEGs, in a show of small pictures and in a show where one-second video clips take turns with
+small pictures (keys then also come while a clip's device opens or closes). Prints the median and
+the worst key-to-close time of each as a table; the aim is at most 100 ms for all. A figure, not a
+test: nothing here fails on a slow machine.
 
 Runs only when SAVER_PROBE_LATENCY is set (`make probe-latency`); SAVER_PROBE_KEYS sets the keys
-sent per show (24). The close is seen as the saver's window leaving the X screen, polled with
+sent per show (24), SAVER_PROBE_SHOWS a word that picks the shows whose label has it. The close is seen as the saver's window leaving the X screen, polled with
 xdotool every few milliseconds; the time runs from just before the key is sent."""
 
 import os
@@ -18,9 +19,10 @@ import unittest
 from harness import WineTestCase, main
 
 SHOWS = [
-    # (label, width, height, pictures)
-    ("24 MP JPEG (6000 x 4000)", 6000, 4000, 4),
-    ("small JPEG (640 x 480)", 640, 480, 4),
+    # (label, width, height, pictures, with clips between them)
+    ("24 MP JPEG (6000 x 4000)", 6000, 4000, 4, False),
+    ("small JPEG (640 x 480)", 640, 480, 4, False),
+    ("1 s video clips between small JPEGs", 640, 480, 2, True),
 ]
 COLOURS = [("red", "blue"), ("yellow", "green"), ("white", "purple"), ("orange", "navy")]
 # The moments after the window appears at which keys go, spread over three item periods.
@@ -41,6 +43,15 @@ def make_jpegs(folder, width, height, count):
                             "+noise", "Gaussian", "-quality", "90", str(path)], check=True)
         paths.append(path)
     return paths
+
+
+def make_clip(folder):
+    """One second of a 160 x 120 test pattern in MS Video 1, which Wine plays."""
+    clip = folder / "clip.avi"
+    if not clip.exists():
+        subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10",
+                        "-t", "1", "-c:v", "msvideo1", str(clip)], check=True)
+    return clip
 
 
 class LatencyProbe(WineTestCase):
@@ -70,11 +81,19 @@ class LatencyProbe(WineTestCase):
         from slideshow_fixture import build_saver
 
         keys = int(os.environ.get("SAVER_PROBE_KEYS", "24"))
+        chosen = os.environ.get("SAVER_PROBE_SHOWS", "")
         rows = []
-        for label, width, height, count in SHOWS:
-            photos = make_jpegs(self.s.state.scratch / "latency", width, height, count)
-            title = f"Latency {width}x{height}"
-            saver = build_saver(self.s, title, [{"file": p} for p in photos],
+        for number, (label, width, height, count, clips) in enumerate(SHOWS):
+            if chosen not in label:
+                continue
+            folder = self.s.state.scratch / "latency"
+            items = []
+            for photo in make_jpegs(folder, width, height, count):
+                items.append({"file": photo})
+                if clips:
+                    items.append({"file": make_clip(folder), "size_mode": "own-size"})
+            title = f"Latency {number}"
+            saver = build_saver(self.s, title, items,
                                 saver={"effects": "all", "fit": "none"},
                                 defaults={"seconds": 1, "order": "sequential", "effect_speed": 8})
             latencies = []

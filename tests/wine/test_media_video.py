@@ -50,6 +50,12 @@ class VideoPlayerTest(WineTestCase):
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         self.clip = make_clip(folder)
 
+    def playing_copy(self) -> Path:
+        return self.clip.with_name(self.clip.stem + "-playing" + self.clip.suffix)
+
+    def wait_for_picture(self, box):
+        wait_for(lambda: coloured_fraction(self.s.grab(box)) > 0.5, timeout=5, what=f"the clip's picture in {box}")
+
     def play(self, mode: int, seconds: float, *flags: str):
         process = self.s.start(self.s.bin("videoplay"), [self.s.windows_path(self.clip), mode, seconds, *flags])
         self.s.inspect(title=TITLE, timeout=20)
@@ -60,10 +66,14 @@ class VideoPlayerTest(WineTestCase):
 
     def test_clip_plays_in_its_panel_and_its_end_is_reported(self):
         process, (started, place) = self.play(2, 15)
+        asked = event(process, "asked")
+        self.assertIsNotNone(asked, process.stdout)
+        # The device opens on the player's media thread: the window thread only asks.
+        print(f"Play returned after {int(asked[1][0]) / 1000:.1f} ms; the clip showed {started - asked[0]} ms later")
         # Own size, centred, one pixel larger each way: 161 x 121 at (512 - 80, 384 - 60).
         self.assertEqual(place, ["432", "324", "161", "121"])
-        panel = self.s.grab((432, 324, 432 + 161, 324 + 121))
-        self.assertGreater(coloured_fraction(panel), 0.5, f"panel colours: {panel.colours().most_common(4)}")
+        # The device's window paints its first frame on the media thread a moment after the panel shows.
+        self.wait_for_picture((432, 324, 432 + 161, 324 + 121))
         around = self.s.grab((300, 200, 400, 300))
         self.assertGreater(around.fraction(GREY), 0.99, f"outside the panel: {around.colours().most_common(3)}")
 
@@ -73,13 +83,15 @@ class VideoPlayerTest(WineTestCase):
         # Wine plays MS Video 1 a little faster than real time; the end must come soon after it.
         self.assertGreater(ended[0] - started, CLIP_SECONDS * 1000 * 0.6)
         self.assertLess(ended[0] - started, CLIP_SECONDS * 1000 + 4000)
+        # The player owned the copy it played and removed it once its device had closed.
+        self.assertFalse(self.playing_copy().exists(), "the played file was left behind")
+        self.assertTrue(self.clip.exists())
 
     def test_fitted_clip_is_scaled_to_the_screen(self):
         process, (_, place) = self.play(0, 15)
         # FitRect(1024, 768, 161, 121) = (0, 0, 1022, 768) for the 160 x 120 clip, plus one pixel.
         self.assertEqual(place, ["1", "0", "1023", "769"])
-        screen = self.s.grab((0, 0, 1024, 768))
-        self.assertGreater(coloured_fraction(screen), 0.5, f"screen colours: {screen.colours().most_common(4)}")
+        self.wait_for_picture((0, 0, 1024, 768))
         self.assertEqual(process.wait(timeout=CLIP_SECONDS + 10), 0, process.stderr)
 
     def test_repeating_clip_plays_on_past_its_end(self):
@@ -94,6 +106,7 @@ class VideoPlayerTest(WineTestCase):
         self.assertNotEqual(first.data, second.data, "the picture stood still after the clip's length")
         self.assertEqual(process.wait(timeout=20), 4, "the program should end by its own time limit")
         self.assertIsNone(event(process, "ended"), process.stdout)
+        self.assertFalse(self.playing_copy().exists(), "the played file was left behind")
 
 
 if __name__ == "__main__":

@@ -54,6 +54,16 @@ class SaverVideoTest(WineTestCase):
         users = self.s.drive_c / "users"
         return [p for p in users.rglob("*") if p.name.upper() == name]
 
+    def file_stamps(self, name: str = "SSIMG.AVI") -> list[int]:
+        """When each extracted file of that name was last written, in nanoseconds."""
+        stamps = []
+        for path in self.extracted_clips(name):
+            try:
+                stamps.append(path.stat().st_mtime_ns)
+            except FileNotFoundError:
+                pass
+        return stamps
+
     def wait_for_clip(self, what: str) -> float:
         wait_for(lambda: video_fraction(self.s.grab(panel_box())) > 0.5, timeout=20, what=what)
         return time.monotonic()
@@ -100,6 +110,27 @@ class SaverVideoTest(WineTestCase):
         self.s.key("x")
         self.assertEqual(process.wait(timeout=10), 0)
 
+    def test_clip_that_does_not_play_is_passed_like_a_bad_picture(self):
+        title = "Broken Clip"
+        broken = self.s.state.scratch / "broken.avi"
+        broken.write_bytes(b"RIFF" + bytes(range(256)) * 8)
+        saver = self.build(title, [
+            {"file": picture(self.s, PALETTE[0], "first.bmp"), "duration": 1},
+            {"file": broken},
+            {"file": picture(self.s, PALETTE[2], "last.bmp")},
+        ])
+        process = self.s.start(saver, ["/s"])
+        self.s.inspect(title=title, timeout=30)
+        outside = (800, 600)
+        wait_for(lambda: closest_item(self.s.grab().pixel(*outside)) == 0, timeout=20, what="the first picture")
+        # The clip is found unplayable after the item change; the show goes on from the first
+        # picture's one second, not from the 30 seconds of the show.
+        wait_for(lambda: closest_item(self.s.grab().pixel(*outside)) == 2, timeout=10, what="the picture after the clip")
+        self.assertIsNone(self.panel(title), "a video panel shows for a clip that does not play")
+        self.assertEqual(self.extracted_clips(), [])
+        self.s.key("x")
+        self.assertEqual(process.wait(timeout=10), 0, process.stderr)
+
     def test_single_clip_loops_until_a_key_ends_the_show(self):
         title = "Video Alone"
         saver = self.build(title, [{"file": self.clip, "size_mode": "own-size"}])
@@ -131,8 +162,11 @@ class SaverVideoTest(WineTestCase):
         # While the first clip plays from its file, the second waits extracted under the spare name.
         wait_for(lambda: len(self.extracted_clips("SSIMG2.AVI")) == 1, timeout=10, what="the next clip extracted")
         self.assertEqual(len(self.extracted_clips()), 1)
-        # At its end the second one plays from the spare file and the first file goes.
-        wait_for(lambda: not self.extracted_clips(), timeout=CLIP_SECONDS + 8, what="the first clip's file removed")
+        first_file = self.file_stamps()
+        # At its end the second one plays from the spare file; once the first clip's device has
+        # closed, its file is removed and the first name takes the clip after the second.
+        wait_for(lambda: self.file_stamps() != first_file, timeout=CLIP_SECONDS + 8,
+                 what="the first clip's file removed or written again")
         self.assertEqual(len(self.extracted_clips("SSIMG2.AVI")), 1)
         first = self.s.grab(panel_box())
         time.sleep(0.4)
