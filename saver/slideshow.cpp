@@ -336,13 +336,13 @@ void Slideshow::PlayVideoItem(int index, const package::TSCItemInfo& item, Prepa
     request.repeat = show::AfterVideoEnd(count, run_.mode.StandaloneMode, playing_) == show::VideoEnd::kPlayAgain;
     request.screenWidth = width_;
     request.screenHeight = height_;
-    video_->Play(std::move(request), random_);
     // Until the player says otherwise the clip plays: its end moves the show on, not the timer.
     beforeVideo_ = {lastItem_, currentPicture_};
     videoPlaying_ = true;
     currentPicture_ = -1;  // no picture on screen for the wallpaper command
     lastItem_ = index;
     showDirect_ = false;
+    video_->Play(std::move(request), random_);
 }
 
 void Slideshow::VideoFailed(const std::wstring& error) {
