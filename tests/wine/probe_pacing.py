@@ -9,7 +9,10 @@ the end, then the worst effect per size.
 
     PACING_SIZES    sizes to play at (default "1024x768 1920x1080 3840x2160")
     PACING_EFFECTS  effect numbers (default all 120)
-    PACING_STEPS    steps per transition (default 100)
+    PACING_SPEED    effect speed 1..10 whose step count for the width each transition takes, as a
+                    show on that screen would (default 4, the saver's default setting)
+    PACING_STEPS    a fixed number of steps for every size instead (short runs for a quick look;
+                    they weigh a transition's fixed start and end far more than any show does)
     PACING_DELAY    frame delay in ms (default 9, the saver's)
 
 Needs SAVER_WINE_BIN (the Makefile sets it to build/win64/bin). The session lives in
@@ -55,7 +58,8 @@ def main() -> int:
     os.environ[STATE_ENV] = str(state_file)
     os.environ["SAVER_WINE_SCREEN"] = f"{max(w for w, _ in sizes())}x{max(h for _, h in sizes())}x24"
     effects = [int(v) for v in os.environ.get("PACING_EFFECTS", " ".join(map(str, range(1, 121)))).split()]
-    steps = int(os.environ.get("PACING_STEPS", "100"))
+    speed = int(os.environ.get("PACING_SPEED", "4"))
+    fixed_steps = os.environ.get("PACING_STEPS")
     delay = int(os.environ.get("PACING_DELAY", "9"))
 
     import wine_session
@@ -68,13 +72,17 @@ def main() -> int:
         probe = session.bin("pacingprobe")
         results: dict[tuple[int, int], list[dict]] = {}
         for w, h in sizes():
-            budget = 60 + len(effects) * (steps * delay / 1000 * 3 + 5)
-            out = session.run(probe, [w, h, delay, steps, *effects], timeout=budget)
+            # Generous: no speed takes more steps than the width (or 1024).
+            most_steps = int(fixed_steps) if fixed_steps else max(w, 1024)
+            budget = 60 + len(effects) * (most_steps * delay / 1000 * 3 + 5)
+            out = session.run(probe, [w, h, delay, fixed_steps or f"speed{speed}", *effects], timeout=budget)
+            steps = next((int(line.split()[1]) for line in out.stdout.splitlines() if line.startswith("steps ")), 0)
             rows = [r for r in map(parse, out.stdout.splitlines()) if r]
             if "done" not in out.stdout.split():
                 print(f"{w}x{h}: the probe did not finish: {out.stdout[-500:]} {out.stderr[-500:]}", file=sys.stderr)
             results[(w, h)] = rows
-            print(f"\n{w} x {h}, frame delay {delay} ms, {steps} steps; real / designed and worst gap, worst first")
+            how = "" if fixed_steps else f" (speed {speed})"
+            print(f"\n{w} x {h}, frame delay {delay} ms, {steps} steps{how}; real / designed and worst gap, worst first")
             print(f"{'effect':>6}  {'name':36} {'frames':>6} {'real ms':>8} {'designed':>8} {'ratio':>6} {'gap ms':>6} "
                   f"{'first ms':>8} {'paint ms':>8} {'blit ms':>8} {'worst ms':>8} {'start ms':>8} {'last ms':>7}")
             for r in sorted(rows, key=lambda r: -r["ratio"]):

@@ -1,4 +1,7 @@
-// pacingprobe <width> <height> <frame delay ms> <steps> <effect>...
+// pacingprobe <width> <height> <frame delay ms> <steps | speed<n>> <effect>...
+//
+// "speed4" gives each transition the saver's step count for the width at effect speed 4 (the
+// default setting), as a show on that screen would run it. The first line says "steps <n>".
 //
 // A borderless window of width x height at the screen's top-left corner shows a picture for a
 // second, as a show's first item, then plays each effect in turn through TransitionWorker,
@@ -29,6 +32,7 @@
 #include "gfx/bitmap32.h"
 #include "saver/frame_timing.h"
 #include "saver/transition_worker.h"
+#include "trans/step_count.h"
 #include "win/dib_section.h"
 #include "win/window.h"
 
@@ -157,17 +161,23 @@ private:
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 6) {
-        std::fputs("usage: pacingprobe <width> <height> <frame delay ms> <steps> <effect>...\n", stderr);
+        std::fputs("usage: pacingprobe <width> <height> <frame delay ms> <steps | speed<n>> <effect>...\n", stderr);
         return 2;
     }
     const int w = int(std::wcstol(argv[1], nullptr, 10)), h = int(std::wcstol(argv[2], nullptr, 10));
-    const int delay = int(std::wcstol(argv[3], nullptr, 10)), steps = int(std::wcstol(argv[4], nullptr, 10));
+    const int delay = int(std::wcstol(argv[3], nullptr, 10));
+    const std::wstring stepsArg = argv[4];
+    const int steps = stepsArg.rfind(L"speed", 0) == 0
+                          ? trans::StepCountFor(w, int(std::wcstol(stepsArg.c_str() + 5, nullptr, 10)))
+                          : int(std::wcstol(stepsArg.c_str(), nullptr, 10));
     std::vector<int> effects;
     for (int k = 5; k < argc; ++k) effects.push_back(int(std::wcstol(argv[k], nullptr, 10)));
     if (w <= 0 || h <= 0 || delay < 0 || steps <= 0) {
         std::fputs("pacingprobe: bad size, delay or steps\n", stderr);
         return 2;
     }
+    std::printf("steps %d\n", steps);
+    std::fflush(stdout);
     ProbeWindow window(w, h, delay, steps, std::move(effects));
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
