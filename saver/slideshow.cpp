@@ -186,7 +186,13 @@ void Slideshow::ContinueWith(PreparedItem item) {
 }
 
 void Slideshow::PrepareNext() {
-    if (order_ && preparer_ && !closing_) preparer_->Request(order_->itemCounter());
+    if (!order_ || !preparer_ || closing_) return;
+    // A show of one clip plays it again at its end and never moves on by itself: a second copy
+    // of the clip made ahead would only take room in the temporary folder. A stand-alone Next
+    // or Back still gets the item, made on the spot.
+    const auto& items = package_.ItemInfos;
+    if (items.size() == 1 && slide::KindOfExtension(items[0].Ext) == slide::ItemKind::kVideo) return;
+    preparer_->Request(order_->itemCounter());
 }
 
 void Slideshow::ChooseNextCounter() {

@@ -145,6 +145,9 @@ class SaverVideoTest(WineTestCase):
         self.assertGreater(video_fraction(second), 0.5)
         self.assertNotEqual(first.data, second.data, "the clip did not play again")
         self.assertEqual(len(self.extracted_clips()), 1)
+        # The clip loops from its one file: no second copy is made ahead for an item change
+        # that never comes.
+        self.assertEqual(self.extracted_clips("SSIMG2.AVI"), [])
 
         # Ending the show during the clip closes the device and removes its file.
         self.s.key("x")
