@@ -113,6 +113,13 @@ void Slideshow::ArmFirstTimer(bool desktopStart) {
     ArmTimer(d.intervalMs, d.enable);
 }
 
+void Slideshow::ArmNextTimer() {
+    show::TimerInputs in;
+    FillTimerInputs(in);
+    const show::TimerDecision d = show::NextTimer(in);
+    ArmTimer(d.intervalMs, d.enable);
+}
+
 // On the worker thread.
 Slideshow::PreparedItem Slideshow::PrepareItem(int index, const std::atomic<bool>& cancel) {
     PreparedItem out;
@@ -177,10 +184,7 @@ void Slideshow::ContinueWith(PreparedItem item) {
     if (stage == Awaiting::kFirstItem) {
         ArmFirstTimer(false);
     } else {
-        show::TimerInputs in;
-        FillTimerInputs(in);
-        const show::TimerDecision d = show::NextTimer(in);
-        ArmTimer(d.intervalMs, d.enable);
+        ArmNextTimer();
     }
     PrepareNext();
 }
@@ -357,11 +361,7 @@ void Slideshow::VideoFailed(const std::wstring& error) {
     videoPlaying_ = false;
     lastItem_ = beforeVideo_.lastItem;
     currentPicture_ = beforeVideo_.currentPicture;
-    if (closing_) return;
-    show::TimerInputs in;
-    FillTimerInputs(in);
-    const show::TimerDecision d = show::NextTimer(in);
-    ArmTimer(d.intervalMs, d.enable);
+    if (!closing_) ArmNextTimer();
 }
 
 void Slideshow::ShowVideoBackdrop(const gfx::Bitmap32& frame) {

@@ -121,6 +121,7 @@ private:
     // Whether any item change of this show can run an effect (the pictures are then made ahead).
     bool UsesTransitions() const;
     void ArmFirstTimer(bool desktopStart);
+    void ArmNextTimer();  // as after a tick's item
     void SlideTimerTick();
     void RestartTimer();
     void FillTimerInputs(show::TimerInputs& in) const;

@@ -65,12 +65,11 @@ void VideoPlayer::Play(Request request, common::RandomSource& random) {
     const uint64_t play = ++play_;
     wanted_ = play;
     random_ = &random;
-    repeat_ = request.repeat;
     filesInUse_.Add(request.file.path());
     media_.Post([this, play, file = std::make_shared<package::TempFile>(std::move(request.file))]() mutable {
         OpenClip(play, std::move(*file));
     });
-    pending_ = std::move(request);
+    request_ = std::move(request);
 }
 
 void VideoPlayer::Stop() { Close(false); }
@@ -125,12 +124,12 @@ void VideoPlayer::TakeReplies() {
 }
 
 void VideoPlayer::Opened(const Reply& reply) {
-    place_ = show::PlaceVideoPanel(pending_.sizeMode, reply.source, pending_.screenWidth, pending_.screenHeight, *random_);
+    place_ = show::PlaceVideoPanel(request_.sizeMode, reply.source, request_.screenWidth, request_.screenHeight, *random_);
     POINT origin{place_.left, place_.top};
     ::ScreenToClient(owner_, &origin);
     ::SetWindowPos(hwnd(), HWND_TOP, origin.x, origin.y, place_.width, place_.height, SWP_NOACTIVATE);
     state_ = State::kStarting;
-    media_.Post([this, play = reply.play, mute = pending_.mute, w = place_.width, h = place_.height] {
+    media_.Post([this, play = reply.play, mute = request_.mute, w = place_.width, h = place_.height] {
         StartClip(play, mute, w, h);
     });
 }
@@ -140,7 +139,7 @@ void VideoPlayer::Notified(WPARAM result, LPARAM deviceId) {
     // no device id with the notification; one from a device closed since then must not count.
     if (result != MCI_NOTIFY_SUCCESSFUL || state_ != State::kPlaying) return;
     if (deviceId != 0 && UINT(deviceId) != deviceId_) return;
-    if (repeat_) {
+    if (request_.repeat) {
         media_.Post([this, play = play_] { Replay(play); });
         return;
     }

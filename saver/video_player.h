@@ -99,11 +99,10 @@ private:
     State state_ = State::kIdle;
     uint64_t play_ = 0;  // counts the Play and Stop calls: a reply to an earlier one is stale
     std::atomic<uint64_t> wanted_{0};  // play_ for the media thread: an open asked for earlier is skipped
-    Request pending_;    // the placement inputs of the clip being opened (its file has gone on)
+    Request request_;    // what the clip opening or playing was asked with (its file has gone on)
     common::RandomSource* random_ = nullptr;
     show::PanelPlace place_;
     UINT deviceId_ = 0;
-    bool repeat_ = false;
     std::function<void()> onStarted_;
     std::function<void()> onEnded_;
     std::function<void(const std::wstring&)> onFailed_;

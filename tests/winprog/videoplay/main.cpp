@@ -66,10 +66,8 @@ int main(int argc, char** argv) {
         log.Line("ended");
         ::PostQuitMessage(0);
     });
-    int failed = 0;
     player.SetOnFailed([&](const std::wstring& error) {
         std::fprintf(stderr, "%ls\n", error.c_str());
-        failed = 3;
         ::PostQuitMessage(3);
     });
 
@@ -79,9 +77,9 @@ int main(int argc, char** argv) {
     player.Play(std::move(request), random);
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - asked);
     log.Line("asked " + std::to_string(took.count()));
-    // WM_QUIT from the end handler gives 0; the time limit gives 0 too, told apart by Playing().
-    winprog::RunMessageLoop(int(seconds * 1000));
-    if (failed) return failed;
+    // WM_QUIT from the end handler gives 0, from a failure 3; the time limit gives 0 too, told
+    // apart by Playing().
+    if (winprog::RunMessageLoop(int(seconds * 1000)) == 3) return 3;
     if (player.Playing()) {
         log.Line("timeout");
         return 4;
