@@ -332,12 +332,14 @@ class WineSession:
 
     def reg_delete_key(self, key: str) -> None:
         """Deletes the key with all its subkeys; no error if it does not exist."""
+        sections = [("-" + winereg.full_key(key), [])]
         try:
-            self._reg_import([("-" + winereg.full_key(key), [])])
+            self._reg_import(sections)
         except RuntimeError:
-            # Wine's reg now and then answers a deletion with 1 and no message; gone is gone.
+            # Wine's reg now and then answers a deletion with 1 and no message, sometimes without
+            # deleting anything: gone is gone, and a key still there gets one more try.
             if self.reg_values(key) is not None:
-                raise
+                self._reg_import(sections)
 
     def _reg_import(self, sections: list[tuple[str, list[str]]]) -> None:
         reg_file = self._scratch_file("import", ".reg")
