@@ -14,6 +14,8 @@ the end, then the worst effect per size.
     PACING_STEPS    a fixed number of steps for every size instead (short runs for a quick look;
                     they weigh a transition's fixed start and end far more than any show does)
     PACING_DELAY    frame delay in ms (default 9, the saver's)
+    PACING_IN_ORDER any value: list the effects in the order played (numbers may repeat, to see
+                    whether costs grow over a long run) instead of worst first
 
 Needs SAVER_WINE_BIN (the Makefile sets it to build/win64/bin). The session lives in
 build/win64/probe-pacing and is stopped at the end, also after a failure. Figures from a busy
@@ -85,7 +87,7 @@ def main() -> int:
             print(f"\n{w} x {h}, frame delay {delay} ms, {steps} steps{how}; real / designed and worst gap, worst first")
             print(f"{'effect':>6}  {'name':36} {'frames':>6} {'real ms':>8} {'designed':>8} {'ratio':>6} {'gap ms':>6} "
                   f"{'first ms':>8} {'paint ms':>8} {'blit ms':>8} {'worst ms':>8} {'start ms':>8} {'last ms':>7}")
-            for r in sorted(rows, key=lambda r: -r["ratio"]):
+            for r in (rows if os.environ.get("PACING_IN_ORDER") else sorted(rows, key=lambda r: -r["ratio"])):
                 print(f"{r['effect']:>6}  {r['name'][:36]:36} {r['frames']:>6} {r['real']:>8} {r['designed']:>8.0f} "
                       f"{r['ratio']:>6.3f} {r['gap']:>6} {r['first']:>8} {r['paint']:>8.2f} {r['blit']:>8.2f} "
                       f"{r['worst_frame']:>8.2f} {r['start']:>8.2f} {r['last']:>7}")
