@@ -6,6 +6,10 @@
 
 #include "gfx/kernels.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gfx {
 namespace {
 
@@ -33,7 +37,57 @@ bool ClipBlit(const Bitmap32& dst, int x, int y, const Bitmap32& src, const Rect
     return true;
 }
 
+#if defined(__SSE2__)
+// A target up to this many bytes past its source (modulo 4096) is copied from the end. Measured
+// here: glibc's memcpy of 15 KB rows took 3 to 4 times as long at 4 to 28 bytes, and the same at
+// 32 bytes and more; the window leaves room for copies that move wider blocks.
+constexpr uintptr_t kAliasWindow = 64;
+// Below this a copy is too short to matter.
+constexpr size_t kAliasMinBytes = 256;
+
+// Copies blocks of 64 bytes from the last to the first, each block loaded whole before it is
+// stored: no load comes after a store to an address it seems to alias.
+void CopyBackward(unsigned char* dst, const unsigned char* src, size_t bytes) {
+    size_t at = bytes - bytes % 64;
+    if (at < bytes) {
+        // The tail as the last 64 bytes (overlapping the block before), loaded before stored.
+        const size_t from = bytes - 64;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + from));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + from + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + from + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + from + 48));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + from), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + from + 16), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + from + 32), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + from + 48), d);
+    }
+    while (at > 0) {
+        at -= 64;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 48));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at + 16), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at + 32), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at + 48), d);
+    }
+}
+#endif
+
 }  // namespace
+
+void CopyPixels(Pixel* dst, const Pixel* src, size_t n) {
+    const size_t bytes = n * sizeof(Pixel);
+#if defined(__SSE2__)
+    const uintptr_t ahead = (reinterpret_cast<uintptr_t>(dst) - reinterpret_cast<uintptr_t>(src)) & 4095;
+    if (bytes >= kAliasMinBytes && ahead != 0 && ahead < kAliasWindow) {
+        CopyBackward(reinterpret_cast<unsigned char*>(dst), reinterpret_cast<const unsigned char*>(src), bytes);
+        return;
+    }
+#endif
+    if (bytes > 0) std::memcpy(dst, src, bytes);
+}
 
 void Fill(Bitmap32& dst, Pixel colour) { std::fill(dst.data(), dst.data() + size_t(dst.width()) * dst.height(), colour); }
 
@@ -59,9 +113,8 @@ void Copy(Bitmap32& dst, int x, int y, const Bitmap32& src, const Rect& srcRect)
         Copy(dst, b.dst.left, b.dst.top, part);
         return;
     }
-    const size_t bytes = size_t(b.dst.width()) * sizeof(Pixel);
     for (int row = 0; row < b.dst.height(); ++row) {
-        std::memcpy(dst.row(b.dst.top + row) + b.dst.left, src.row(b.srcY + row) + b.srcX, bytes);
+        CopyPixels(dst.row(b.dst.top + row) + b.dst.left, src.row(b.srcY + row) + b.srcX, size_t(b.dst.width()));
     }
 }
 

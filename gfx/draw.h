@@ -57,6 +57,12 @@ void GatherRow(Pixel* dst, const Pixel* src, int srcWidth, const int32_t* column
 // The blend rule for one pixel, as the bitmap operations apply it.
 Pixel BlendPixel(Pixel dst, Pixel src, uint8_t masterAlpha = 255);
 
+// dst[i] := src[i] for i < n; the two rows must not overlap. Same as memcpy, but a target that
+// lies a few bytes past its source modulo 4096 is copied from the end: a forward copy then waits
+// on every load for the store it seems to alias (the processor compares only the low 12 bits of
+// the addresses), which made such rows three to four times slower than others here.
+void CopyPixels(Pixel* dst, const Pixel* src, size_t n);
+
 // One row copied with every alpha byte made 255: the same colours, opaque.
 void CopyRowOpaque(Pixel* dst, const Pixel* src, size_t n);
 

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <cstring>
 
+#include "gfx/draw.h"
 #include "gfx/region.h"
 
 namespace gfx {
@@ -41,8 +41,7 @@ void CopyRegion(Pixel* dst, int width, int height, const Bitmap32& src, const Re
     if (!dst || dst == src.data()) return;
     const Rect limit = Intersect(Intersect(clip, Rect{0, 0, width, height}), src.bounds());
     ForEachSpan(region, limit, [&](int y, int left, int right) {
-        std::memcpy(dst + size_t(y) * size_t(width) + size_t(left), src.row(y) + left,
-                    size_t(right - left) * sizeof(Pixel));
+        CopyPixels(dst + size_t(y) * size_t(width) + size_t(left), src.row(y) + left, size_t(right - left));
     });
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "gfx/draw.h"
 #include "gfx/kernels.h"
 
 namespace gfx {
@@ -196,7 +197,7 @@ void StretchSmooth(const Bitmap32& src, const Rect& s, const Axis& ax, const Axi
         // Horizontal pass into the destination row.
         Pixel* out = sink.Target(y);
         if (sameWidth) {
-            std::memcpy(out, in, outWidth * sizeof(Pixel));
+            CopyPixels(out, in, outWidth);
         } else if (linear) {
             k.scaleRow(out, in, linear->index.data(), linear->weight.data(), linear->pattern.data(), outWidth);
         } else if (box) {

@@ -24,7 +24,7 @@ using gfx::Rect;
 // as long as copies through the cache.)
 constexpr size_t kStreamingBytes = size_t(4) << 20;
 
-void CopyRow(gfx::Pixel* to, const gfx::Pixel* from, size_t n) { std::memcpy(to, from, n * sizeof(gfx::Pixel)); }
+void CopyRow(gfx::Pixel* to, const gfx::Pixel* from, size_t n) { gfx::CopyPixels(to, from, n); }
 
 void FillRow(gfx::Pixel* to, gfx::Pixel colour, size_t n, bool streaming) {
 #if defined(__SSE2__)
@@ -160,7 +160,7 @@ void NearestStretch::DrawRow(const PixelRows& target, int y, RowState& state) co
     // Built rows go through the cache; only fills of a large stretch do not.
     state.builtRow = y;
     if (byRuns_) {
-        for (const Run& run : runs_) std::memcpy(to + run.to, from + run.from, size_t(run.length) * sizeof(gfx::Pixel));
+        for (const Run& run : runs_) CopyRow(to + run.to, from + run.from, size_t(run.length));
     } else {
         gfx::GatherRow(to, from, source_.width(), columns_.data(), n);
     }
@@ -243,7 +243,7 @@ gfx::Rect CopyChangedRows(PixelRows target, const gfx::Bitmap32& source, const P
         gfx::Pixel* row = target.row(y) + copy.dst.left;
         const gfx::Pixel* wanted = source.row(copy.srcY + y - copy.dst.top) + copy.srcX;
         if (std::memcmp(row, wanted, bytes) == 0) continue;
-        std::memcpy(row, wanted, bytes);
+        CopyRow(row, wanted, size_t(copy.dst.width()));
         first = std::min(first, y);
         last = y + 1;
     }

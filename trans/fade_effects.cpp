@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "gfx/draw.h"
 #include "trans/rounding.h"
@@ -107,7 +106,7 @@ public:
             std::vector<gfx::Pixel> strip(rowAlphaOnly ? 0 : static_cast<size_t>(blendWidth));
             for (int y = top; y < bottom; ++y) {
                 gfx::Pixel* to = target.row(y) + r.left;
-                std::memcpy(to, old.row(y) + r.left, size_t(r.width()) * sizeof(gfx::Pixel));
+                gfx::CopyPixels(to, old.row(y) + r.left, size_t(r.width()));
                 const int stripRow = y - r.top + stripTop;
                 if (stripRow >= band_.stripHeight() || blendWidth <= 0) continue;
                 if (rowAlphaOnly) {

@@ -1,6 +1,5 @@
 #include "gfx/compose/frame.h"
 
-#include <cstring>
 #include <utility>
 
 #include "gfx/compose/picture_layer.h"
@@ -33,7 +32,7 @@ void BackgroundAround(const FrameRequest& request, const gfx::Rect& covered, gfx
         if (x1 <= x0) return;
         gfx::Pixel* out = frame.row(y) + x0;
         if (whole) {
-            std::memcpy(out, bg->row(y) + x0, size_t(x1 - x0) * sizeof(gfx::Pixel));
+            gfx::CopyPixels(out, bg->row(y) + x0, size_t(x1 - x0));
             return;
         }
         for (int x = x0; x < x1; ++x)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "pixel_test_util.h"
 
@@ -209,6 +212,31 @@ TEST(Mix, ChangesOnlyTheRectangleInsideAllThreeBitmaps) {
                 }
                 ASSERT_EQ(got.at(x, y), expected) << x << "," << y << (colour ? " colour" : " picture");
             }
+        }
+    }
+}
+
+// Rows copied at every distance that takes the backward path (a target a few bytes past its
+// source modulo 4096) and around it, at lengths that end in a whole block, a part block and
+// below the size that takes it: exactly the source's pixels land, nothing around them changes.
+TEST(CopyPixels, CopiesExactlyAtEveryDistanceAndLength) {
+    std::vector<Pixel> source(6000), target(16384);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = Pixel(0x9E3779B9u * uint32_t(i + 1));
+    const auto base = reinterpret_cast<uintptr_t>(target.data());
+    for (int ahead = -8; ahead <= 24; ++ahead) {
+        for (size_t n : {size_t(0), size_t(1), size_t(15), size_t(63), size_t(64), size_t(65), size_t(80),
+                         size_t(1000), size_t(3841)}) {
+            std::fill(target.begin(), target.end(), Pixel(0xDEADBEEF));
+            const Pixel* from = source.data() + 17;
+            // The first target pixel that lies `ahead` pixels past `from` modulo 4096 bytes.
+            const uintptr_t want = (reinterpret_cast<uintptr_t>(from) + uintptr_t(ahead) * sizeof(Pixel)) & 4095;
+            size_t at = 8;
+            while (((base + at * sizeof(Pixel)) & 4095) != want) ++at;
+            CopyPixels(target.data() + at, from, n);
+            SCOPED_TRACE(testing::Message() << "ahead " << ahead << " pixels, n " << n);
+            ASSERT_TRUE(std::equal(from, from + n, target.begin() + std::ptrdiff_t(at)));
+            ASSERT_EQ(target[at - 1], Pixel(0xDEADBEEF));
+            ASSERT_EQ(target[at + n], Pixel(0xDEADBEEF));
         }
     }
 }
