@@ -39,38 +39,33 @@ bool ClipBlit(const Bitmap32& dst, int x, int y, const Bitmap32& src, const Rect
 
 #if defined(__SSE2__)
 // A target up to this many bytes past its source (modulo 4096) is copied from the end. Measured
-// here: glibc's memcpy of 15 KB rows took 3 to 4 times as long at 4 to 28 bytes, and the same at
-// 32 bytes and more; the window leaves room for copies that move wider blocks.
+// here: glibc's memcpy of 15 KB rows took 3 to 4 times as long at 4 to 28 bytes as at other
+// distances; the window leaves room for copies that move wider blocks.
 constexpr uintptr_t kAliasWindow = 64;
 // Below this a copy is too short to matter.
 constexpr size_t kAliasMinBytes = 256;
 
-// Copies blocks of 64 bytes from the last to the first, each block loaded whole before it is
-// stored: no load comes after a store to an address it seems to alias.
+// 64 bytes, all loaded before any is stored.
+void CopyBlock64(unsigned char* dst, const unsigned char* src) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 48));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 48), d);
+}
+
+// Copies blocks of 64 bytes from the last to the first (bytes >= 64): no load comes after a
+// store to an address it seems to alias. A tail shorter than a block goes first, as the last 64
+// bytes, overlapping the block before it.
 void CopyBackward(unsigned char* dst, const unsigned char* src, size_t bytes) {
     size_t at = bytes - bytes % 64;
-    if (at < bytes) {
-        // The tail as the last 64 bytes (overlapping the block before), loaded before stored.
-        const size_t from = bytes - 64;
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + from));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + from + 16));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + from + 32));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + from + 48));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + from), a);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + from + 16), b);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + from + 32), c);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + from + 48), d);
-    }
+    if (at < bytes) CopyBlock64(dst + bytes - 64, src + bytes - 64);
     while (at > 0) {
         at -= 64;
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 16));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 32));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 48));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), a);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at + 16), b);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at + 32), c);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at + 48), d);
+        CopyBlock64(dst + at, src + at);
     }
 }
 #endif
