@@ -24,8 +24,6 @@ using gfx::Rect;
 // as long as copies through the cache.)
 constexpr size_t kStreamingBytes = size_t(4) << 20;
 
-void CopyRow(gfx::Pixel* to, const gfx::Pixel* from, size_t n) { gfx::CopyPixels(to, from, n); }
-
 void FillRow(gfx::Pixel* to, gfx::Pixel colour, size_t n, bool streaming) {
 #if defined(__SSE2__)
     if (streaming) {
@@ -68,8 +66,8 @@ TrimmedCopy Trim(const gfx::Bitmap32& source, const Rect& src, const PixelRows& 
 }
 
 void CopyRowOf(const gfx::Bitmap32& source, const TrimmedCopy& copy, const PixelRows& target, int y) {
-    CopyRow(target.row(y) + copy.dst.left, source.row(copy.srcY + y - copy.dst.top) + copy.srcX,
-            size_t(copy.dst.width()));
+    gfx::CopyPixels(target.row(y) + copy.dst.left, source.row(copy.srcY + y - copy.dst.top) + copy.srcX,
+                    size_t(copy.dst.width()));
 }
 
 void Copy(const gfx::Bitmap32& source, const Rect& src, const PixelRows& target, const Rect& dst) {
@@ -147,7 +145,7 @@ void NearestStretch::DrawRow(const PixelRows& target, int y, RowState& state) co
     const bool oneColumn = sourceRect_.width() == 1;
     if (sy == state.sourceRow && !oneColumn) {
         // Enlarged: the same source row as the last row built, which is still in the cache.
-        CopyRow(to, state.keepRows ? state.kept.data() : target.row(state.builtRow) + columnsShown_.left, n);
+        gfx::CopyPixels(to, state.keepRows ? state.kept.data() : target.row(state.builtRow) + columnsShown_.left, n);
         return;
     }
     state.sourceRow = sy;
@@ -160,7 +158,7 @@ void NearestStretch::DrawRow(const PixelRows& target, int y, RowState& state) co
     // Built rows go through the cache; only fills of a large stretch do not.
     state.builtRow = y;
     if (byRuns_) {
-        for (const Run& run : runs_) CopyRow(to + run.to, from + run.from, size_t(run.length));
+        for (const Run& run : runs_) gfx::CopyPixels(to + run.to, from + run.from, size_t(run.length));
     } else {
         gfx::GatherRow(to, from, source_.width(), columns_.data(), n);
     }
@@ -243,7 +241,7 @@ gfx::Rect CopyChangedRows(PixelRows target, const gfx::Bitmap32& source, const P
         gfx::Pixel* row = target.row(y) + copy.dst.left;
         const gfx::Pixel* wanted = source.row(copy.srcY + y - copy.dst.top) + copy.srcX;
         if (std::memcmp(row, wanted, bytes) == 0) continue;
-        CopyRow(row, wanted, size_t(copy.dst.width()));
+        gfx::CopyPixels(row, wanted, size_t(copy.dst.width()));
         first = std::min(first, y);
         last = y + 1;
     }
