@@ -51,19 +51,20 @@ struct DrawRequest {
 // carried out in one pass over the display's rows.
 class CrossThreadPainter final : public trans::Painter {
 public:
-    CrossThreadPainter(HWND port, uint64_t serial, trans::FrameClock& clock, std::vector<uint32_t>& frameEnds)
-        : port_(port), serial_(serial), clock_(clock), frameEnds_(frameEnds) {}
+    CrossThreadPainter(HWND port, uint64_t serial, trans::FrameClock& clock, std::vector<uint32_t>& frameEnds,
+                       double& frameCallMs)
+        : port_(port), serial_(serial), clock_(clock), frameEnds_(frameEnds), frameCallMs_(frameCallMs) {}
 
     void Paint(const gfx::Bitmap32& source, const trans::PaintCall& call) override {
         if (inFrame_ && batch_.Keep(source, call)) return;
         SendBatch();
         PaintRequest request{&source, &call, inFrame_};
-        ::SendMessageW(port_, kPaintMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&request));
+        Send(kPaintMessage, &request);
     }
     bool Draw(const gfx::Rect& changed, const trans::RowDraw& draw) override {
         SendBatch();
         DrawRequest request{&changed, &draw, inFrame_};
-        return ::SendMessageW(port_, kDrawMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&request)) != 0;
+        return Send(kDrawMessage, &request) != 0;
     }
     void BeginFrame() override { inFrame_ = true; }
     // The window's thread carries out the kept paints and blits what the frame changed before it
@@ -81,13 +82,21 @@ public:
     }
 
 private:
+    // A synchronous call to the window's thread; the time a frame's calls take is summed up.
+    LRESULT Send(UINT message, const void* request) {
+        const auto start = std::chrono::steady_clock::now();
+        const LRESULT result = ::SendMessageW(port_, message, WPARAM(serial_), reinterpret_cast<LPARAM>(request));
+        if (inFrame_ || message == kFrameMessage)
+            frameCallMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return result;
+    }
     void SendBatch() {
         if (batch_.empty()) return;
-        ::SendMessageW(port_, kBatchMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&batch_));
+        Send(kBatchMessage, &batch_);
         batch_.clear();
     }
     void EndOnWindowThread() {
-        ::SendMessageW(port_, kFrameMessage, WPARAM(serial_), reinterpret_cast<LPARAM>(&batch_));
+        Send(kFrameMessage, &batch_);
         batch_.clear();
     }
 
@@ -97,6 +106,7 @@ private:
     uint64_t serial_;
     trans::FrameClock& clock_;
     std::vector<uint32_t>& frameEnds_;
+    double& frameCallMs_;
 };
 
 // Whether the display covers a width x height picture from its top-left corner.
@@ -197,6 +207,7 @@ struct TransitionWorker::Run {
     trans::TransitionPictures spare;  // the pictures' memory once the worker is done with them
     std::function<void()> onFinished;
     std::vector<uint32_t> frameEnds;  // written by the worker while it runs
+    double frameCallMs = 0;           // likewise
     gfx::Rect unshown;                // what the current frame changed so far (window's thread)
     WindowThreadCosts costs;          // window's thread
     double frameMs = 0;               // the current frame's share of costs
@@ -206,13 +217,13 @@ struct TransitionWorker::Run {
 namespace {
 
 void WorkerMain(const trans::TransitionParams& params, trans::TransitionPictures& pictures, trans::TransitionPictures& spare,
-                trans::TransitionFlags& flags, std::vector<uint32_t>& frameEnds, HWND port, uint64_t serial,
-                HANDLE ended) {
+                trans::TransitionFlags& flags, std::vector<uint32_t>& frameEnds, double& frameCallMs, HWND port,
+                uint64_t serial, HANDLE ended) {
     {
         FineTimerResolution resolution;
         SystemFrameClock clock;
         common::SeededRandom random(FreshSeed(serial));
-        CrossThreadPainter painter(port, serial, clock, frameEnds);
+        CrossThreadPainter painter(port, serial, clock, frameEnds, frameCallMs);
         trans::ExecuteTransition(params, pictures, trans::TransitionServices{flags, clock, painter, random}, &spare);
         painter.Flush();
     }
@@ -302,7 +313,8 @@ bool TransitionWorker::Launch(HWND target, win::DibSection& display, const gfx::
             run->pictures.oldOpaque = true;
             Run& r = *run;
             jobs_.Post([&r, port = port_->hwnd()] {
-                WorkerMain(r.params, r.pictures, r.spare, r.flags, r.frameEnds, port, r.serial, r.ended.get());
+                WorkerMain(r.params, r.pictures, r.spare, r.flags, r.frameEnds, r.frameCallMs, port, r.serial,
+                           r.ended.get());
             });
             run_ = std::move(run);
             return true;
@@ -482,6 +494,7 @@ void TransitionWorker::Reap(bool notify) {
     ::WaitForSingleObject(run->ended.get(), INFINITE);
     lastFrameEnds_ = std::move(run->frameEnds);
     lastCosts_ = run->costs;
+    lastCosts_.workerCallMs = run->frameCallMs;
     spare_ = std::move(run->spare);
     if (notify && run->onFinished) run->onFinished();
 }

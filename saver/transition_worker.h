@@ -84,11 +84,14 @@ public:
     const std::vector<uint32_t>& LastFrameEnds() const { return lastFrameEnds_; }
 
     // What the frames of the last reaped run cost this thread, for the same measurements: applying
-    // paints and draws to the display, blitting, and the most one frame took for both.
+    // paints and draws to the display, blitting, and the most one frame took for both; and how long
+    // the worker waited in its calls to this thread for them, which is that work and the hand-over
+    // between the two threads both ways.
     struct WindowThreadCosts {
         double paintMs = 0;
         double blitMs = 0;
         double worstFrameMs = 0;
+        double workerCallMs = 0;
     };
     const WindowThreadCosts& LastCosts() const { return lastCosts_; }
 

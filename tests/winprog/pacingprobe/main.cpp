@@ -8,7 +8,7 @@
 // between two pictures that vary in every pixel, as the saver does. For
 // each effect one line on stdout:
 //   effect <n> frames <f> real_ms <r> designed_ms <d> ratio <r/d> worst_gap_ms <g> first_ms <s>
-//   paint_ms <p> blit_ms <b> worst_frame_ms <w> start_ms <t> last_ms <l> name <name>
+//   paint_ms <p> blit_ms <b> worst_frame_ms <w> start_ms <t> last_ms <l> call_ms <c> name <name>
 // where the designed duration is frames x frame delay, the real one runs from Start to the
 // completion notification (final paint included), the worst gap is the longest time between two
 // frames reaching the screen, and first_ms the time from Start to the first frame on the screen
@@ -16,8 +16,17 @@
 // window thread's mean time per frame for applying the frame to the display and for blitting it,
 // worst_frame_ms the most one frame took for both, start_ms the time Start itself took on the
 // window thread and last_ms the time from the last frame on the screen to the completion
-// notification (the final paint and the worker's end). Then "done". Exit code 0, or
-// 2 for bad arguments.
+// notification (the final paint and the worker's end); call_ms is the worker's mean time per frame
+// in its calls to the window thread, which is paint_ms + blit_ms and the hand-over between the two
+// threads. Then "done". Exit code 0, or 2 for bad arguments.
+//
+// Before the first effect, one line gives the least a whole-screen frame costs the window thread
+// on this machine, without any effect around it: the mean over 20 frames of copying a whole
+// picture into the display on two threads (as a slide's frame does) and of mixing the two
+// pictures into it (as a crossfade's frame does), each followed by the blit of the whole display:
+//   floor copy_blit_ms <c> mix_blit_ms <m>
+// Where these exceed the frame delay no effect that changes the whole screen every frame can keep
+// its designed pace: such a frame lasts its own work.
 
 #include <windows.h>
 
@@ -30,10 +39,13 @@
 
 #include "common/effects/effect_catalogue.h"
 #include "gfx/bitmap32.h"
+#include "gfx/draw.h"
 #include "saver/frame_timing.h"
 #include "saver/transition_worker.h"
+#include "trans/row_splitter.h"
 #include "trans/step_count.h"
 #include "win/dib_section.h"
+#include "win/handles.h"
 #include "win/window.h"
 
 namespace {
@@ -90,6 +102,7 @@ private:
             case WM_TIMER:
                 if (wp == kFirstTimer) {
                     ::KillTimer(hwnd(), kFirstTimer);
+                    MeasureFloor();
                     Next();
                 }
                 return 0;
@@ -123,6 +136,44 @@ private:
         }
     }
 
+    // Whole-screen frames with the worker's own pieces: its row splitter, row copy and mix, and
+    // the display's blit. The display shows the first picture again afterwards.
+    void MeasureFloor() {
+        constexpr int kFrames = 20;
+        trans::RowSplitter splitter;
+        const trans::PixelRows target{display_.bits(), w_, h_};
+        const gfx::Bitmap32& a = pictures_[0];
+        const gfx::Bitmap32& b = pictures_[1];
+        win::WindowDc dc(hwnd());
+        // `draw(frame)` gives the draw of each frame's rows, which both threads run at once.
+        const auto frames = [&](const auto& draw) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int k = 0; k < kFrames; ++k) {
+                splitter.Run(draw(k), target, w_, 0, h_);
+                display_.Blit(dc.get(), RECT{0, 0, w_, h_});
+                ::GdiFlush();
+            }
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFrames;
+        };
+        const double copyMs = frames([&](int frame) -> trans::RowDraw {
+            const gfx::Bitmap32& from = frame % 2 ? a : b;
+            return [&from, this](const trans::PixelRows& t, int top, int bottom) {
+                for (int y = top; y < bottom; ++y) gfx::CopyPixels(t.row(y), from.row(y), size_t(w_));
+            };
+        });
+        const double mixMs = frames([&](int frame) -> trans::RowDraw {
+            const auto weight = uint8_t(8 + frame * 12);
+            return [&a, &b, weight, this](const trans::PixelRows& t, int top, int bottom) {
+                for (int y = top; y < bottom; ++y) gfx::MixRow(t.row(y), a.row(y), b.row(y), size_t(w_), weight);
+            };
+        });
+        char line[120];
+        std::snprintf(line, sizeof line, "floor copy_blit_ms %.2f mix_blit_ms %.2f", copyMs, mixMs);
+        Say(line);
+        display_.Assign(pictures_[0]);
+        display_.Blit(dc.get(), RECT{0, 0, w_, h_});
+    }
+
     void Finished(int effect) {
         const uint32_t real = clock_.TickCount() - started_;
         const std::vector<uint32_t>& ends = worker_.LastFrameEnds();
@@ -136,10 +187,11 @@ private:
         char line[300];
         std::snprintf(line, sizeof line,
                       "effect %d frames %zu real_ms %lu designed_ms %.0f ratio %.3f worst_gap_ms %u first_ms %u "
-                      "paint_ms %.2f blit_ms %.2f worst_frame_ms %.2f start_ms %.2f last_ms %u name %s",
+                      "paint_ms %.2f blit_ms %.2f worst_frame_ms %.2f start_ms %.2f last_ms %u call_ms %.2f name %s",
                       effect, ends.size(), static_cast<unsigned long>(real), designed,
                       designed > 0 ? double(real) / designed : 0.0, worstGap, first, costs.paintMs / frames,
-                      costs.blitMs / frames, costs.worstFrameMs, startMs_, last, std::string(effects::EffectName(effect)).c_str());
+                      costs.blitMs / frames, costs.worstFrameMs, startMs_, last, costs.workerCallMs / frames,
+                      std::string(effects::EffectName(effect)).c_str());
         Say(line);
         ::PostMessageW(hwnd(), kNextMessage, 0, 0);
     }
