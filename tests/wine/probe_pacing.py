@@ -115,18 +115,21 @@ def main() -> int:
                       f"{r['ratio']:>6.3f} {r['gap']:>6} {r['first']:>8} {r['paint']:>8.2f} {r['blit']:>8.2f} {r['call']:>8.2f} "
                       f"{r['worst_frame']:>8.2f} {r['start']:>8.2f} {r['last']:>7}")
             sys.stdout.flush()
-        print("\n| size | effects | worst effect | real / designed | median ratio | worst gap ms | worst first frame ms "
-              "| copy + blit ms | mix + blit ms |")
-        print("|---|---:|---|---:|---:|---:|---:|---:|---:|")
+        print("\n| size | effects | within 1.05 × | worst effect | real / designed | median ratio | worst gap ms "
+              "| worst first frame ms | floor: copy + blit ms | floor: mix + blit ms | hand-over ms a frame (median) |")
+        print("|---|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|")
         for (w, h), rows in results.items():
             if not rows:
-                print(f"| {w} × {h} | 0 | (no figures) | | | | | | |")
+                print(f"| {w} × {h} | 0 | | (no figures) | | | | | | | |")
                 continue
             worst = max(rows, key=lambda r: r["ratio"])
             ratios = sorted(r["ratio"] for r in rows)
-            print(f"| {w} × {h} | {len(rows)} | {worst['effect']} {worst['name']} | {worst['ratio']:.3f} | "
+            # The worker's wait in its calls beyond the window thread's paint and blit.
+            handovers = sorted(r["call"] - r["paint"] - r["blit"] for r in rows)
+            within = sum(1 for r in rows if r["ratio"] <= 1.05)
+            print(f"| {w} × {h} | {len(rows)} | {within} | {worst['effect']} {worst['name']} | {worst['ratio']:.3f} | "
                   f"{ratios[len(ratios) // 2]:.3f} | {max(r['gap'] for r in rows)} | {max(r['first'] for r in rows)} | "
-                  f"{floor_cells(floors.get((w, h)))} |")
+                  f"{floor_cells(floors.get((w, h)))} | {handovers[len(handovers) // 2]:.2f} |")
         return 0
     finally:
         wine_session.cleanup(state_file)
