@@ -118,7 +118,8 @@ bench-scrpack: deps
 
 # Transitions through the real worker, window and blit under Wine at 1024x768, 1920x1080 and
 # 3840x2160 (a session of its own with a 4K screen); prints real / designed duration and the worst
-# frame gap per effect, each transition with the step count of the default speed for its size.
+# frame gap per effect, each transition with the step count of the default speed for its size, and
+# per size the machine's floor (a whole-screen copy and a mix, each with its blit).
 # PACING_EFFECTS, PACING_SPEED, PACING_STEPS, PACING_SIZES choose, PACING_IN_ORDER lists in play
 # order (tests/wine/probe_pacing.py).
 probe-pacing: deps
