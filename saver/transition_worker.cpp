@@ -70,8 +70,8 @@ public:
     // The window's thread carries out the kept paints and blits what the frame changed before it
     // returns: the frame is on the screen then.
     void EndFrame() override {
-        inFrame_ = false;
         EndOnWindowThread();
+        inFrame_ = false;
         frameEnds_.push_back(clock_.TickCount());
     }
     // A frame the runner left without painting (its end came first) still counts as open: what
@@ -82,11 +82,12 @@ public:
     }
 
 private:
-    // A synchronous call to the window's thread; the time a frame's calls take is summed up.
+    // A synchronous call to the window's thread; the time the calls within a frame take (its end
+    // included) is summed up.
     LRESULT Send(UINT message, const void* request) {
         const auto start = std::chrono::steady_clock::now();
         const LRESULT result = ::SendMessageW(port_, message, WPARAM(serial_), reinterpret_cast<LPARAM>(request));
-        if (inFrame_ || message == kFrameMessage)
+        if (inFrame_)
             frameCallMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         return result;
     }
