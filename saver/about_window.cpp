@@ -4,6 +4,7 @@
 
 
 #include "common/language.h"
+#include "project_version.h"
 #include "saver/resource.h"
 #include "saver/weblinks.h"
 #include "win/strings.h"
@@ -29,6 +30,9 @@ constexpr win::ControlDef kControls[] = {
      64, 136, kLinkMaxWidth, 14},
     {"AboutBevel", IDC_AboutBevel, L"STATIC", nullptr, WS_VISIBLE | SS_ETCHEDHORZ, 0, 8, 164, 337, 2},
     {"btnClose", IDC_AboutClose, L"BUTTON", L"Close", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 264, 176, 82, 25},
+    // The engine's own version, beside Close: the package's texts above are the author's, and a
+    // report about the program needs the program's number.
+    {"Version", IDC_AboutVersion, L"STATIC", nullptr, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 16, 182, 240, 14},
 };
 
 HFONT MakeFont(int height, int weight, bool underline) {
@@ -62,6 +66,8 @@ void AboutWindow::FormCreate() {
 
     ::SetWindowTextW(hwnd(), win::AnsiToWide(translations_->Translate("About")).c_str());
     ::SetWindowTextW(Item(IDC_AboutClose), win::AnsiToWide(translations_->Translate("Close")).c_str());
+    ::SetWindowTextW(Item(IDC_AboutVersion),
+                     win::AnsiToWide(translations_->Translate("Engine version") + " " PROJECT_VERSION_TEXT).c_str());
 
     wchar_t path[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -106,10 +112,12 @@ INT_PTR AboutWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             return FALSE;
         case WM_CTLCOLORSTATIC: {
-            // The read-only text sits on the window's own background, the link is blue.
+            // The read-only text sits on the window's own background, the link is blue, the engine
+            // version grey.
             HDC dc = reinterpret_cast<HDC>(wp);
             ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
             if (reinterpret_cast<HWND>(lp) == Item(IDC_AboutLink)) ::SetTextColor(dc, RGB(0, 0, 255));
+            if (reinterpret_cast<HWND>(lp) == Item(IDC_AboutVersion)) ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
             return reinterpret_cast<INT_PTR>(::GetSysColorBrush(COLOR_BTNFACE));
         }
         case WM_SETCURSOR:

@@ -91,6 +91,7 @@
 #define IDC_AboutLink 1704
 #define IDC_AboutBevel 1705
 #define IDC_AboutClose 1706
+#define IDC_AboutVersion 1707
 
 // Playlist editor
 #define IDC_PlaylistClose 1800

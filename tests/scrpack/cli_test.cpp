@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include "gfx/codec/png_encoder.h"
+#include "project_version.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
@@ -35,6 +36,21 @@ TEST(ScrpackCli, EverySubcommandHasHelp) {
     }
     EXPECT_NE(Scrpack("").status, 0);
     EXPECT_NE(Scrpack("explode").status, 0);
+}
+
+// The one version of the project, as semantic major.minor.patch; the options after it are not run.
+TEST(ScrpackCli, VersionFlagPrintsTheProjectVersion) {
+    for (const char* args : {"--version", "--version inspect nothing.scr"}) {
+        const Ran r = Scrpack(args);
+        EXPECT_EQ(r.status, 0) << args;
+        EXPECT_EQ(r.output, std::string("scrpack ") + PROJECT_VERSION_TEXT + "\n") << args;
+    }
+    int major = -1, minor = -1, patch = -1;
+    char end = 0;
+    EXPECT_EQ(std::sscanf(PROJECT_VERSION_TEXT, "%d.%d.%d%c", &major, &minor, &patch, &end), 3);
+    EXPECT_GE(major, 0);
+    EXPECT_GE(minor, 0);
+    EXPECT_GE(patch, 0);
 }
 
 class ScrpackShow : public ::testing::Test {
@@ -105,16 +121,19 @@ TEST_F(ScrpackShow, InspectPrintsValidJsonWithTheFields) {
         "-c 'import json,sys; d=json.load(open(sys.argv[1])); "
         "print(d[\"strings\"][\"Title\"], d[\"strings\"][\"EffectList\"], d[\"trailer\"][\"Seconds\"], "
         "len(d[\"items\"]), d[\"items\"][0][\"Caption\"].encode(), d[\"items\"][0][\"MaskIndex\"], "
-        "d[\"trailer\"][\"LogoSize\"], d[\"packageStart\"], d[\"verify\"])' " +
+        "d[\"trailer\"][\"LogoSize\"], d[\"packageStart\"], d[\"verify\"], d[\"engine\"])' " +
             Quote((dir_.path() / "inspect.json").string()),
         "python3");
     ASSERT_EQ(py.status, 0) << py.output;
-    EXPECT_EQ(py.output, "Caf\xc3\xa9 Waves [1, 115] 9 2 b'Two\\r\\nlines' 0 300 3000 []\n");
+    // The stand-in engine is no Windows program, so there is no version to name.
+    EXPECT_EQ(py.output, "Caf\xc3\xa9 Waves [1, 115] 9 2 b'Two\\r\\nlines' 0 300 3000 [] "
+                         "{'version': None, 'note': 'none (not a Windows program)'}\n");
 
     const Ran text = Scrpack("inspect " + Quote(scr_.string()));
     ASSERT_EQ(text.status, 0) << text.output;
     EXPECT_NE(text.output.find("Title                   \"Caf\xc3\xa9 Waves\""), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("items (2)"), std::string::npos);
+    EXPECT_NE(text.output.find("engine version          none (not a Windows program)\n"), std::string::npos);
 }
 
 TEST_F(ScrpackShow, ExtractWritesEachEntryAsItsSourceFile) {

@@ -47,7 +47,9 @@ void RunInspect(const InspectOptions& o, Outcome& outcome) {
     }
     std::vector<std::string> problems;
     if (o.verify) problems = VerifyEntries(*in, p);
-    const std::string text = o.json ? DescribeJson(p, o.file, *page, o.verify ? &problems : nullptr) : DescribeText(p, o.file, *page);
+    const version::VersionLookup engine = EngineVersion(*in, p);
+    const std::string text = o.json ? DescribeJson(p, o.file, engine, *page, o.verify ? &problems : nullptr)
+                                    : DescribeText(p, o.file, engine, *page);
     std::fwrite(text.data(), 1, text.size(), stdout);
     for (const std::string& problem : problems) ReportError(outcome, problem);
 }

@@ -5,6 +5,7 @@
 #include "common/effects/effect_catalogue.h"
 #include "common/package/extract.h"
 #include "common/codepage/code_page.h"
+#include "engine_version.h"
 #include "json_writer.h"
 
 namespace scrpack {
@@ -133,11 +134,17 @@ std::vector<std::string> VerifyEntries(const ByteSource& source, const Package& 
     return problems;
 }
 
-std::string DescribeText(const Package& p, std::string_view fileName, const common::CodePage& page) {
+version::VersionLookup EngineVersion(const ByteSource& source, const Package& p) {
+    return version::ReadVersionResource(source, uint64_t(p.PackageStart));
+}
+
+std::string DescribeText(const Package& p, std::string_view fileName, const version::VersionLookup& engine,
+                         const common::CodePage& page) {
     std::string out;
     Line(out, 0, "file", std::string(fileName));
     Line(out, 0, "file size", std::to_string(p.FileSize));
     Line(out, 0, "package start", std::to_string(p.PackageStart));
+    Line(out, 0, "engine version", version::DescribeVersion(engine));
     out += "\nsections\n";
     for (Section s : kSections) {
         char buf[96];
@@ -160,8 +167,8 @@ std::string DescribeText(const Package& p, std::string_view fileName, const comm
     return out;
 }
 
-std::string DescribeJson(const Package& p, std::string_view fileName, const common::CodePage& page,
-                         const std::vector<std::string>* problems) {
+std::string DescribeJson(const Package& p, std::string_view fileName, const version::VersionLookup& engine,
+                         const common::CodePage& page, const std::vector<std::string>* problems) {
     JsonWriter w;
     w.BeginObject();
     w.Key("file");
@@ -170,6 +177,8 @@ std::string DescribeJson(const Package& p, std::string_view fileName, const comm
     w.Number(p.FileSize);
     w.Key("packageStart");
     w.Number(p.PackageStart);
+    w.Key("engine");
+    JsonVersion(w, engine);
     w.Key("sections");
     w.BeginArray();
     for (Section s : kSections) {

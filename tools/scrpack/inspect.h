@@ -9,6 +9,7 @@
 #include "common/codepage/code_page.h"
 #include "common/package/entries.h"
 #include "common/package/reader.h"
+#include "common/version/version_resource.h"
 
 namespace scrpack {
 
@@ -25,12 +26,15 @@ std::vector<NamedEntry> PackageEntries(const package::Package& p);
 // Extracts every entry into nothing and returns a line for each one that does not come out whole.
 std::vector<std::string> VerifyEntries(const package::ByteSource& source, const package::Package& p);
 
+// The version resource of the engine in front of the package: the program the screen saver runs.
+version::VersionLookup EngineVersion(const package::ByteSource& source, const package::Package& p);
+
 // Package texts are shown as characters of `page`, the code page the saver was built for.
-std::string DescribeText(const package::Package& p, std::string_view fileName,
+std::string DescribeText(const package::Package& p, std::string_view fileName, const version::VersionLookup& engine,
                          const common::CodePage& page = common::CodePage::Windows1252());
 
 // `problems` (from VerifyEntries) adds a "verify" member when given.
-std::string DescribeJson(const package::Package& p, std::string_view fileName,
+std::string DescribeJson(const package::Package& p, std::string_view fileName, const version::VersionLookup& engine,
                          const common::CodePage& page = common::CodePage::Windows1252(),
                          const std::vector<std::string>* problems = nullptr);
 

@@ -18,6 +18,7 @@ public:
     void String(std::string_view utf8);
     void Number(int64_t value);
     void Bool(bool value);
+    void Null();
 
     // The document so far; complete once every object and array is closed.
     const std::string& text() const { return out_; }

@@ -8,6 +8,7 @@
 #include "args.h"
 #include "common/codepage/code_page.h"
 #include "commands.h"
+#include "engine_version.h"
 
 namespace scrpack {
 
@@ -34,6 +35,7 @@ constexpr AddCommandFn kCommands[] = {AddInitCommand,    AddBuildCommand,  AddIn
 int main(int argc, char** argv) {
     using namespace scrpack;
     CLI::App app{"scrpack: builds screen savers from a manifest, inspects them, extracts their entries and renders their frames"};
+    app.set_version_flag("--version", std::string("scrpack ") + OwnVersion(), "Print the version and exit");
     app.require_subcommand(1);
     Outcome outcome;
     for (AddCommandFn add : kCommands) add(app, outcome);

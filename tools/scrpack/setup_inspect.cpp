@@ -4,6 +4,8 @@
 
 #include "common/package/reader.h"
 #include "common/codepage/code_page.h"
+#include "common/version/version_resource.h"
+#include "engine_version.h"
 #include "json_writer.h"
 
 namespace scrpack {
@@ -87,6 +89,16 @@ std::optional<package::Package> EmbeddedSaver(const package::ByteSource& file, c
     }
 }
 
+// The installer's own program, in front of everything appended to it.
+version::VersionLookup SetupVersion(const package::ByteSource& file, const SetupTail& tail) {
+    return version::ReadVersionResource(file, tail.image.offset + tail.image.size);
+}
+
+version::VersionLookup EmbeddedEngineVersion(const package::ByteSource& file, const SetupTail& tail,
+                                             const package::Package& saver) {
+    return version::ReadVersionResource(RangeSource(file, tail.saverFile), uint64_t(saver.PackageStart));
+}
+
 void Line(std::string& out, std::string_view name, const std::string& value) {
     out += "  ";
     out += name;
@@ -105,6 +117,8 @@ std::string Quoted(std::string_view cp1252) {
 std::string DescribeSetupText(const package::ByteSource& file, const SetupTail& tail, std::string_view fileName) {
     const SetupRecord& r = tail.record;
     std::string out = std::string(fileName) + ": " + Kind(tail) + ", " + std::to_string(file.Size()) + " bytes\n";
+    out += "Program\n";
+    Line(out, "version", version::DescribeVersion(SetupVersion(file, tail)));
     out += "SetupRecord\n";
     for (const NumberField& f : kNumbers) Line(out, f.name, std::to_string(r.*f.field));
     for (const TextField& f : kTexts) Line(out, f.name, Quoted(r.*f.field));
@@ -120,6 +134,7 @@ std::string DescribeSetupText(const package::ByteSource& file, const SetupTail& 
         if (saver) {
             Line(out, "title", Quoted(saver->Strings.Title));
             Line(out, "items", std::to_string(saver->ItemInfos.size()));
+            Line(out, "engine version", version::DescribeVersion(EmbeddedEngineVersion(file, tail, *saver)));
         }
     }
     return out;
@@ -135,6 +150,8 @@ std::string DescribeSetupJson(const package::ByteSource& file, const SetupTail& 
     w.String(Kind(tail));
     w.Key("file_size");
     w.Number(int64_t(file.Size()));
+    w.Key("program");
+    JsonVersion(w, SetupVersion(file, tail));
     w.Key("record");
     w.BeginObject();
     for (const NumberField& f : kNumbers) {
@@ -173,6 +190,8 @@ std::string DescribeSetupJson(const package::ByteSource& file, const SetupTail& 
             w.String(common::CodePage::Windows1252().ToUtf8(saver->Strings.Title));
             w.Key("items");
             w.Number(int64_t(saver->ItemInfos.size()));
+            w.Key("engine");
+            JsonVersion(w, EmbeddedEngineVersion(file, tail, *saver));
         }
         w.EndObject();
     }
