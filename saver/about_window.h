@@ -6,7 +6,7 @@
 
 #include "common/language.h"
 #include "win/dialog.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace saver {
 

@@ -17,9 +17,9 @@
 #include "common/settings/settings.h"
 #include "gfx/bitmap32.h"
 #include "saver/configbox_layout.h"
-#include "win/dib_section.h"
+#include "gfx/dib_section_win.h"
 #include "win/dialog.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace saver {
 

@@ -12,8 +12,8 @@
 #include "common/package/reader.h"
 #include "gfx/bitmap32.h"
 #include "gfx/rect.h"
-#include "win/dib_section.h"
-#include "win/handles.h"
+#include "gfx/dib_section_win.h"
+#include "handles/handles.h"
 #include "win/window.h"
 
 namespace saver {

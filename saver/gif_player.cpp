@@ -8,7 +8,7 @@
 #include "gfx/compose/windows_sources.h"
 #include "gfx/draw.h"
 #include "gfx/stretch.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace saver {
 namespace {

@@ -19,7 +19,7 @@
 #include "gfx/compose/colorref.h"
 #include "gfx/rect.h"
 #include "show/gif_playback.h"
-#include "win/dib_section.h"
+#include "gfx/dib_section_win.h"
 #include "win/window.h"
 
 namespace saver {

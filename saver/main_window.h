@@ -17,7 +17,7 @@
 #include "saver/presentation_panel.h"
 #include "saver/run_config.h"
 #include "saver/slideshow.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 #include "win/window.h"
 
 namespace saver {

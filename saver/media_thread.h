@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace saver {
 

@@ -1,6 +1,6 @@
 #include "saver/monitor_window.h"
 
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace saver {
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "win/dib_section.h"
+#include "gfx/dib_section_win.h"
 #include "win/window.h"
 
 namespace saver {

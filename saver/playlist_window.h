@@ -11,7 +11,7 @@
 #include "common/settings/settings_store.h"
 #include "saver/mci_device.h"
 #include "win/dialog.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace saver {
 

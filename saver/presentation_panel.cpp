@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace saver {
 

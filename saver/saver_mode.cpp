@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "common/savermode/savermode.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace saver {
 

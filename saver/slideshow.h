@@ -31,7 +31,7 @@
 #include "show/item_order.h"
 #include "show/prepare_ahead.h"
 #include "show/timer_rules.h"
-#include "win/dib_section.h"
+#include "gfx/dib_section_win.h"
 
 namespace text {
 class TextRenderer;

@@ -16,7 +16,7 @@
 #include "trans/paint_batch.h"
 #include "trans/row_splitter.h"
 #include "trans/runner.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 #include "win/message_wait.h"
 #include "win/window.h"
 

@@ -18,7 +18,7 @@
 #include "trans/flags.h"
 #include "trans/painter.h"
 #include "trans/row_splitter.h"
-#include "win/dib_section.h"
+#include "gfx/dib_section_win.h"
 
 namespace saver {
 

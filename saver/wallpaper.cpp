@@ -14,7 +14,7 @@
 #include "gfx/codec/bmp_encoder.h"
 #include "gfx/codec/decode.h"
 #include "show/wallpaper.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 #include "win/strings.h"
 
 namespace saver {

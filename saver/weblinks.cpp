@@ -7,7 +7,7 @@
 #include "common/debug_output.h"
 #include "common/weblink/weblink.h"
 #include "common/winversion.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 #include "win/strings.h"
 #include "win/window.h"
 

@@ -13,7 +13,7 @@
 #include "common/setup/setup_names.h"
 #include "common/setup/setup_text.h"
 #include "setup/shell_places.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 #include "win/strings.h"
 
 namespace setup {

@@ -8,7 +8,7 @@
 #include "setup/setup_data.h"
 #include "setup/shared_file.h"
 #include "setup/shell_places.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 #include "win/strings.h"
 
 namespace setup {

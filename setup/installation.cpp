@@ -10,7 +10,7 @@
 #include "common/setup/setup_writer.h"
 #include "setup/flash_registration.h"
 #include "setup/shell_places.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 #include "win/registry_store.h"
 #include "win/strings.h"
 

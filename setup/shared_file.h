@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "common/package/byte_source.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace setup {
 

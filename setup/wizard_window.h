@@ -8,7 +8,7 @@
 #include "setup/installation.h"
 #include "setup/setup_data.h"
 #include "win/dialog.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace setup {
 

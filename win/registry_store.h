@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/settings/settings_store.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace win {
 

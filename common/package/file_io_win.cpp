@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "file_io.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace package {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gfx/codec/decoders.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace gfx::codec::detail {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "gfx/compose/windows_sources.h"
 #include "gfx/draw.h"
-#include "win/dib_section.h"
-#include "win/handles.h"
+#include "gfx/dib_section_win.h"
+#include "handles/handles.h"
 
 namespace compose {
 

@@ -9,8 +9,8 @@
 #include <tuple>
 
 #include "gfx/text/text_renderer.h"
-#include "win/dib_section.h"
-#include "win/handles.h"
+#include "gfx/dib_section_win.h"
+#include "handles/handles.h"
 
 namespace text {
 namespace {

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "gfx/bitmap32.h"
-#include "win/dib_section.h"
+#include "gfx/dib_section_win.h"
 #include "win/window.h"
 
 namespace winprog {

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <string>
 
-#include "win/handles.h"
+#include "handles/handles.h"
 
 extern "C" {
 HRESULT __stdcall DllGetClassObject(REFCLSID clsid, REFIID iid, void** out);

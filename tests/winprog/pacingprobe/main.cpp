@@ -44,8 +44,8 @@
 #include "saver/transition_worker.h"
 #include "trans/row_splitter.h"
 #include "trans/step_count.h"
-#include "win/dib_section.h"
-#include "win/handles.h"
+#include "gfx/dib_section_win.h"
+#include "handles/handles.h"
 #include "win/window.h"
 
 namespace {

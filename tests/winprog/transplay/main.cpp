@@ -18,8 +18,8 @@
 #include "gfx/bitmap32.h"
 #include "saver/transition_worker.h"
 #include "trans/effect_catalogue.h"
-#include "win/dib_section.h"
-#include "win/handles.h"
+#include "gfx/dib_section_win.h"
+#include "handles/handles.h"
 #include "win/window.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace {
 

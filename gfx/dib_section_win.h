@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "gfx/bitmap32.h"
-#include "win/handles.h"
+#include "handles/handles.h"
 
 namespace win {
 
