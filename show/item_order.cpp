@@ -5,6 +5,34 @@
 
 namespace show {
 
+void ItemOrder::Resume(const OrderResume& resume) {
+    deck_ = resume.bag;
+    recent_ = resume.recent;
+    resumeFrom_ = resume.LastShown();
+    counterFromDeck_ = false;
+}
+
+OrderResume ItemOrder::Remembered() const {
+    OrderResume r;
+    r.recent = recent_;
+    if (displayOrder_ != kRandom && displayOrder_ != kShuffle) return r;
+    r.bag = deck_;
+    if (!counterFromDeck_ || itemCounter_ < 0) return r;
+    if (displayOrder_ == kRandom) {
+        r.bag.push_back(itemCounter_);  // taken out, not shown: it goes back on top
+    } else if (!r.bag.empty()) {
+        // Undo the turn that brought the counter up, so that the permutation goes on from it.
+        std::rotate(r.bag.rbegin(), r.bag.rbegin() + 1, r.bag.rend());
+    }
+    return r;
+}
+
+void ItemOrder::NoteShown(int item) {
+    if (!recent_.empty() && recent_.back() == item) return;
+    recent_.push_back(item);
+    if (recent_.size() > kRecentKept) recent_.erase(recent_.begin());
+}
+
 bool ItemOrder::Start() {
     itemCounter_ = -1;
     if (introItem_ && itemCount_ >= 1) {
@@ -16,7 +44,7 @@ bool ItemOrder::Start() {
 
 // Swaps random pairs until more than 3n swaps are done and the last entry is not the item just
 // shown, so a new cycle never starts with the item that ended the previous one.
-void ItemOrder::DealDeck(int prev) {
+void ItemOrder::DealDeck(int avoid) {
     const int n = itemCount_;
     deck_.resize(size_t(n));
     for (int i = 0; i < n; ++i) deck_[size_t(i)] = i;
@@ -27,11 +55,11 @@ void ItemOrder::DealDeck(int prev) {
         const int b = random_.Below(n);
         std::swap(deck_[size_t(a)], deck_[size_t(b)]);
         if (n < 2) break;
-        if (swaps > 3 * n && deck_.back() != prev) break;
+        if (swaps > 3 * n && deck_.back() != avoid) break;
     }
 }
 
-void ItemOrder::StepOnce(int prev) {
+void ItemOrder::StepOnce(int avoid) {
     const int n = itemCount_;
     switch (displayOrder_) {
     case kSequential:
@@ -44,8 +72,9 @@ void ItemOrder::StepOnce(int prev) {
         break;
     case kRandom:
     case kShuffle:
-        if (deck_.empty()) DealDeck(prev);
+        if (deck_.empty()) DealDeck(avoid);
         itemCounter_ = deck_.back();
+        counterFromDeck_ = true;
         if (displayOrder_ == kRandom) {
             deck_.pop_back();
         } else {
@@ -61,10 +90,16 @@ bool ItemOrder::ChooseNext() {
     const int n = itemCount_;
     const int prev = itemCounter_;
     previousCounter_ = prev;
+    if (prev >= 0) NoteShown(prev);
+    counterFromDeck_ = false;
+    // The first choice after a resume goes on from where the previous run stopped.
+    const int from = std::exchange(resumeFrom_, -1);
+    if (from >= 0) itemCounter_ = from;
+    const int avoid = from >= 0 ? from : prev;
     if (n > 0) {
         const bool moves = displayOrder_ == kSequential || displayOrder_ == kRandom || displayOrder_ == kShuffle;
         do {
-            StepOnce(prev);
+            StepOnce(avoid);
             // An order that never moves would spin here forever on the intro item.
         } while (moves && n > 1 && introItem_ && itemCounter_ <= 0);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/random.h"
+#include "show/order_memory.h"
 
 namespace show {
 
@@ -15,6 +16,15 @@ class ItemOrder {
 public:
     ItemOrder(int itemCount, int displayOrder, bool introItem, common::RandomSource& random)
         : itemCount_(itemCount), displayOrder_(displayOrder), introItem_(introItem), random_(random) {}
+
+    // Before Start: the show continues where a previous run stopped. A random or shuffled show
+    // takes its next items from the bag (dealing afresh, away from the item shown last, once it is
+    // empty); a sequential one steps on from the item shown last. The intro item still opens the
+    // show.
+    void Resume(const OrderResume& resume);
+
+    // Where this run stands, for the next one: the chosen item not yet shown comes first.
+    OrderResume Remembered() const;
 
     // Start of the show: the intro item when there is one, otherwise the first choice.
     // Returns true when transitions must be switched off (see ChooseNext).
@@ -37,8 +47,9 @@ public:
     const std::vector<int>& deck() const { return deck_; }
 
 private:
-    void StepOnce(int prev);
-    void DealDeck(int prev);
+    void StepOnce(int avoid);
+    void DealDeck(int avoid);
+    void NoteShown(int item);
 
     int itemCount_;
     int displayOrder_;
@@ -49,6 +60,9 @@ private:
     int previousCounter_ = -1;  // counter before the last choice: the item on screen
     std::vector<int> deck_;     // pending items for random and shuffle order
     bool stepBack_ = false;
+    bool counterFromDeck_ = false;  // the counter was taken from the deck (random, shuffle)
+    int resumeFrom_ = -1;           // the previous run's last item, until the first choice
+    std::vector<int> recent_;       // items shown, newest last, at most kRecentKept
 };
 
 }  // namespace show

@@ -21,6 +21,11 @@ const std::array<SettingDescriptor, kSettingCount> kSettingDescriptors{{
     {"DisableTwoMonitors", ValueType::Boolean, &Settings::disableTwoMonitors, &package::TSCFixedSizeInfo::DisableTwoMonitors, Widget::CheckBox, "cbDisableDualMonitor"},
 }};
 
+const std::array<SettingDescriptor, kLaterChoiceCount> kLaterChoiceDescriptors{{
+    {"StartAfresh", ValueType::Boolean, &Settings::startAfresh, std::monostate{}, Widget::CheckBox, "cbStartAfresh"},
+    {"ResumeSequential", ValueType::Boolean, &Settings::resumeSequential, std::monostate{}, Widget::CheckBox, "cbResume"},
+}};
+
 std::string SettingsKeyPath(std::string_view title) {
     return "Software\\Lumivista\\" + std::string(title);
 }
@@ -98,18 +103,37 @@ void StoreInPackage(const Settings& s, package::TSCFixedSizeInfo& trailer, packa
     }
 }
 
+namespace {
+
+void ReadOne(const SettingDescriptor& d, const SettingsStore& store, Settings& settings) {
+    std::optional<StoredValue> value = store.Read(d.name);
+    if (!value) return;
+    if (value->type != StoredTypeOf(d.type))
+        throw SettingsError("stored value \"" + std::string(d.name) + "\" has the wrong type");
+    std::visit(Assign{*value, settings}, d.field);
+}
+
+bool SameField(const SettingDescriptor& d, const Settings& a, const Settings& b) {
+    return std::visit([&](auto m) { return a.*m == b.*m; }, d.field);
+}
+
+}  // namespace
+
 void ReadSettings(const SettingsStore& store, Settings& settings) {
-    for (const auto& d : kSettingDescriptors) {
-        std::optional<StoredValue> value = store.Read(d.name);
-        if (!value) continue;
-        if (value->type != StoredTypeOf(d.type))
-            throw SettingsError("stored value \"" + std::string(d.name) + "\" has the wrong type");
-        std::visit(Assign{*value, settings}, d.field);
-    }
+    for (const auto& d : kSettingDescriptors) ReadOne(d, store, settings);
+    for (const auto& d : kLaterChoiceDescriptors) ReadOne(d, store, settings);
 }
 
 void WriteSettings(const Settings& settings, SettingsStore& store) {
     for (const auto& d : kSettingDescriptors) std::visit(Write{d, settings, store}, d.field);
+    const Settings defaults;
+    for (const auto& d : kLaterChoiceDescriptors) {
+        if (SameField(d, settings, defaults)) {
+            store.Delete(d.name);
+        } else {
+            std::visit(Write{d, settings, store}, d.field);
+        }
+    }
 }
 
 }  // namespace settings

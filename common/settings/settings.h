@@ -35,6 +35,10 @@ struct Settings {
     bool exitEsc = false;
     bool useCustomPlaylist = false;
     bool disableTwoMonitors = false;
+    // Whether a show picks up where the previous run stopped: random and shuffled shows do unless
+    // the user starts afresh; a sequential show only when asked to resume.
+    bool startAfresh = false;
+    bool resumeSequential = false;
 
     bool operator==(const Settings&) const = default;
 };
@@ -73,6 +77,12 @@ inline constexpr size_t kSettingCount = 16;
 // In store order: reading and writing walk it front to back.
 extern const std::array<SettingDescriptor, kSettingCount> kSettingDescriptors;
 
+// Choices that came after the sixteen. They are stored only while they differ from their defaults
+// (and removed when they return to them), so a key written by a box left alone holds exactly the
+// values it always held.
+inline constexpr size_t kLaterChoiceCount = 2;
+extern const std::array<SettingDescriptor, kLaterChoiceCount> kLaterChoiceDescriptors;
+
 // "Software\Lumivista\<title>" under the current user.
 std::string SettingsKeyPath(std::string_view title);
 
@@ -88,11 +98,13 @@ Settings DefaultsFromPackage(const package::TSCFixedSizeInfo& trailer, const pac
 // Puts the settings back into the package records, where the rest of the program reads them.
 void StoreInPackage(const Settings& settings, package::TSCFixedSizeInfo& trailer, package::TSCVarSizeInfo& strings);
 
-// Replaces each setting that the store holds; missing values keep what `settings` had.
+// Replaces each setting that the store holds (the later choices too); missing values keep what
+// `settings` had.
 // Throws SettingsError for a value of the wrong type.
 void ReadSettings(const SettingsStore& store, Settings& settings);
 
-// Writes all sixteen values, booleans as 0 or 1.
+// Writes all sixteen values, booleans as 0 or 1, and the later choices that differ from their
+// defaults (removing those that do not).
 void WriteSettings(const Settings& settings, SettingsStore& store);
 
 }  // namespace settings

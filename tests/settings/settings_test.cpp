@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "common/settings/memory_store.h"
 
@@ -72,6 +73,35 @@ TEST(Settings, WriteStoresAllSixteenWithTheirTypes) {
     };
     EXPECT_EQ(store.values().size(), std::size(want));
     for (const auto& [name, value] : want) EXPECT_EQ(store.Read(name), value) << name;
+}
+
+TEST(Settings, LaterChoicesAreStoredOnlyAwayFromTheirDefaults) {
+    struct Row { bool startAfresh; bool resumeSequential; std::vector<std::string_view> stored; };
+    const Row rows[] = {
+        {false, false, {}},
+        {true, false, {"StartAfresh"}},
+        {false, true, {"ResumeSequential"}},
+        {true, true, {"StartAfresh", "ResumeSequential"}},
+    };
+    for (const Row& r : rows) {
+        // A key that held both: a choice back at its default is removed, not left behind.
+        MemorySettingsStore store;
+        store.WriteInteger("StartAfresh", 1);
+        store.WriteInteger("ResumeSequential", 1);
+        Settings s = Unusual();
+        s.startAfresh = r.startAfresh;
+        s.resumeSequential = r.resumeSequential;
+        WriteSettings(s, store);
+        EXPECT_EQ(store.values().size(), 16 + r.stored.size());
+        for (std::string_view name : r.stored) EXPECT_EQ(store.Read(name), StoredValue::Integer(1)) << name;
+        Settings read;
+        ReadSettings(store, read);
+        EXPECT_EQ(read, s) << r.startAfresh << r.resumeSequential;
+    }
+    MemorySettingsStore wrong;
+    wrong.WriteString("StartAfresh", "1");
+    Settings read;
+    EXPECT_THROW(ReadSettings(wrong, read), SettingsError);
 }
 
 TEST(Settings, ReadBackGivesWhatWasWritten) {
