@@ -205,6 +205,14 @@ void ConfigBox::RenameControls(const common::LanguageTable& translations) {
 
 namespace {
 
+// The sixteen and the choices that came later: the box shows and collects them alike.
+std::vector<settings::SettingDescriptor> AllDescriptors() {
+    std::vector<settings::SettingDescriptor> all(settings::kSettingDescriptors.begin(),
+                                                 settings::kSettingDescriptors.end());
+    all.insert(all.end(), settings::kLaterChoiceDescriptors.begin(), settings::kLaterChoiceDescriptors.end());
+    return all;
+}
+
 struct FieldReader {
     const settings::Settings& s;
     int32_t operator()(int32_t settings::Settings::*m) const { return s.*m; }
@@ -215,7 +223,7 @@ struct FieldReader {
 }  // namespace
 
 void ConfigBox::ShowSettings(const settings::Settings& s) {
-    for (const settings::SettingDescriptor& d : settings::kSettingDescriptors) {
+    for (const settings::SettingDescriptor& d : AllDescriptors()) {
         const int id = ControlId(d.control);
         const int32_t value = std::visit(FieldReader{s}, d.field);
         switch (d.widget) {
@@ -268,7 +276,7 @@ void ConfigBox::ShowSettings(const settings::Settings& s) {
 }
 
 settings::Settings ConfigBox::CollectSettings(settings::Settings base) const {
-    for (const settings::SettingDescriptor& d : settings::kSettingDescriptors) {
+    for (const settings::SettingDescriptor& d : AllDescriptors()) {
         const int id = ControlId(d.control);
         auto setInt = [&](int32_t v) { base.*std::get<int32_t settings::Settings::*>(d.field) = v; };
         switch (d.widget) {
@@ -411,6 +419,9 @@ void ConfigBox::PositionButtonClicked() {
 void ConfigBox::OrderButtonClicked() {
     for (const OrderButton& b : kOrderButtons)
         if (IsChecked(b.id)) orderCode_ = b.code;
+    const settings::OrderMemoryBoxes boxes = settings::OrderMemoryBoxesFor(orderCode_);
+    ::EnableWindow(control(IDC_cbResume), boxes.resumeEnabled);
+    ::EnableWindow(control(IDC_cbStartAfresh), boxes.startAfreshEnabled);
 }
 
 void ConfigBox::ExitBoxChanged(int id) {

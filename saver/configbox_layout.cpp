@@ -47,9 +47,13 @@ constexpr ControlDef kGeneral[] = {
      kVisible | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_AUTOBUDDY | UDS_NOTHOUSANDS, 0, 0, 0, 0, 0},
     {"lblSeconds", IDC_lblSeconds, L"STATIC", nullptr, kLabel, 0, 234, 26, 120, 14, IDC_gbImageDuration},
     {"gbOrder", IDC_gbOrder, L"BUTTON", nullptr, kGroupBox, 0, 8, 70, 375, 96},
-    {"rbSequential", IDC_rbSequential, L"BUTTON", nullptr, kFirstRadio, 0, 16, 20, 340, 17, IDC_gbOrder},
-    {"rbRandom", IDC_rbRandom, L"BUTTON", nullptr, kRadio, 0, 16, 44, 340, 17, IDC_gbOrder},
-    {"rbMixed", IDC_rbMixed, L"BUTTON", nullptr, kRadio, 0, 16, 68, 340, 17, IDC_gbOrder},
+    {"rbSequential", IDC_rbSequential, L"BUTTON", nullptr, kFirstRadio, 0, 16, 20, 165, 17, IDC_gbOrder},
+    {"rbRandom", IDC_rbRandom, L"BUTTON", nullptr, kRadio, 0, 16, 44, 165, 17, IDC_gbOrder},
+    {"rbMixed", IDC_rbMixed, L"BUTTON", nullptr, kRadio, 0, 16, 68, 165, 17, IDC_gbOrder},
+    // Beside the orders they belong to: resuming beside Sequential, starting afresh between the two
+    // orders that otherwise remember.
+    {"cbResume", IDC_cbResume, L"BUTTON", nullptr, kCheck, 0, 190, 20, 175, 17, IDC_gbOrder},
+    {"cbStartAfresh", IDC_cbStartAfresh, L"BUTTON", nullptr, kCheck | WS_DISABLED, 0, 190, 56, 175, 17, IDC_gbOrder},
     {"gbStartup", IDC_gbStartup, L"BUTTON", nullptr, kGroupBox, 0, 8, 174, 375, 56},
     {"cbDesktop", IDC_cbDesktop, L"BUTTON", nullptr, kCheck, 0, 16, 24, 340, 17, IDC_gbStartup},
 };
@@ -134,6 +138,8 @@ constexpr Caption kCaptions[] = {
     {IDC_rbRandom, "&Random", ""},
     {IDC_rbSequential, "&Sequential", ""},
     {IDC_cbDesktop, "S&tart image painting on Desktop", ""},
+    {IDC_cbResume, "Res&ume", ""},
+    {IDC_cbStartAfresh, "Start &afresh each time", ""},
     {IDC_gbImageDuration, "Image Duration", ""},
     {IDC_gbOrder, "Item Order", ""},
     {IDC_gbStartup, "Startup", ""},

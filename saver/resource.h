@@ -39,6 +39,8 @@
 #define IDC_rbMixed 1208
 #define IDC_gbStartup 1209
 #define IDC_cbDesktop 1210
+#define IDC_cbResume 1211
+#define IDC_cbStartAfresh 1212
 
 // Position
 #define IDC_gbSize 1300

@@ -84,6 +84,8 @@ void Slideshow::Start(bool allowTwoMonitors) {
 
     const int count = int(p.ItemInfos.size());
     order_ = std::make_unique<show::ItemOrder>(count, p.Trailer.DisplayOrder, p.Trailer.IntroItem != 0, random_);
+    orderKeeper_.emplace(run_);
+    orderKeeper_->Restore(*order_);
     if (order_->Start()) effectList_.clear();
     if (UsesTransitions()) worker_.Reserve(width_, height_);
     const bool desktopStart = p.Trailer.DesktopStart != 0;
@@ -181,6 +183,7 @@ void Slideshow::ContinueWith(PreparedItem item) {
     LoadImage(awaitedIndex_, false, &item);
     if (item.frame) composer_->RecycleFrame(std::move(item.frame->composed.frame));  // the worker is idle now
     ChooseNextCounter();
+    if (orderKeeper_) orderKeeper_->Save(*order_);
     if (stage == Awaiting::kFirstItem) {
         ArmFirstTimer(false);
     } else {

@@ -24,6 +24,7 @@
 #include "gfx/bitmap32.h"
 #include "gfx/slide/slide_composer.h"
 #include "saver/gif_player.h"
+#include "saver/order_keeper.h"
 #include "saver/run_config.h"
 #include "saver/transition_worker.h"
 #include "saver/video_player.h"
@@ -158,6 +159,7 @@ private:
     std::optional<gfx::Bitmap32> desktop_;
     std::unique_ptr<slide::SlideComposer> composer_;
     std::unique_ptr<show::ItemOrder> order_;
+    std::optional<OrderKeeper> orderKeeper_;
     // After the composer and what it reads: the worker uses them until it is stopped.
     std::unique_ptr<WakePort> wakePort_;
     std::unique_ptr<show::PrepareAhead<PreparedItem>> preparer_;

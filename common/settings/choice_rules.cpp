@@ -31,6 +31,11 @@ OrderChoice OrderForDisplayOrder(int32_t displayOrder) {
     }
 }
 
+OrderMemoryBoxes OrderMemoryBoxesFor(OrderChoice order) {
+    const bool sequential = order == OrderChoice::Sequential;
+    return {sequential, !sequential};
+}
+
 int32_t ClampSeconds(int32_t seconds) { return std::clamp(seconds, kSecondsMin, kSecondsMax); }
 
 int32_t SecondsFromText(std::string_view text, int32_t current) {

@@ -32,6 +32,15 @@ int32_t StretchCode(SizeChoice size, PositionChoice position);
 // 1 random, 2 shuffle, any other value sequential.
 OrderChoice OrderForDisplayOrder(int32_t displayOrder);
 
+// The order group's two check boxes: "Resume" means something only to a sequential show, "Start
+// afresh each time" only to a random or shuffled one; the other is disabled, keeping its state.
+struct OrderMemoryBoxes {
+    bool resumeEnabled;
+    bool startAfreshEnabled;
+    bool operator==(const OrderMemoryBoxes&) const = default;
+};
+OrderMemoryBoxes OrderMemoryBoxesFor(OrderChoice order);
+
 // The seconds spin edit's range; values outside are pulled to the nearest end.
 inline constexpr int32_t kSecondsMin = 1;
 inline constexpr int32_t kSecondsMax = 60;

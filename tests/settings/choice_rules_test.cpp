@@ -64,6 +64,13 @@ TEST(ChoiceRules, OrderAndSeconds) {
     EXPECT_EQ(ClampSeconds(-5), 1);
 }
 
+TEST(ChoiceRules, OrderMemoryBoxFollowsTheOrder) {
+    struct Row { OrderChoice order; settings::OrderMemoryBoxes want; };
+    for (const Row r : {Row{OrderChoice::Sequential, {true, false}}, Row{OrderChoice::Random, {false, true}},
+                        Row{OrderChoice::Shuffle, {false, true}}})
+        EXPECT_EQ(settings::OrderMemoryBoxesFor(r.order), r.want) << int(r.order);
+}
+
 TEST(ChoiceRules, LastExitConditionStaysOn) {
     struct Row { ExitConditions in; size_t changed; ExitConditions out; };
     const Row rows[] = {
