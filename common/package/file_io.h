@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include "common/package/byte_source.h"
 
@@ -17,6 +19,8 @@ class InputFile final : public ByteSource {
 public:
     // nullopt when the file cannot be opened.
     static std::optional<InputFile> Open(const std::filesystem::path& path);
+    // The same, with the system's reason in `error` when it fails.
+    static std::optional<InputFile> Open(const std::filesystem::path& path, std::error_code& error);
 
     InputFile(InputFile&& other) noexcept : handle_(other.handle_), size_(other.size_) { other.handle_ = kNone; }
     InputFile& operator=(InputFile&& other) noexcept;
@@ -41,8 +45,10 @@ class OutputFile final : public ByteSink {
 public:
     // nullopt when the file cannot be created.
     static std::optional<OutputFile> Create(const std::filesystem::path& path);
+    // The same, with the system's reason in `error` when it fails.
+    static std::optional<OutputFile> Create(const std::filesystem::path& path, std::error_code& error);
 
-    OutputFile(OutputFile&& other) noexcept : handle_(other.handle_) { other.handle_ = kNone; }
+    OutputFile(OutputFile&& other) noexcept : handle_(other.handle_), error_(other.error_) { other.handle_ = kNone; }
     OutputFile& operator=(OutputFile&& other) noexcept;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -53,13 +59,25 @@ public:
     // Closes the file; false when the system reports that the data may not all have reached it.
     bool Close();
 
+    // The system's reason for the first Write or Close that failed; false while none did. A full
+    // disk is told apart from a damaged input this way.
+    const std::error_code& error() const { return error_; }
+
 private:
     friend uint64_t CopyBetweenFiles(const InputFile&, uint64_t, uint64_t, OutputFile&);
     static constexpr intptr_t kNone = -1;
     explicit OutputFile(intptr_t handle) : handle_(handle) {}
+    void Fail(std::error_code error) {
+        if (!error_) error_ = error;
+    }
 
     intptr_t handle_ = kNone;
+    std::error_code error_;
 };
+
+// The system's own words for a file error ("No space left on device"; on Windows its message
+// text, as UTF-8).
+std::string ErrorText(const std::error_code& error);
 
 // Appends `length` bytes from `offset` of `in` to `out` inside the system where it can (Linux:
 // copy_file_range, no copy through this process); returns the bytes copied that way, which may be

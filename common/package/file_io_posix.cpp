@@ -14,13 +14,27 @@ namespace {
 
 bool CloseFd(intptr_t fd) { return fd < 0 || ::close(int(fd)) == 0; }
 
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
 }  // namespace
 
 std::optional<InputFile> InputFile::Open(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return Open(path, ignored);
+}
+
+std::optional<InputFile> InputFile::Open(const std::filesystem::path& path, std::error_code& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        error = LastError();
+        return std::nullopt;
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        error = !known                ? LastError()
+                : S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                      : std::make_error_code(std::errc::invalid_seek);  // a pipe or a device
         ::close(fd);
         return std::nullopt;
     }
@@ -50,8 +64,16 @@ size_t InputFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const {
 }
 
 std::optional<OutputFile> OutputFile::Create(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return Create(path, ignored);
+}
+
+std::optional<OutputFile> OutputFile::Create(const std::filesystem::path& path, std::error_code& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        error = LastError();
+        return std::nullopt;
+    }
     return OutputFile(fd);
 }
 
@@ -59,6 +81,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
         CloseFd(handle_);
         handle_ = std::exchange(other.handle_, kNone);
+        error_ = other.error_;
     }
     return *this;
 }
@@ -71,13 +94,20 @@ bool OutputFile::Write(std::span<const uint8_t> bytes) {
     while (done < bytes.size()) {
         const ssize_t n = ::write(int(handle_), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) {
+            Fail(n < 0 ? LastError() : std::make_error_code(std::errc::io_error));
+            return false;
+        }
         done += size_t(n);
     }
     return true;
 }
 
-bool OutputFile::Close() { return CloseFd(std::exchange(handle_, kNone)); }
+bool OutputFile::Close() {
+    if (CloseFd(std::exchange(handle_, kNone))) return true;
+    Fail(LastError());
+    return false;
+}
 
 uint64_t CopyBetweenFiles(const InputFile& in, uint64_t offset, uint64_t length, OutputFile& out) {
     uint64_t done = 0;
@@ -91,5 +121,7 @@ uint64_t CopyBetweenFiles(const InputFile& in, uint64_t offset, uint64_t length,
     }
     return done;
 }
+
+std::string ErrorText(const std::error_code& error) { return error.message(); }
 
 }  // namespace package

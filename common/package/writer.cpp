@@ -74,7 +74,7 @@ public:
         Advance(bytes.size());
     }
 
-    void Entry(const StoredEntry& e) {
+    void Entry(const StoredEntry& e, const std::string& what) {
         if (!e.present()) return;
         // File to file, the system copies without passing the bytes through this process.
         const auto* file = dynamic_cast<const InputFile*>(e.data.get());
@@ -85,7 +85,7 @@ public:
             const uint64_t n = std::min(kPiece, e.storedLength() - at);
             const uint64_t direct = file && outFile ? CopyBetweenFiles(*file, at, n, *outFile) : 0;
             if (CopyRange(*e.data, at + direct, n - direct, sink_) != n - direct) {
-                throw PackageWriteError("cannot copy an entry into the package");
+                throw PackageWriteError("cannot read " + what + " to copy it into the package");
             }
             Advance(n);
         }
@@ -168,20 +168,23 @@ PackageLayout LayOutPackage(const PackageContent& c) {
 void WritePackage(const PackageContent& c, ByteSink& sink, const WriteProgressFn& progress) {
     const PackageLayout layout = LayOutPackage(c);
     Writer w(sink, uint64_t(layout.trailer.PackageSize), progress);
-    w.Entry(c.flashControl);
-    w.Entry(c.preview);
-    w.Entry(c.configBanner);
-    w.Entry(c.exitBanner);
-    w.Entry(c.logo);
+    w.Entry(c.flashControl, "the Flash control");
+    w.Entry(c.preview, "the preview picture");
+    w.Entry(c.configBanner, "the configuration banner");
+    w.Entry(c.exitBanner, "the exit banner");
+    w.Entry(c.logo, "the logo");
+    const auto entries = [&w](const auto& list, const char* what) {
+        for (size_t i = 0; i < list.size(); ++i) w.Entry(list[i].data, what + std::to_string(i));
+    };
     w.Records(layout.items);
-    for (const ContentItem& e : c.items) w.Entry(e.data);
+    entries(c.items, "item ");
     w.Records(layout.masks);
-    for (const ContentMask& e : c.masks) w.Entry(e.data);
+    entries(c.masks, "mask ");
     w.Records(layout.sounds);
-    for (const ContentSound& e : c.sounds) w.Entry(e.data);
-    w.Entry(c.background);
+    entries(c.sounds, "enter sound ");
+    w.Entry(c.background, "the background picture");
     w.Records(layout.melodies);
-    for (const ContentMelody& e : c.melodies) w.Entry(e.data);
+    entries(c.melodies, "melody ");
     w.Bytes(SerializeStrings(c.strings));
     std::vector<uint8_t> trailer(TSCFixedSizeInfo::kSize);
     SerializeRecord(layout.trailer, trailer);

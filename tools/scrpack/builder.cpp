@@ -14,6 +14,7 @@
 #include "input_checks.h"
 #include "media_kinds.h"
 #include "package_limits.h"
+#include "part_files.h"
 #include "paths.h"
 #include "picture_prep.h"
 #include "progress.h"
@@ -51,8 +52,9 @@ struct Job {
 std::string Named(const MediaFile& file) { return file.key + ": " + PathToUtf8(file.path); }
 
 std::shared_ptr<InputFile> OpenMedia(const MediaFile& file) {
-    std::optional<InputFile> in = InputFile::Open(file.path);
-    if (!in) throw BuildError(file.key + ": cannot open " + PathToUtf8(file.path));
+    std::error_code error;
+    std::optional<InputFile> in = InputFile::Open(file.path, error);
+    if (!in) throw BuildError(file.key + ": cannot open " + PathToUtf8(file.path) + ": " + package::ErrorText(error));
     return std::make_shared<InputFile>(std::move(*in));
 }
 
@@ -152,11 +154,14 @@ private:
         } else {
             const std::filesystem::path spooled = spool_.NewFile();
             {
-                std::optional<package::OutputFile> out = package::OutputFile::Create(spooled);
-                if (!out) throw BuildError("cannot create a work file in " + PathToUtf8(spooled.parent_path()));
-                if (!package::DeflateAll(*in, *out, stopWhenAsked) || !out->Close()) {
-                    throw BuildError(job.file->key + ": cannot compress " + PathToUtf8(job.file->path));
+                std::error_code error;
+                std::optional<package::OutputFile> out = package::OutputFile::Create(spooled, error);
+                if (!out) throw OutputError("cannot create the work file " + PathToUtf8(spooled) + ": " + package::ErrorText(error));
+                const bool deflated = package::DeflateAll(*in, *out, stopWhenAsked);
+                if (!out->Close() || out->error()) {
+                    throw OutputError("cannot write the work file " + PathToUtf8(spooled) + ": " + package::ErrorText(out->error()));
                 }
+                if (!deflated) throw BuildError(job.file->key + ": cannot read " + PathToUtf8(job.file->path) + " to compress it");
             }
             std::optional<InputFile> back = InputFile::Open(spooled);
             if (!back) throw BuildError("cannot read back the work file " + PathToUtf8(spooled));
@@ -238,7 +243,7 @@ uint64_t CheckInput(const MediaFile& file) {
     }
     std::error_code ec;
     const uint64_t size = std::filesystem::file_size(file.path, ec);
-    if (ec) throw BuildError(file.key + ": cannot open " + PathToUtf8(file.path));
+    if (ec) throw BuildError(file.key + ": cannot open " + PathToUtf8(file.path) + ": " + ec.message());
     if (size == 0) throw BuildError(Named(file) + " is empty");
     if (size > uint64_t(INT32_MAX)) throw BuildError(Named(file) + " is 2 GiB or larger; " + LimitMessage(size, 1, false));
     return size;
@@ -252,8 +257,9 @@ BuildResult BuildScreenSaver(const Manifest& m, const std::filesystem::path& eng
     if (const std::string problem = SpecialFileProblem(enginePath); !problem.empty()) {
         throw BuildError("cannot open the engine " + PathToUtf8(enginePath) + ": it " + problem);
     }
-    std::optional<InputFile> engine = InputFile::Open(enginePath);
-    if (!engine) throw BuildError("cannot open the engine " + PathToUtf8(enginePath));
+    std::error_code engineError;
+    std::optional<InputFile> engine = InputFile::Open(enginePath, engineError);
+    if (!engine) throw BuildError("cannot open the engine " + PathToUtf8(enginePath) + ": " + package::ErrorText(engineError));
     if (engine->Size() >= package::kMagic.size()) {
         std::string tail(package::kMagic.size(), '\0');
         package::ReadExact(*engine, engine->Size() - tail.size(), std::span(reinterpret_cast<uint8_t*>(tail.data()), tail.size()));
@@ -261,7 +267,7 @@ BuildResult BuildScreenSaver(const Manifest& m, const std::filesystem::path& eng
     }
 
     // Declared before the content, so work files are closed before their folder goes.
-    Spool spool(output.parent_path().empty() ? std::filesystem::path(".") : output.parent_path(), kSpoolMemoryBudget);
+    Spool spool(PartPath(output, "work"), kSpoolMemoryBudget);
     package::PackageContent c;
     c.trailer = m.trailer;
     c.strings = m.strings;
@@ -326,24 +332,34 @@ BuildResult BuildScreenSaver(const Manifest& m, const std::filesystem::path& eng
     uint64_t total = FixedBytes(c);
     for (const Job& job : jobs) total += job.target->storedLength();
     if (total > kPackageLimit) throw BuildError(LimitMessage(total, c.items.size(), false));
+    std::optional<AtomicOutputFile> out;
     try {
         const package::PackageLayout layout = package::LayOutPackage(c);
         result.packageSize = uint64_t(layout.trailer.PackageSize);
         result.fileSize = engine->Size() + result.packageSize;
-        AtomicOutputFile out(output);
-        if (package::CopyRange(*engine, 0, engine->Size(), out.sink()) != engine->Size()) {
-            throw BuildError("cannot copy the engine into " + PathToUtf8(output));
+        out.emplace(output, options.cancel);
+        if (package::CopyRange(*engine, 0, engine->Size(), out->sink()) != engine->Size()) {
+            out->ThrowIfFailed();
+            throw BuildError("cannot read the engine " + PathToUtf8(enginePath) + " to copy it into " + PathToUtf8(output));
         }
         {
             std::unique_ptr<ProgressLine> progress =
                 options.showProgress ? std::make_unique<ProgressLine>("writing", result.packageSize) : nullptr;
-            package::WritePackage(c, out.sink(), [&](uint64_t done, uint64_t) {
+            package::WritePackage(c, out->sink(), [&](uint64_t done, uint64_t) {
                 if (Cancelled(options)) throw BuildInterrupted();
                 if (progress) progress->Update(done);
             });
         }
-        out.Commit();
+        out->Commit();
     } catch (const package::PackageWriteError& e) {
+        if (out) out->ThrowIfFailed();
+        // A raw entry is read again while it is copied: one that changed since is the likely cause.
+        for (const Job& job : jobs) {
+            std::error_code ec;
+            if (std::filesystem::file_size(job.file->path, ec) != job.size) {
+                throw BuildError(Named(*job.file) + " changed while the build ran");
+            }
+        }
         throw BuildError(PathToUtf8(output) + ": " + e.what());
     } catch (const std::length_error& e) {
         throw BuildError(PathToUtf8(output) + ": " + e.what());

@@ -8,20 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "errors.h"
 #include "manifest.h"
 
 namespace scrpack {
-
-class BuildError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The build stopped because it was asked to (Ctrl+C); nothing was written.
-class BuildInterrupted : public BuildError {
-public:
-    BuildInterrupted() : BuildError("interrupted; nothing was written") {}
-};
 
 struct BuildOptions {
     bool showProgress = false;

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "atomic_file.h"
 #include "builder.h"
 #include "commands.h"
 #include "engine_path.h"
@@ -11,9 +12,6 @@
 namespace scrpack {
 
 namespace {
-
-// Exit status of a build stopped by Ctrl+C, as shells report a program ended by SIGINT.
-constexpr int kInterruptedStatus = 130;
 
 struct BuildCommandOptions {
     std::string manifest;
@@ -39,6 +37,9 @@ void RunBuild(const BuildCommandOptions& o, Outcome& outcome) {
     }
     const InterruptGuard interrupt;
     try {
+        for (const std::string& note : PrepareOutput(PathFromUtf8(o.output))) {
+            if (!o.quiet) Note(note);
+        }
         const Manifest manifest = LoadManifest(PathFromUtf8(o.manifest));
         if (const auto warning = FlashWarning(manifest, false)) {
             std::fprintf(stderr, "scrpack: warning: %s\n", warning->c_str());
@@ -62,11 +63,8 @@ void RunBuild(const BuildCommandOptions& o, Outcome& outcome) {
                         r.fitted ? (" of which " + std::to_string(r.fitted) + " fitted").c_str() : "",
                         manifest.melodies.size(), manifest.masks.size(), manifest.sounds.size());
         }
-    } catch (const BuildInterrupted& e) {
-        ReportError(outcome, e.what());
-        outcome.status = kInterruptedStatus;
     } catch (const std::exception& e) {
-        ReportError(outcome, e.what());
+        ReportFailure(outcome, e);
     }
 }
 

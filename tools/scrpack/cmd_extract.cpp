@@ -5,6 +5,7 @@
 #include "common/package/extract.h"
 #include "common/package/file_io.h"
 #include "inspect.h"
+#include "interrupt.h"
 #include "paths.h"
 
 namespace scrpack {
@@ -39,15 +40,19 @@ std::vector<std::string> Wanted(const ExtractOptions& o) {
 void RunExtract(const ExtractOptions& o, Outcome& outcome) {
     const std::vector<std::string> wanted = Wanted(o);
     if (wanted.size() != 1) return ReportError(outcome, "name exactly one entry to extract (see --help)");
-    const std::optional<package::InputFile> in = package::InputFile::Open(PathFromUtf8(o.file));
-    if (!in) return ReportError(outcome, "cannot open " + o.file);
+    std::error_code error;
+    const std::optional<package::InputFile> in = package::InputFile::Open(PathFromUtf8(o.file), error);
+    if (!in) return ReportError(outcome, "cannot open " + o.file + ": " + package::ErrorText(error));
+    const InterruptGuard interrupt;
     try {
+        for (const std::string& note : PrepareOutput(PathFromUtf8(o.output))) Note(note);
         const package::Package p = package::ReadPackage(*in);
         for (const NamedEntry& e : PackageEntries(p)) {
             if (e.name != wanted[0]) continue;
-            AtomicOutputFile out(PathFromUtf8(o.output));
+            AtomicOutputFile out(PathFromUtf8(o.output), &interrupt.requested());
             const package::ExtractResult r = package::ExtractEntry(*in, e.location, out.sink());
             if (!r.complete) {
+                out.ThrowIfFailed();
                 return ReportError(outcome, e.name + " comes out with " + std::to_string(r.written) + " of " +
                                                 std::to_string(e.location.size) + " bytes; nothing written");
             }
@@ -58,7 +63,7 @@ void RunExtract(const ExtractOptions& o, Outcome& outcome) {
     } catch (const package::PackageError& e) {
         ReportError(outcome, o.file + " is not a usable screen saver package: " + e.what());
     } catch (const std::exception& e) {
-        ReportError(outcome, e.what());
+        ReportFailure(outcome, e);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "atomic_file.h"
 #include "commands.h"
 #include "init_manifest.h"
+#include "interrupt.h"
 #include "paths.h"
 
 namespace scrpack {
@@ -23,19 +24,20 @@ void RunInit(const InitOptions& o, Outcome& outcome) {
     if (!o.force && std::filesystem::exists(output, ec)) {
         return ReportError(outcome, o.output + " exists; pass --force to replace it");
     }
+    const InterruptGuard interrupt;
     try {
         const InitResult init = InitManifest(PathFromUtf8(o.folder), output.parent_path());
+        for (const std::string& note : init.notes) Note(note);
         const std::string& text = init.text;
         if (!output.parent_path().empty()) std::filesystem::create_directories(output.parent_path());
-        AtomicOutputFile out(output);
-        if (!out.sink().Write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) {
-            return ReportError(outcome, "cannot write " + o.output);
-        }
+        for (const std::string& note : PrepareOutput(output)) Note(note);
+        AtomicOutputFile out(output, &interrupt.requested());
+        if (!out.sink().Write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) out.ThrowIfFailed();
         out.Commit();
         std::printf("scrpack: wrote %s; build the screen saver with\n  scrpack build %s -o \"%s.scr\"\n", o.output.c_str(),
                     o.output.c_str(), init.title.c_str());
     } catch (const std::exception& e) {
-        ReportError(outcome, e.what());
+        ReportFailure(outcome, e);
     }
 }
 

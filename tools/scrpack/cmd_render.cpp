@@ -22,6 +22,7 @@
 #include "gfx/stretch.h"
 #include "gfx/text/text_renderer.h"
 #include "gif_encoder.h"
+#include "interrupt.h"
 #include "paths.h"
 #include "strip.h"
 #include "trans/step_count.h"
@@ -78,9 +79,9 @@ std::optional<int> ParseEffect(const std::string& text) {
     return effects::FindEffect(text);
 }
 
-void WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes) {
-    AtomicOutputFile out(PathFromUtf8(path));
-    if (!out.sink().Write(bytes)) throw std::runtime_error("cannot write " + path);
+void WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes, const std::atomic<bool>& cancel) {
+    AtomicOutputFile out(PathFromUtf8(path), &cancel);
+    if (!out.sink().Write(bytes)) out.ThrowIfFailed();
     out.Commit();
 }
 
@@ -100,7 +101,7 @@ uint64_t SeedOf(const RenderOptions& o) {
     return (uint64_t(device()) << 32) | device();
 }
 
-void RenderItem(const RenderOptions& o, const std::optional<Size>& size, Outcome& outcome) {
+void RenderItem(const RenderOptions& o, const std::optional<Size>& size, const std::atomic<bool>& cancel, Outcome& outcome) {
     if (o.file.empty()) return ReportError(outcome, "--item needs the screen saver file");
     const std::optional<package::InputFile> in = package::InputFile::Open(PathFromUtf8(o.file));
     if (!in) return ReportError(outcome, "cannot open " + o.file);
@@ -131,7 +132,7 @@ void RenderItem(const RenderOptions& o, const std::optional<Size>& size, Outcome
     if (p.Trailer.DesktopBackground) notes.push_back("the package shows the desktop behind its pictures; it is black here");
     notes.insert(notes.end(), item.notes.begin(), item.notes.end());
     for (const std::string& note : notes) Note(note);
-    WriteOutput(o.output, gfx::codec::EncodePng(item.frame->composed.frame, gfx::codec::PngChannels::kRgb));
+    WriteOutput(o.output, gfx::codec::EncodePng(item.frame->composed.frame, gfx::codec::PngChannels::kRgb), cancel);
     std::printf("item %d at %dx%d, seed %llu: %s\n", index, width, height, static_cast<unsigned long long>(seed),
                 o.output.c_str());
 }
@@ -147,7 +148,7 @@ std::vector<int> GifDelays(const std::vector<int>& chosen, int totalFrames) {
     return delays;
 }
 
-void RenderEffect(const RenderOptions& o, const std::optional<Size>& size, Outcome& outcome) {
+void RenderEffect(const RenderOptions& o, const std::optional<Size>& size, const std::atomic<bool>& cancel, Outcome& outcome) {
     if (o.from.empty() || o.to.empty()) return ReportError(outcome, "--effect needs --from and --to pictures");
     if (!o.file.empty()) return ReportError(outcome, "--effect takes no screen saver file (" + o.file + ")");
     const std::optional<int> effect = ParseEffect(o.effect);
@@ -181,7 +182,7 @@ void RenderEffect(const RenderOptions& o, const std::optional<Size>& size, Outco
         PlayEffect(play, chosen, [&](const gfx::Bitmap32& screen) { strip.Put(int(pictures++), screen); });
         bytes = gfx::codec::EncodePng(strip.sheet(), gfx::codec::PngChannels::kRgb);
     }
-    WriteOutput(o.output, bytes);
+    WriteOutput(o.output, bytes, cancel);
     std::printf("effect %d \"%s\" at %dx%d, speed %d (%d steps), seed %llu: %d frames, %zu pictures: %s\n", *effect,
                 std::string(effects::EffectName(*effect)).c_str(), from.width(), from.height(), o.speed, play.steps,
                 static_cast<unsigned long long>(play.seed), total, pictures, o.output.c_str());
@@ -197,11 +198,13 @@ void RunRender(const RenderOptions& o, Outcome& outcome) {
     if (!common::CodePage::Find(o.codePage)) return ReportError(outcome, CodePageProblem(o.codePage));
     if (o.item.has_value() == !o.effect.empty())
         return ReportError(outcome, "give either --item (a frame of a screen saver) or --effect (a strip); see --help");
+    const InterruptGuard interrupt;
     try {
-        if (o.item) return RenderItem(o, size, outcome);
-        RenderEffect(o, size, outcome);
+        for (const std::string& note : PrepareOutput(PathFromUtf8(o.output))) Note(note);
+        if (o.item) return RenderItem(o, size, interrupt.requested(), outcome);
+        RenderEffect(o, size, interrupt.requested(), outcome);
     } catch (const std::exception& e) {
-        ReportError(outcome, e.what());
+        ReportFailure(outcome, e);
     }
 }
 

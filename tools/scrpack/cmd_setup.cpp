@@ -2,10 +2,13 @@
 #include <memory>
 #include <system_error>
 
+#include "atomic_file.h"
 #include "builder.h"
 #include "commands.h"
 #include "engine_path.h"
 #include "flash_warning.h"
+#include "interrupt.h"
+#include "part_files.h"
 #include "paths.h"
 #include "setup_builder.h"
 
@@ -33,14 +36,11 @@ std::optional<std::filesystem::path> FindProgram(const char* fileName, std::stri
     return std::nullopt;
 }
 
-// The saver built for the installer lives beside the output until the installer is written.
+// The saver built for the installer lives beside the output until the installer is written, named
+// as a part of it, so that a later run removes it when this one is killed.
 class TemporarySaver {
 public:
-    explicit TemporarySaver(const std::filesystem::path& output) {
-        std::filesystem::path name = output.filename();
-        name += ".saver-part";
-        path_ = output.parent_path() / name;
-    }
+    explicit TemporarySaver(const std::filesystem::path& output) : path_(PartPath(output, "saver")) {}
     ~TemporarySaver() {
         std::error_code ec;
         std::filesystem::remove(path_, ec);
@@ -61,9 +61,13 @@ void RunSetup(const SetupOptions& o, Outcome& outcome) {
         if (!found) return ReportError(outcome, "no setup program found; pass --setup-program setup.exe (looked for" + looked + ")");
         setupProgram = *found;
     }
+    const InterruptGuard interrupt;
     try {
         const std::filesystem::path manifestPath = PathFromUtf8(o.manifest);
         const std::filesystem::path output = PathFromUtf8(o.output);
+        for (const std::string& note : PrepareOutput(output)) {
+            if (!o.quiet) Note(note);
+        }
         const Manifest manifest = LoadManifest(manifestPath);
         const SetupManifest setup = LoadSetupManifest(manifestPath, manifest.strings.Title);
 
@@ -84,13 +88,14 @@ void RunSetup(const SetupOptions& o, Outcome& outcome) {
             built.emplace(output);
             BuildOptions options;
             options.showProgress = !o.quiet;
+            options.cancel = &interrupt.requested();
             const BuildResult saver = BuildScreenSaver(manifest, engine, built->path(), options);
             if (!o.quiet) {
                 for (const std::string& note : saver.notes) Note(note);
             }
             saverFile = built->path();
         }
-        const InstallerResult r = BuildInstaller(setup, setupProgram, saverFile, output);
+        const InstallerResult r = BuildInstaller(setup, setupProgram, saverFile, output, &interrupt.requested());
         if (!o.quiet) {
             std::printf("scrpack: wrote %s (%llu bytes: setup program, saver file %s of %lld bytes, readme %d, "
                         "licence %d, language %d bytes)\n",
@@ -99,7 +104,7 @@ void RunSetup(const SetupOptions& o, Outcome& outcome) {
                         r.record.ReadmeSize, r.record.LicenceSize, r.record.LanguageSize);
         }
     } catch (const std::exception& e) {
-        ReportError(outcome, e.what());
+        ReportFailure(outcome, e);
     }
 }
 

@@ -27,6 +27,10 @@ void AddSetupCommand(CLI::App& app, Outcome& outcome);
 // Prints "scrpack: error: <message>" to stderr and marks the outcome failed.
 void ReportError(Outcome& outcome, const std::string& message);
 
+// ReportError for a caught failure; a command stopped by Ctrl+C exits with 130, as shells report a
+// program that SIGINT ended.
+void ReportFailure(Outcome& outcome, const std::exception& failure);
+
 // The message for a --code-page this tool does not know.
 std::string CodePageProblem(int codePage);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -25,14 +27,58 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// A TOML basic string.
+bool IsUtf8(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        if (!common::DecodeUtf8(text, at)) return false;
+    }
+    return true;
+}
+
+// A TOML basic string of UTF-8 text: quotes, backslashes and control characters (a newline in a
+// folder name) escaped, as TOML allows none of them raw.
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04X", unsigned(u));
+            out += code;
+        } else {
+            out += c;
+        }
     }
     return out + "\"";
+}
+
+// A name for messages and comments: bytes that are not UTF-8 shown as '?'.
+std::string Shown(std::string_view text) {
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        if (const std::optional<char32_t> c = common::DecodeUtf8(text, at)) {
+            common::AppendUtf8(*c, out);
+        } else {
+            out += '?';
+            ++at;
+        }
+    }
+    return out;
+}
+
+// Why the folder, as the start of every file pattern, cannot stand in one; empty when it can.
+// Patterns take '\' for a separator and '*' and '?' for wildcards, and have no escape.
+std::string PrefixProblem(std::string_view prefix) {
+    if (!IsUtf8(prefix)) return "its name is not valid UTF-8, which a manifest cannot hold";
+    if (prefix.find('\\') != std::string_view::npos) return "its name holds a '\\', which file patterns take for a folder separator";
+    if (prefix.find_first_of("*?") != std::string_view::npos) return "its name holds a '*' or '?', which file patterns take for wildcards";
+    return {};
 }
 
 struct Found {
@@ -97,10 +143,15 @@ InitResult InitManifest(const std::filesystem::path& folder, const std::filesyst
     if (ec || relative.empty()) relative = std::filesystem::absolute(folder);
     std::string prefix = PathToUtf8(relative.generic_u8string());
     prefix = prefix == "." ? "" : prefix + "/";
+    if (const std::string problem = PrefixProblem(prefix); !problem.empty()) {
+        throw InitError("a manifest outside \"" + Shown(PathToUtf8(folder)) + "\" cannot name the files in it: " + problem +
+                        "; write the manifest inside that folder (-o with a name in it) or rename it");
+    }
     const std::string title = TitleOf(folder);
+    InitResult result;
 
     std::string t;
-    t += "# A screen saver of the pictures in " + Quoted(PathToUtf8(folder)) + " (" + Plural(found.pictures, "picture", "pictures") +
+    t += "# A screen saver of the pictures in " + Quoted(Shown(PathToUtf8(folder))) + " (" + Plural(found.pictures, "picture", "pictures") +
          ", " + Plural(found.gifs, "GIF", "GIFs") + ", " + Plural(found.videos, "video", "videos") + "), written by\n";
     t += "# `scrpack init`. Build it with\n";
     t += "#     scrpack build screensaver.toml -o " + Quoted(title + ".scr") + "\n";
@@ -138,11 +189,19 @@ InitResult InitManifest(const std::filesystem::path& folder, const std::filesyst
     OrderFiles(melodies, ItemOrder::kName, 0, folder);
     if (!melodies.empty()) t += "\n# The melodies of the playlist.\n";
     for (const std::filesystem::path& m : melodies) {
-        std::filesystem::path shown = std::filesystem::relative(std::filesystem::absolute(m), base, ec);
-        if (ec || shown.empty()) shown = std::filesystem::absolute(m);
-        t += "[[melody]]\nfile = " + Quoted(PathToUtf8(shown.generic_u8string())) + "\n";
+        std::filesystem::path named = std::filesystem::relative(std::filesystem::absolute(m), base, ec);
+        if (ec || named.empty()) named = std::filesystem::absolute(m);
+        const std::string name = PathToUtf8(named.generic_u8string());
+        if (!IsUtf8(name)) {
+            result.notes.push_back("passed over the melody " + Shown(name) +
+                                   ": its name is not valid UTF-8, which a manifest cannot hold");
+            continue;
+        }
+        t += "[[melody]]\nfile = " + Quoted(name) + "\n";
     }
-    return {t, title};
+    result.text = std::move(t);
+    result.title = title;
+    return result;
 }
 
 }  // namespace scrpack

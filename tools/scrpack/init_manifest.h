@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace scrpack {
 
@@ -16,6 +17,7 @@ public:
 struct InitResult {
     std::string text;   // the manifest
     std::string title;  // the screen saver's title (UTF-8)
+    std::vector<std::string> notes;  // files left out of the manifest, each with the reason
 };
 
 // The manifest for the media under `folder`, with file patterns relative to `manifestFolder`

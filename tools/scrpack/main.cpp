@@ -9,6 +9,7 @@
 #include "common/codepage/code_page.h"
 #include "commands.h"
 #include "engine_version.h"
+#include "errors.h"
 
 namespace scrpack {
 
@@ -17,6 +18,12 @@ void Note(const std::string& text) { std::fprintf(stderr, "scrpack: note: %s\n",
 void ReportError(Outcome& outcome, const std::string& message) {
     std::fprintf(stderr, "scrpack: error: %s\n", message.c_str());
     outcome.status = 1;
+}
+
+void ReportFailure(Outcome& outcome, const std::exception& failure) {
+    ReportError(outcome, failure.what());
+    constexpr int kInterruptedStatus = 130;
+    if (dynamic_cast<const BuildInterrupted*>(&failure)) outcome.status = kInterruptedStatus;
 }
 
 std::string CodePageProblem(int codePage) {

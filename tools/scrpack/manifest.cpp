@@ -674,7 +674,7 @@ Manifest LoadManifest(const std::filesystem::path& file) {
     if (!in) throw ManifestError("cannot read the manifest " + PathToUtf8(file));
     std::ostringstream text;
     text << in.rdbuf();
-    Manifest m = ParseManifest(text.str(), file.parent_path(), PathToUtf8(file.filename()));
+    Manifest m = ParseManifest(text.str(), ManifestFolder(file), PathToUtf8(file.filename()));
     m.source = file;
     return m;
 }

@@ -15,8 +15,9 @@ constexpr uint64_t kMaxText = 16u << 20;
 
 std::string ReadText(const std::optional<MediaFile>& file) {
     if (!file) return {};
-    const std::optional<package::InputFile> in = package::InputFile::Open(file->path);
-    if (!in) throw BuildError(file->key + ": cannot open " + PathToUtf8(file->path));
+    std::error_code error;
+    const std::optional<package::InputFile> in = package::InputFile::Open(file->path, error);
+    if (!in) throw BuildError(file->key + ": cannot open " + PathToUtf8(file->path) + ": " + package::ErrorText(error));
     if (in->Size() > kMaxText) throw BuildError(file->key + ": " + PathToUtf8(file->path) + " is larger than 16 MB");
     std::string text(size_t(in->Size()), '\0');
     if (!package::ReadExact(*in, 0, std::span(reinterpret_cast<uint8_t*>(text.data()), text.size()))) {
@@ -26,15 +27,17 @@ std::string ReadText(const std::optional<MediaFile>& file) {
 }
 
 package::InputFile OpenInput(const std::filesystem::path& path, const char* what) {
-    std::optional<package::InputFile> in = package::InputFile::Open(path);
-    if (!in) throw BuildError(std::string("cannot open ") + what + " " + PathToUtf8(path));
+    std::error_code error;
+    std::optional<package::InputFile> in = package::InputFile::Open(path, error);
+    if (!in) throw BuildError(std::string("cannot open ") + what + " " + PathToUtf8(path) + ": " + package::ErrorText(error));
     return std::move(*in);
 }
 
 }  // namespace
 
 InstallerResult BuildInstaller(const SetupManifest& manifest, const std::filesystem::path& setupProgram,
-                               const std::filesystem::path& saverFile, const std::filesystem::path& output) {
+                               const std::filesystem::path& saverFile, const std::filesystem::path& output,
+                               const std::atomic<bool>* cancel) {
     const std::string readme = ReadText(manifest.readme);
     const std::string licence = ReadText(manifest.licence);
     const std::string language = ReadText(manifest.language);
@@ -47,10 +50,11 @@ InstallerResult BuildInstaller(const SetupManifest& manifest, const std::filesys
     }
 
     InstallerResult result;
-    AtomicOutputFile out(output);
+    AtomicOutputFile out(output, cancel);
     try {
         result.record = setup::WriteInstaller(image, saver, {readme, licence, language}, manifest.record, out.sink());
     } catch (const std::runtime_error& e) {
+        out.ThrowIfFailed();
         throw BuildError(PathToUtf8(output) + ": " + e.what());
     }
     out.Commit();

@@ -14,8 +14,10 @@ struct InstallerResult {
     uint64_t fileSize = 0;
 };
 
-// The output appears only when complete; a BuildError names the file or key at fault.
+// The output appears only when complete; a BuildError names the file or key at fault (an
+// OutputError when the output cannot be written). Once `cancel` turns true nothing is written.
 InstallerResult BuildInstaller(const SetupManifest& manifest, const std::filesystem::path& setupProgram,
-                               const std::filesystem::path& saverFile, const std::filesystem::path& output);
+                               const std::filesystem::path& saverFile, const std::filesystem::path& output,
+                               const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace scrpack

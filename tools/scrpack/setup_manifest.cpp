@@ -149,7 +149,7 @@ SetupManifest LoadSetupManifest(const std::filesystem::path& file, std::string_v
     if (!in) throw ManifestError("cannot read the manifest " + PathToUtf8(file));
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseSetupManifest(text.str(), file.parent_path(), PathToUtf8(file.filename()), saverTitle);
+    return ParseSetupManifest(text.str(), ManifestFolder(file), PathToUtf8(file.filename()), saverTitle);
 }
 
 }  // namespace scrpack

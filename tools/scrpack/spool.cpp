@@ -1,6 +1,5 @@
 #include "spool.h"
 
-#include <random>
 #include <system_error>
 
 #include "builder.h"
@@ -9,10 +8,10 @@
 
 namespace scrpack {
 
-Spool::Spool(std::filesystem::path near, uint64_t memoryBudget) : near_(std::move(near)), budget_(memoryBudget) {}
+Spool::Spool(std::filesystem::path folder, uint64_t memoryBudget) : folder_(std::move(folder)), budget_(memoryBudget) {}
 
 Spool::~Spool() {
-    if (folder_.empty()) return;
+    if (!created_) return;
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
     if (ec) std::fprintf(stderr, "scrpack: note: cannot remove the work folder %s: %s\n", PathToUtf8(folder_).c_str(), ec.message().c_str());
@@ -20,12 +19,13 @@ Spool::~Spool() {
 
 std::filesystem::path Spool::NewFile() {
     std::lock_guard lock(mutex_);
-    if (folder_.empty()) {
-        std::random_device random;
-        std::filesystem::path folder = near_ / (".scrpack-" + std::to_string(random() % 100000000));
+    if (!created_) {
         std::error_code ec;
-        if (!std::filesystem::create_directory(folder, ec)) throw BuildError("cannot create a work folder in " + PathToUtf8(near_));
-        folder_ = folder;
+        if (!std::filesystem::create_directory(folder_, ec)) {
+            throw OutputError("cannot create the work folder " + PathToUtf8(folder_) + ": " +
+                              (ec ? ec.message() : std::string("it exists")));
+        }
+        created_ = true;
     }
     return folder_ / ("entry-" + std::to_string(count_++));
 }
@@ -42,8 +42,10 @@ std::shared_ptr<const package::ByteSource> Spool::Keep(std::vector<uint8_t> byte
     if (Reserve(bytes.size())) return std::make_shared<package::BufferSource>(std::move(bytes));
     const std::filesystem::path file = NewFile();
     {
-        std::optional<package::OutputFile> out = package::OutputFile::Create(file);
-        if (!out || !out->Write(bytes) || !out->Close()) throw BuildError("cannot write the work file " + PathToUtf8(file));
+        std::error_code error;
+        std::optional<package::OutputFile> out = package::OutputFile::Create(file, error);
+        if (out && !(out->Write(bytes) && out->Close())) error = out->error();
+        if (error) throw OutputError("cannot write the work file " + PathToUtf8(file) + ": " + package::ErrorText(error));
     }
     std::optional<package::InputFile> in = package::InputFile::Open(file);
     if (!in) throw BuildError("cannot read back the work file " + PathToUtf8(file));

@@ -1,6 +1,7 @@
 #pragma once
 // Where prepared entries wait between their preparation and the writing of the package: in memory
-// up to a budget, beyond it in work files in a folder beside the output. Memory use therefore stays
+// up to a budget, beyond it in work files in a folder beside the output (named as its parts are,
+// part_files.h, so a later build removes it when this one was killed). Memory use therefore stays
 // bounded however large the collection. Used from several threads.
 
 #include <atomic>
@@ -16,7 +17,8 @@ namespace scrpack {
 
 class Spool {
 public:
-    Spool(std::filesystem::path near, uint64_t memoryBudget);
+    // `folder` is created on first use and must not exist.
+    Spool(std::filesystem::path folder, uint64_t memoryBudget);
     Spool(const Spool&) = delete;
     Spool& operator=(const Spool&) = delete;
     // Removes the work folder with everything in it; sources handed out must be gone by then.
@@ -32,11 +34,11 @@ public:
     bool Reserve(uint64_t bytes);
 
 private:
-    std::filesystem::path near_;
+    std::filesystem::path folder_;
     uint64_t budget_;
     std::atomic<uint64_t> inMemory_{0};
     std::mutex mutex_;
-    std::filesystem::path folder_;
+    bool created_ = false;
     int count_ = 0;
 };
 
