@@ -112,3 +112,54 @@ TEST(ScrpackInit, WritesAManifestThatBuildsTheFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// What `init` writes for a folder with an odd name builds the same files, whether the manifest lies
+// inside the folder or beside it; where a manifest cannot name the folder, init refuses with the
+// reason and writes nothing.
+TEST(ScrpackInit, OddFolderNamesBuildOrAreRefusedWithTheReason) {
+    struct Case {
+        const char* name;
+        const char* refusedBeside;  // the reason init gives for a manifest beside the folder; null: it builds
+        bool melodyNamed;           // the melody, named after the folder, can stand in a manifest
+    };
+    const Case cases[] = {
+        {"new\nline", nullptr, true},
+        {"quote\" and tab\t", nullptr, true},
+        {"not utf-8 \xff", "not valid UTF-8", false},
+        {"back\\slash", "folder separator", true},
+        {"what?", "wildcards", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempDir dir;
+        const auto photos = dir.path() / c.name;
+        std::filesystem::create_directories(photos / "sub");
+        const gfx::Bitmap32 picture(8, 6, 0xFF336699u);
+        Spill(photos / "a.jpg", gfx::codec::EncodeJpeg(picture, 90));
+        Spill(photos / "sub" / (std::string(c.name) + ".png"), gfx::codec::EncodePng(picture, gfx::codec::PngChannels::kRgb));
+        Spill(photos / (std::string(c.name) + ".mp3"), test_support::Noise(500, 1));
+        Spill(dir.path() / "saver.exe", test_support::Noise(100, 2));
+        const std::string built = c.melodyNamed ? "2 items, 1 melodies" : "2 items, 0 melodies";
+
+        for (const auto& manifest : {dir.path() / "screensaver.toml", photos / "screensaver.toml"}) {
+            const bool beside = manifest.parent_path() == dir.path();
+            const Ran init = Scrpack("init " + Quote(photos) + " -o " + Quote(manifest));
+            if (beside && c.refusedBeside) {
+                EXPECT_EQ(init.status, 1) << init.output;
+                EXPECT_NE(init.output.find(c.refusedBeside), std::string::npos) << init.output;
+                EXPECT_FALSE(std::filesystem::exists(manifest));
+                continue;
+            }
+            ASSERT_EQ(init.status, 0) << init.output;
+            EXPECT_EQ(init.output.find("passed over the melody") == std::string::npos, c.melodyNamed) << init.output;
+            const Ran build = Scrpack("build " + Quote(manifest) + " -o " + Quote(dir.path() / "p.scr") + " --engine " +
+                                      Quote(dir.path() / "saver.exe"));
+            ASSERT_EQ(build.status, 0) << (beside ? "beside" : "inside") << "\n" << build.output;
+            EXPECT_NE(build.output.find(built), std::string::npos) << build.output;
+        }
+    }
+}
+
+}  // namespace

@@ -44,7 +44,7 @@ SweptParts SweepStaleParts(const std::filesystem::path& target, ProcessRunningFn
     for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) break;
         const std::optional<uint64_t> writer = PartWriter(PathToUtf8(it->path().filename()), targetName);
-        if (writer && *writer != self && !running(*writer)) stale.push_back(it->path());
+        if (writer && *writer != self && !running(*writer)) stale.push_back(target.parent_path() / it->path().filename());
     }
     for (const std::filesystem::path& part : stale) {
         std::error_code removeError;
