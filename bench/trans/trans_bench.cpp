@@ -1,5 +1,5 @@
 // The slowest frame of every effect at 3840 x 2160 (speed 4), as a ratio to one memcpy of a whole
-// frame measured in the same run with the same clock, worst painted first. Figures per effect:
+// frame timed beside that effect's own runs in the same way, worst painted first. Figures per effect:
 //
 //   compute   what the frame itself costs: its geometry and whatever it draws into Scratch, with
 //             paints going to a painter that does nothing. The copy to the screen is left out.
@@ -23,9 +23,14 @@
 // the thread's CPU time (time the work took, not time it spent preempted on a shared machine).
 // Each effect plays three times, in three passes over all effects, so its runs lie minutes apart;
 // every frame counts with its best time of the three and the slowest of those is the figure, so a
-// frame that something else slowed down once does not make it. The memcpy is the median of many,
-// taken before and after the effects and beside every run. A whole table takes about 5 minutes on
-// two cores; `--benchmark_filter='effect/11[5-6]/'` times some effects only.
+// frame that something else slowed down once does not make it. The memcpy an effect's figures are
+// divided by is timed the same way: right after each painted run, kCopiesPerRun copies of the new
+// picture into the display bitmap the frames paint, each copy counting with its best time of the
+// three runs and the slowest of those the anchor. A copy thus meets the machine as that effect's
+// frames met it; having fewer chances than an effect's hundreds of frames to catch a slow moment,
+// it errs, if at all, toward a quicker anchor and a higher ratio. Copies before and after all effects are
+// printed to show how quiet the machine was. A whole table takes about 5 minutes on two cores;
+// `--benchmark_filter='effect/11[5-6]/'` times some effects only.
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +61,7 @@ constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
 constexpr int kSpeed = 4;
 constexpr int kRuns = 3;
+constexpr int kCopiesPerRun = 5;
 
 // Opaque pictures whose pixels vary, like the photographs the saver shows.
 gfx::Bitmap32 Picture(uint32_t seed) {
@@ -228,32 +234,39 @@ double Slowest(const std::vector<double>& frames) {
     return frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
 }
 
-// What the runs of one effect gave so far: every frame's best time, and the best start-up.
+// What the runs of one effect gave so far: every frame's best time, every copy's best time, and
+// the best start-up.
 struct EffectFigures {
-    std::vector<double> compute, painted;
+    std::vector<double> compute, painted, copies;
     double startup = 1e9;
 };
 
-// Thread CPU time of one memcpy of a frame.
+// Thread CPU time of one memcpy of a frame, from the new picture into the display, the buffers the
+// painted frames read and write.
 double FrameCopy() {
-    const auto& from = Shared().pictures.NewPicture;
-    auto& to = Shared().pictures.Scratch;
+    Surfaces& s = Shared();
+    const gfx::Bitmap32& from = s.pictures.NewPicture;
     const double start = ThreadSeconds();
-    std::memcpy(to.data(), from.data(), from.byteSize());
+    std::memcpy(s.display.data(), from.data(), from.byteSize());
     benchmark::ClobberMemory();
     return ThreadSeconds() - start;
 }
 
-// The figures of every effect over the passes, and memcpys of one frame taken along with them.
+std::vector<double> FrameCopies(int n) {
+    std::vector<double> times;
+    for (int k = 0; k < n; ++k) times.push_back(FrameCopy());
+    return times;
+}
+
+// The figures of every effect over the passes.
 struct Results {
     std::map<int, EffectFigures> effects;
-    std::vector<double> copies;
 };
 
-// One run of an effect (compute, then painted), kept with its earlier runs. The passes go over
-// all effects in turn, so an effect's runs lie minutes apart: a stretch of seconds in which the
-// machine's memory is slow (this VM has them) costs one run of a frame, not all of its runs. A
-// memcpy is timed next to every run for the same reason.
+// One run of an effect (compute, then painted, then its copies), kept with its earlier runs. The
+// passes go over all effects in turn, so an effect's runs lie minutes apart: a stretch of seconds
+// in which the machine's memory is slow (this VM has them) costs one run of a frame, not all of its
+// runs. The copies follow the painted run at once, so they meet the machine as its frames did.
 void TimeEffect(benchmark::State& state, int effect, Results* results) {
     for (auto _ : state) {
         EffectFigures& figures = results->effects[effect];
@@ -261,14 +274,14 @@ void TimeEffect(benchmark::State& state, int effect, Results* results) {
         KeepBest(figures.compute, plain.frames);
         figures.startup = std::min(figures.startup, plain.startup);
         KeepBest(figures.painted, RunOnce(effect, true).frames);
-        results->copies.push_back(FrameCopy());
+        KeepBest(figures.copies, FrameCopies(kCopiesPerRun));
         state.SetIterationTime(Slowest(plain.frames));
     }
 }
 
 struct Row {
     int effect;
-    double compute, painted, typical, startup;
+    double copy, compute, painted, typical, startup;
     size_t slowestAt;  // the painted run's slowest frame, counted from 1
 };
 
@@ -281,30 +294,31 @@ public:
 };
 
 // The table: per effect the slowest of its frames' best times, the painted run's median frame
-// and the best start-up, as ratios to the median memcpy.
+// and the best start-up, as ratios to the effect's own memcpy anchor.
 void PrintTable(const Results& results, const std::vector<double>& before, const std::vector<double>& after) {
-    std::vector<double> all = results.copies;
-    all.insert(all.end(), before.begin(), before.end());
-    all.insert(all.end(), after.begin(), after.end());
-    const double copy = Median(all);
     std::vector<Row> rows;
+    std::vector<double> anchors;
     for (const auto& [effect, f] : results.effects) {
         const size_t at = size_t(std::max_element(f.painted.begin(), f.painted.end()) - f.painted.begin()) + 1;
-        rows.push_back({effect, Slowest(f.compute), Slowest(f.painted), f.painted.empty() ? 0.0 : Median(f.painted),
-                        f.startup, at});
+        rows.push_back({effect, Slowest(f.copies), Slowest(f.compute), Slowest(f.painted),
+                        f.painted.empty() ? 0.0 : Median(f.painted), f.startup, at});
+        anchors.push_back(rows.back().copy);
     }
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.painted > b.painted; });
+    if (rows.empty()) return;
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.painted / a.copy > b.painted / b.copy; });
     std::printf("%d x %d, speed %d (%d steps), pixel path %s, %d passes over the effects\n", kWidth, kHeight, kSpeed,
                 trans::StepCountFor(kWidth, kSpeed), gfx::PixelPathName(gfx::ActivePixelPath()), kRuns);
-    std::printf("memcpy of one frame: %.3f ms (thread CPU time; median of %zu: 31 before the effects, median %.3f ms, "
-                "one beside every run, 31 after, median %.3f ms)\n",
-                copy * 1e3, all.size(), Median(before) * 1e3, Median(after) * 1e3);
-    std::printf("%-6s %-36s %10s %9s %10s %9s %9s %10s %8s\n", "effect", "name", "compute ms", "x memcpy",
-                "painted ms", "x memcpy", "median x", "start-up x", "frame");
-    const auto ratio = [&](double t) { return copy > 0 ? t / copy : 0.0; };
+    std::printf("memcpy of one frame (thread CPU time), each effect's own: the slowest of %d copies' best of %d runs, "
+                "taken right after each painted run; over the effects median %.3f ms, %.3f to %.3f ms. Quiet copies "
+                "for comparison: 31 before the effects, median %.3f ms; 31 after, median %.3f ms\n",
+                kCopiesPerRun, kRuns, Median(anchors) * 1e3, *std::min_element(anchors.begin(), anchors.end()) * 1e3,
+                *std::max_element(anchors.begin(), anchors.end()) * 1e3, Median(before) * 1e3, Median(after) * 1e3);
+    std::printf("%-6s %-36s %9s %10s %9s %10s %9s %9s %10s %8s\n", "effect", "name", "memcpy ms", "compute ms",
+                "x memcpy", "painted ms", "x memcpy", "median x", "start-up x", "frame");
     for (const Row& r : rows) {
-        std::printf("%-6d %-36s %10.3f %9.4f %10.3f %9.4f %9.4f %10.4f %8zu\n", r.effect,
-                    std::string(effects::EffectName(r.effect)).c_str(), r.compute * 1e3, ratio(r.compute),
+        const auto ratio = [&](double t) { return r.copy > 0 ? t / r.copy : 0.0; };
+        std::printf("%-6d %-36s %9.3f %10.3f %9.4f %10.3f %9.4f %9.4f %10.4f %8zu\n", r.effect,
+                    std::string(effects::EffectName(r.effect)).c_str(), r.copy * 1e3, r.compute * 1e3, ratio(r.compute),
                     r.painted * 1e3, ratio(r.painted), ratio(r.typical), ratio(r.startup), r.slowestAt);
     }
 }
@@ -323,11 +337,10 @@ int main(int argc, char** argv) {
         }
     }
     benchmark::Initialize(&argc, argv);
-    std::vector<double> before, after;
-    for (int k = 0; k < 31; ++k) before.push_back(FrameCopy());
+    const std::vector<double> before = FrameCopies(31);
     ProgressReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (int k = 0; k < 31; ++k) after.push_back(FrameCopy());
+    const std::vector<double> after = FrameCopies(31);
     PrintTable(results, before, after);
     benchmark::Shutdown();
     return 0;
