@@ -4,12 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
-#include <thread>
 
 #include "common/package/extract.h"
 #include "common/package/file_io.h"
@@ -19,10 +14,9 @@
 #include "gfx/codec/png_encoder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
+#include "tests/support/signalled_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bytes.h"
-
-extern char** environ;
 
 namespace {
 
@@ -258,23 +252,14 @@ TEST_F(Collection, AnInterruptedBuildLeavesNothingBehind) {
     Spill(At("long.wav"), slow);
     Spill(At("pic.png"), gfx::codec::EncodePng(Halves(8, 8), gfx::codec::PngChannels::kRgb));
     SpillText(At("show.toml"), "[saver]\ntitle = \"I\"\n[[melody]]\nfile = \"long.wav\"\n[[item]]\nfile = \"pic.png\"\n");
-    const std::string exe = SCRPACK_EXE, manifest = (dir_.path() / "show.toml").string(), out = scr().string(),
-                      engine = (dir_.path() / "saver.exe").string();
-    const char* argv[] = {exe.c_str(), "build", manifest.c_str(), "-q", "-o", out.c_str(), "--engine", engine.c_str(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
     // The work folder appears when the large entry starts to compress.
-    bool working = false;
-    for (int i = 0; i < 2000 && !working; ++i) {
-        working = !Leftovers().empty();
-        if (!working) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(working) << "the build never started its work";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
+    const test_support::SignalledRun run = test_support::RunAndSignal(
+        {SCRPACK_EXE, "build", (dir_.path() / "show.toml").string(), "-q", "-o", scr().string(), "--engine",
+         (dir_.path() / "saver.exe").string()},
+        [&] { return !Leftovers().empty(); }, SIGTERM);
+    ASSERT_TRUE(run.working) << "the build never started its work";
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 130);
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 

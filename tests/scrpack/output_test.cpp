@@ -4,23 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
-#include <thread>
 
 #include "gfx/codec/png_encoder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
+#include "tests/support/signalled_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bytes.h"
-
-extern char** environ;
 
 namespace {
 
@@ -130,35 +124,20 @@ TEST_F(Output, ASetupStoppedByCtrlCLeavesOnlyTheOldInstaller) {
     for (uint8_t& b : slow) b = uint8_t('a' + random() % 8);
     Spill(At("tune.wav"), slow);
     SpillText(At("Setup.exe"), "old installer");
-    const std::string exe = SCRPACK_EXE, manifest = At("show.toml").string(), out = At("Setup.exe").string(),
-                      engine = At("saver.exe").string(), program = At("setup.exe").string();
-    const char* argv[] = {exe.c_str(),    "setup",  manifest.c_str(),        "-q",           "-o",
-                          out.c_str(),    "--engine", engine.c_str(), "--setup-program", program.c_str(),
-                          nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
     // Its parts appear once the saver for the installer is being built.
-    bool working = false;
-    for (int i = 0; i < 2000 && !working; ++i) {
-        working = !Others({"Setup.exe"}).empty();
-        if (!working) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    kill(pid, SIGINT);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(working) << "the setup never started its work";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
+    const test_support::SignalledRun run = test_support::RunAndSignal(
+        {SCRPACK_EXE, "setup", At("show.toml").string(), "-q", "-o", At("Setup.exe").string(), "--engine",
+         At("saver.exe").string(), "--setup-program", At("setup.exe").string()},
+        [&] { return !Others({"Setup.exe"}).empty(); }, SIGINT);
+    ASSERT_TRUE(run.working) << "the setup never started its work";
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 130);
     EXPECT_EQ(Others({"Setup.exe"}), std::vector<std::string>{});
     EXPECT_EQ(test_support::Slurp(At("Setup.exe")).size(), std::string("old installer").size());
 }
 
 TEST_F(Output, ABuildSweepsThePartsOfAKilledRunAndSaysSo) {
-    const pid_t gone = fork();
-    if (gone == 0) _exit(0);
-    int status = 0;
-    waitpid(gone, &status, 0);
-    const std::string dead = std::to_string(gone), alive = std::to_string(getpid());
+    const std::string dead = std::to_string(test_support::GoneProcess()), alive = std::to_string(getpid());
     SpillText(At("show.scr.part-" + dead + "-4711"), "killed while writing");
     std::filesystem::create_directories(At("show.scr.part-" + dead + "-work"));
     SpillText(At("show.scr.part-" + dead + "-work/entry-0"), "work");

@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/signalled_run.h"
 #include "tests/support/temp_dir.h"
 #include "tools/scrpack/part_files.h"
 
@@ -70,19 +68,10 @@ TEST(PartFiles, ASweepRemovesThePartsOfWritersThatAreGone) {
     EXPECT_EQ(left, kept);
 }
 
-// A process that ended and was reaped.
-uint64_t GoneProcess() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return uint64_t(child);
-}
-
 TEST(PartFiles, ProcessesAreToldRunningOrGone) {
     EXPECT_TRUE(scrpack::ProcessIsRunning(scrpack::CurrentProcessId()));
     EXPECT_TRUE(scrpack::ProcessIsRunning(1));  // init: running, though this user may not signal it
-    EXPECT_FALSE(scrpack::ProcessIsRunning(GoneProcess()));
+    EXPECT_FALSE(scrpack::ProcessIsRunning(uint64_t(test_support::GoneProcess())));
     EXPECT_FALSE(scrpack::ProcessIsRunning(0));
 }
 
