@@ -241,29 +241,56 @@ void MainWindow::FreeDisplayBitmaps() {
     if (slideshow_) slideshow_->Free();
 }
 
+// Every end of a run comes here (input and the deferred close through FinishScreenSaver, the
+// stand-alone Close, WM_CLOSE from outside), so every end takes the same steps in the same order.
 void MainWindow::FormClose() {
     if (!closeHandlerHooked_) return;
     closeHandlerHooked_ = false;
     const savermode::RunMode& modes = run_.mode;
-    RequestTransitionStop();
-    StopSlideshowTimer();
+    const show::CloseInputs in{modes.MainSaverMode, modes.PreviewMode, !run_.package.Strings.ExitLink.empty()};
+    for (const show::CloseStep step : show::CloseSteps(in)) RunCloseStep(step);
+}
+
+void MainWindow::RunCloseStep(show::CloseStep step) {
+    switch (step) {
+        case show::CloseStep::kStopShow: StopShow(); break;
+        case show::CloseStep::kHideShowWindows: HideShowWindows(); break;
+        case show::CloseStep::kRestoreSystem: RestoreSystem(); break;
+        case show::CloseStep::kDeleteMelodyFile: DeleteCurrentMelodyFile(); break;
+        case show::CloseStep::kOpenExitLink: OpenExitLink(); break;
+        case show::CloseStep::kWriteSettings: WriteSettings(); break;
+        case show::CloseStep::kFreeDisplay:
+            try {
+                FreeDisplayBitmaps();
+            } catch (...) {
+                common::TraceCaughtException("freeing the display");
+            }
+            break;
+        case show::CloseStep::kShowExitBanner: ShowExitBanner(); break;
+    }
+}
+
+void MainWindow::StopShow() {
+    finished_ = true;  // input changes nothing any more
+    try {
+        StopMedia();
+    } catch (...) {
+        common::TraceCaughtException("stopping the media at the close");  // the close goes on
+    }
+    if (slideshow_) slideshow_->Stop();
+    // The preview paints on the configuration box, which goes with this window: wait for it.
+    if (effectPreview_) effectPreview_->Stop();
+}
+
+void MainWindow::HideShowWindows() {
     ::ShowWindow(hwnd(), SW_HIDE);
+    if (slideshow_) slideshow_->HideWindows();
+}
+
+void MainWindow::RestoreSystem() {
     SetCursorVisible(true);
     ::DeleteFileW(package::TempFilePath(package::GetTempFolder(), package::DataFileName()).wstring().c_str());
     screenSaver_.reset();
-    if (!modes.PreviewMode) {
-        DeleteCurrentMelodyFile();
-        if (modes.MainSaverMode && !run_.package.Strings.ExitLink.empty()) OpenExitLink();
-        if (!modes.MainSaverMode) WriteSettings();
-    }
-    if (modes.MainSaverMode) {
-        try {
-            FreeDisplayBitmaps();
-        } catch (...) {
-            common::TraceCaughtException("freeing the display");
-        }
-        ShowExitBanner();
-    }
 }
 
 void MainWindow::WriteSettings() {
@@ -332,13 +359,6 @@ void MainWindow::PrepareEffectPreview() {
         // Without its timer window the box works on; only the preview stays still.
         common::TraceCaughtException("effect preview");
     }
-}
-
-void MainWindow::RequestTransitionStop() {
-    // A running slide transition stops at its next frame; the close frees the display after it.
-    if (slideshow_) slideshow_->StopTransition();
-    // The preview paints on the configuration box, which goes with this window: wait for it.
-    if (effectPreview_) effectPreview_->Stop();
 }
 
 void MainWindow::CloseRequested() { ::PostMessageW(hwnd(), WM_CLOSE, 0, 0); }

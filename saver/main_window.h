@@ -18,6 +18,7 @@
 #include "saver/run_config.h"
 #include "saver/slideshow.h"
 #include "handles/handles.h"
+#include "show/show_end.h"
 #include "win/window.h"
 
 namespace saver {
@@ -72,7 +73,7 @@ private:
     void FormShow();
     void FormHide();
     void FormClose();
-    void FormDestroy();
+    void RunCloseStep(show::CloseStep step);
     void LoadPreviewImage();
     void WriteSettings();
     void PaintForm();
@@ -97,7 +98,8 @@ private:
 
     // Seams of the slideshow, transitions, music and exit work; the empty ones do nothing until
     // that work fills them.
-    void RequestTransitionStop();        // transitions: StopRequested := true
+    void StopShow();                     // the first close step: nothing of the show goes on
+    void HideShowWindows();              // the main window and the second monitor's
     void StopSlideshowTimer();           // slideshow: Timer off
     void ResumeSlideshowTimer();         // slideshow: Timer on again
     void DeleteCurrentMelodyFile();      // music: the current melody's temporary file
@@ -112,6 +114,7 @@ private:
     void PrepareDataTables();            // slideshow and music: random colours, background, logo, own playlist
     void StartMusic();                   // music: the playlist unless Mute
     void StopMedia();                    // media: GIF, video, melody and enter sound players stopped, files removed
+    void RestoreSystem();                // cursor, stale data file, the mode component's system state
     // exit: F2 with F2Wallpaper sets the wallpaper instead of ending the show; true when it took
     // the message (`exit` is the filter's decision so far).
     bool F2SetsWallpaper(const MSG& msg, bool exit);

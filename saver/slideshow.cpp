@@ -379,6 +379,7 @@ void Slideshow::ShowVideoBackdrop(const gfx::Bitmap32& frame) {
 
 void Slideshow::VideoEnded() {
     videoPlaying_ = false;
+    if (closing_) return;
     switch (show::AfterVideoEnd(int(package_.ItemInfos.size()), run_.mode.StandaloneMode, playing_)) {
         case show::VideoEnd::kNextItemNow: ArmTimer(1, true); break;
         case show::VideoEnd::kWaitForPlay: ArmTimer(1, false); break;
@@ -430,7 +431,7 @@ void Slideshow::ArmTimer(int intervalMs, bool enable) {
 
 void Slideshow::ApplyTimer() {
     // A timer of 0 ms never fires: a stored Seconds of 0 stops the show after the first item.
-    if (timerEnabled_ && intervalMs_ > 0) {
+    if (timerEnabled_ && intervalMs_ > 0 && !stopped_) {
         ::SetTimer(window_, kSlideTimer, UINT(intervalMs_), nullptr);
         timerArmed_ = true;
     } else if (timerArmed_) {
@@ -483,6 +484,20 @@ void Slideshow::Pause() {
     playing_ = false;
     StopTimer();
     worker_.RequestSkip();
+}
+
+void Slideshow::Stop() {
+    closing_ = true;
+    stopped_ = true;
+    StopTimer();
+    if (preparer_) preparer_->Stop();  // an item under way gives up; a clip made ahead goes
+    worker_.RequestStop(true);
+    worker_.StopAndWait();
+    StopMedia();
+}
+
+void Slideshow::HideWindows() {
+    if (second_) ::ShowWindow(second_->hwnd(), SW_HIDE);
 }
 
 void Slideshow::Free() {

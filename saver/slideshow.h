@@ -86,8 +86,14 @@ public:
     // and its end (or the next tick) finishes the run through `finish`.
     void RequestClose();
     bool Closing() const { return closing_; }
-    // The close handler: a running transition stops at its next frame.
-    void StopTransition() { worker_.RequestStop(false); }
+    // The close handler, first of all: the show closing, the slide timer off for good, the items
+    // made ahead dropped, a running transition stopped and waited for (its paints served, no
+    // completion notification), the GIF and the clip stopped. Nothing of the show starts again
+    // afterwards, whatever messages are served.
+    void Stop();
+    // The close handler, before anything opens: the second monitor's window hidden (the main
+    // window is the caller's).
+    void HideWindows();
 
     // From the start of a transition until its end notification (RestartTimer) runs.
     bool TransitionRunning() const { return worker_.Running(); }
@@ -183,6 +189,7 @@ private:
     bool timerArmed_ = false;
     bool playing_ = true;   // the stand-alone show advances by itself
     bool closing_ = false;  // the saver is closing; not a transition's own stop
+    bool stopped_ = false;  // Stop has run: the slide timer stays off
     // After the display surfaces: both paint into them until they are stopped.
     TransitionWorker worker_;
     GifPlayer gif_;

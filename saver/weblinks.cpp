@@ -24,6 +24,13 @@ std::wstring ProgramFilesDir() {
     return value;
 }
 
+std::wstring WindowsDirectory() {
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = ::GetWindowsDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    return folder;
+}
+
 // The process's end, while this thread's messages are served: nothing on a window thread waits
 // blind. A quit request is put back for the application's loop and ends the wait.
 void WaitServingMessages(HANDLE process) {
@@ -37,12 +44,13 @@ void WaitServingMessages(HANDLE process) {
 }  // namespace
 
 bool OpenWebAddress(const std::string& address, HWND parent, int show) {
-    if (!weblink::IsWebAddress(address)) {
+    const std::optional<std::string> shell = weblink::ShellAddress(address);
+    if (!shell) {
         common::DebugOutput("not a web address, not opened: " + address);
         return false;
     }
     const auto result = reinterpret_cast<INT_PTR>(
-        ::ShellExecuteW(parent, nullptr, win::AnsiToWide(address).c_str(), nullptr, nullptr, show));
+        ::ShellExecuteW(parent, nullptr, win::AnsiToWide(*shell).c_str(), nullptr, nullptr, show));
     return result > 32;
 }
 
@@ -55,7 +63,11 @@ void OpenUrlInBrowser(const std::string& address) {
     const std::wstring folder = ProgramFilesDir();
     std::wstring browser = folder.empty() ? std::wstring() : win::AnsiToWide(weblink::BrowserPath(win::WideToAnsi(folder)));
     if (browser.empty() || ::GetFileAttributesW(browser.c_str()) == INVALID_FILE_ATTRIBUTES)
-        browser = win::AnsiToWide(std::string(weblink::kExplorer));
+        browser = win::AnsiToWide(weblink::ExplorerPath(win::WideToAnsi(WindowsDirectory())));
+    if (browser.empty()) {
+        common::DebugOutput("no browser to start: the Windows folder is unknown");
+        return;
+    }
     std::wstring line = L"\"" + browser + L"\" " + win::AnsiToWide(*argument);
 
     STARTUPINFOW startup{};

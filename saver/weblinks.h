@@ -10,11 +10,11 @@
 namespace saver {
 
 // True when the address was a web address and the shell accepted it; a refused address leaves a
-// debug trace.
+// debug trace. An address without a scheme is handed on with "http://" in front.
 bool OpenWebAddress(const std::string& address, HWND parent, int show);
 
-// Starts the browser on the address (Internet Explorer from the program folder, else
-// "explorer") and returns when that process has ended; messages of this thread are served while
+// Starts the browser on the address, "http://" put in front when it has no scheme (Internet
+// Explorer from the program folder, else explorer.exe from the Windows folder) and returns when that process has ended; messages of this thread are served while
 // it runs. A failure to start is ignored (traced).
 void OpenUrlInBrowser(const std::string& address);
 

@@ -24,6 +24,12 @@ bool IsAddressCharacter(char c) {
     return kAllowed.find(c) != std::string_view::npos;
 }
 
+std::string InFolder(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    return path + std::string(name);
+}
+
 }  // namespace
 
 bool IsWebAddress(std::string_view text) {
@@ -44,19 +50,28 @@ std::string WebsiteAddress(std::string_view website) {
     return "http://" + std::string(website);
 }
 
+std::optional<std::string> ShellAddress(std::string_view address) {
+    if (!IsWebAddress(address)) return std::nullopt;
+    return WebsiteAddress(address);
+}
+
 bool ExitLinkThroughShell(int windowsVersionCode) { return windowsVersionCode < 5; }
 
 std::string BrowserPath(std::string_view programFilesDir) {
-    std::string path(programFilesDir);
-    if (!path.empty() && path.back() != '\\') path += '\\';
-    return path + "Internet Explorer\\iexplore.exe";
+    return InFolder(programFilesDir, "Internet Explorer\\iexplore.exe");
+}
+
+std::string ExplorerPath(std::string_view windowsDir) {
+    if (windowsDir.empty()) return {};
+    return InFolder(windowsDir, "explorer.exe");
 }
 
 std::optional<std::string> QuotedAddress(std::string_view address) {
     // A web address has no quote and no backslash, so its quotes can neither be closed early nor
     // escaped, and no blank splits it.
-    if (!IsWebAddress(address)) return std::nullopt;
-    return "\"" + std::string(address) + "\"";
+    const std::optional<std::string> shell = ShellAddress(address);
+    if (!shell) return std::nullopt;
+    return "\"" + *shell + "\"";
 }
 
 std::optional<std::string> BrowserCommandLine(std::string_view browser, std::string_view address) {

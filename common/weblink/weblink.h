@@ -22,15 +22,24 @@ bool IsWebAddress(std::string_view text);
 // letter case, with "http://" (or another scheme IsWebAddress takes: https://, ftp://, mailto:).
 std::string WebsiteAddress(std::string_view website);
 
+// A web address as it is handed to the shell or a browser: one without a scheme ("www.") gets
+// "http://" in front, since the shell would otherwise look for a file of that name; nullopt
+// when the text is not a web address at all.
+std::optional<std::string> ShellAddress(std::string_view address);
+
 // Before Windows 2000 the exit link goes through the shell; later systems start the browser.
 bool ExitLinkThroughShell(int windowsVersionCode);
 
 // The browser tried first: "Internet Explorer\iexplore.exe" in the program folder (a backslash
-// added to the folder when missing). When that file does not exist the browser is kExplorer.
+// added to the folder when missing). When that file does not exist the browser is ExplorerPath.
 std::string BrowserPath(std::string_view programFilesDir);
-inline constexpr std::string_view kExplorer = "explorer";
 
-// The address in double quotes, one argument of a command line; nullopt when it is not a web
+// "explorer.exe" in the Windows folder (a backslash added when missing): by its full path, as a
+// bare name would let a program of that name beside the saver or in the current folder run in
+// its place. Empty when the folder is unknown (empty).
+std::string ExplorerPath(std::string_view windowsDir);
+
+// ShellAddress in double quotes, one argument of a command line; nullopt when it is not a web
 // address (such text never reaches a command line).
 std::optional<std::string> QuotedAddress(std::string_view address);
 

@@ -55,6 +55,23 @@ TEST(WebLink, WebsiteGetsTheSchemeOnlyWhenItLacksIt) {
     EXPECT_FALSE(weblink::IsWebAddress(weblink::WebsiteAddress("\"x\" /c calc")));
 }
 
+TEST(WebLink, AddressesWithoutASchemeReachTheShellWithHttpInFront) {
+    struct Row { const char* stored; const char* handed; };
+    const Row rows[] = {
+        {"www.example.com", "http://www.example.com"},
+        {"WWW.Example.com/thanks?a=1", "http://WWW.Example.com/thanks?a=1"},
+        {"http://example.com", "http://example.com"},
+        {"HTTP://Example.com/Up", "HTTP://Example.com/Up"},
+        {"https://example.com", "https://example.com"},
+        {"ftp://files.example.com", "ftp://files.example.com"},
+        {"mailto:someone@example.com", "mailto:someone@example.com"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(weblink::ShellAddress(r.stored), r.handed) << r.stored;
+    for (const char* text : {"", "www.", "example.com", "C:\\Windows\\system32\\cmd.exe", "\"x\" /c calc",
+                             "www.example.com /c calc"})
+        EXPECT_FALSE(weblink::ShellAddress(text).has_value()) << text;
+}
+
 TEST(WebLink, ExitLinkGoesThroughTheShellBeforeWindows2000) {
     EXPECT_TRUE(weblink::ExitLinkThroughShell(-1));
     EXPECT_TRUE(weblink::ExitLinkThroughShell(4));
@@ -65,12 +82,17 @@ TEST(WebLink, ExitLinkGoesThroughTheShellBeforeWindows2000) {
 TEST(WebLink, BrowserLivesInTheProgramFolder) {
     EXPECT_EQ(weblink::BrowserPath("C:\\Program Files"), "C:\\Program Files\\Internet Explorer\\iexplore.exe");
     EXPECT_EQ(weblink::BrowserPath("C:\\Program Files\\"), "C:\\Program Files\\Internet Explorer\\iexplore.exe");
+    // The fallback by its full path in the Windows folder, never a bare name the search path resolves.
+    EXPECT_EQ(weblink::ExplorerPath("C:\\WINDOWS"), "C:\\WINDOWS\\explorer.exe");
+    EXPECT_EQ(weblink::ExplorerPath("D:\\"), "D:\\explorer.exe");
+    EXPECT_EQ(weblink::ExplorerPath(""), "");
 }
 
 TEST(WebLink, BrowserCommandLineQuotesTheAddressAsOneArgument) {
     EXPECT_EQ(weblink::BrowserCommandLine("C:\\P\\Internet Explorer\\iexplore.exe", "http://example.com/a?b=1&c=2"),
               "\"C:\\P\\Internet Explorer\\iexplore.exe\" \"http://example.com/a?b=1&c=2\"");
-    EXPECT_EQ(weblink::BrowserCommandLine(weblink::kExplorer, "www.example.com"), "\"explorer\" \"www.example.com\"");
+    EXPECT_EQ(weblink::BrowserCommandLine("C:\\windows\\explorer.exe", "www.example.com"),
+              "\"C:\\windows\\explorer.exe\" \"http://www.example.com\"");
     for (const char* address : {"C:\\Windows\\system32\\cmd.exe", "\"x\" /c calc", "http://e.com\" /c calc",
                                 "http://e.com\\", "", "http://e.com & calc"})
         EXPECT_FALSE(weblink::BrowserCommandLine("explorer", address).has_value()) << address;

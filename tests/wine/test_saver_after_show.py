@@ -8,12 +8,12 @@ of http and https addresses, and copied to where the saver looks for Internet Ex
 start appends its arguments to a log beside it."""
 
 import re
-import shutil
 import subprocess
 import tempfile
 import time
 from pathlib import Path
 
+from browser_recorder import Recorder
 from harness import WineTestCase, main, wait_for
 from saver_fixture import bmp_bytes, control, png_bytes
 from slideshow_fixture import PALETTE, build_saver, closest_item, picture
@@ -27,26 +27,6 @@ DANGEROUS = ["C:\\Windows\\system32\\cmd.exe", '"x" /c calc']
 # The maker's address behind the "created with" label, from its one definition.
 MAKER = re.search(r'kMakerWebsite = "([^"]+)"',
                   (Path(__file__).resolve().parents[2] / "common" / "weblink" / "weblink.h").read_text()).group(1)
-
-
-class Recorder:
-    """A copy of urlrecord at `path`; `calls()` lists the argument lists of its starts."""
-
-    def __init__(self, source: Path, path: Path):
-        path.parent.mkdir(parents=True, exist_ok=True)
-        shutil.copy(source, path)
-        self.path = path
-        self.log = Path(str(path) + ".log")
-
-    def calls(self) -> list[list[str]]:
-        if not self.log.exists():
-            return []
-        calls = []
-        for line in self.log.read_text(encoding="utf-8").splitlines():
-            fields = line.split("\t")
-            count = int(fields[0])
-            calls.append(fields[1:1 + count])
-        return calls
 
 
 class AfterShowTest(WineTestCase):
@@ -199,7 +179,8 @@ class AfterShowTest(WineTestCase):
         process, _ = self.show(title, saver={"exit_link": "www.example.com/thanks"})
         self.s.key("a")
         self.assertEqual(process.wait(timeout=20), 0)
-        self.assertEqual(self.browser.calls(), [["www.example.com/thanks"]])
+        # Without a scheme the address would be taken for a file name.
+        self.assertEqual(self.browser.calls(), [["http://www.example.com/thanks"]])
         self.assertEqual(self.handler.calls(), [])
 
     def test_exit_link_empty_or_not_a_web_address_opens_nothing(self):

@@ -1,7 +1,9 @@
 // urlrecord: appends one line per start to "<its own path>.log", UTF-8:
 //   <argument count after the program> TAB <argument 1> TAB <argument 2> ... TAB "|" TAB <raw command line>
 // Arguments are split by the system's rules (CommandLineToArgvW), so a test sees whether an
-// address arrived as one argument or was split into more. Ends at once with code 0.
+// address arrived as one argument or was split into more. Ends at once with code 0, unless a
+// file "<its own path>.hold" exists: then it stays, as a browser window would, until that file is
+// gone (at most a minute), so a test can look at the screen while the browser is "open".
 
 #include <windows.h>
 #include <shellapi.h>
@@ -42,5 +44,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const std::string bytes = Utf8(line);
     DWORD written = 0;
     const BOOL ok = WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    file.reset();  // the line is there to be read while the program holds
+    const std::wstring hold = std::wstring(self) + L".hold";
+    for (int waited = 0; waited < 60000 && GetFileAttributesW(hold.c_str()) != INVALID_FILE_ATTRIBUTES; waited += 50)
+        Sleep(50);
     return ok && written == bytes.size() ? 0 : 1;
 }
