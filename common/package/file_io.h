@@ -2,6 +2,7 @@
 // Files as byte sources and sinks. Paths are std::filesystem::path, so on Windows they open by
 // their wide name and any folder or file name works.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -22,7 +23,10 @@ public:
     // The same, with the system's reason in `error` when it fails.
     static std::optional<InputFile> Open(const std::filesystem::path& path, std::error_code& error);
 
-    InputFile(InputFile&& other) noexcept : handle_(other.handle_), size_(other.size_) { other.handle_ = kNone; }
+    InputFile(InputFile&& other) noexcept
+        : handle_(other.handle_), size_(other.size_), readError_(other.readError_.load()) {
+        other.handle_ = kNone;
+    }
     InputFile& operator=(InputFile&& other) noexcept;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -31,6 +35,10 @@ public:
     uint64_t Size() const override { return size_; }
     size_t ReadAt(uint64_t offset, std::span<uint8_t> out) const override;
 
+    // The system's reason for the last read that failed; false while none did, and when a read
+    // came up short only because the file is now shorter than when it was opened.
+    std::error_code readError() const;
+
 private:
     friend uint64_t CopyBetweenFiles(const InputFile&, uint64_t, uint64_t, OutputFile&);
     static constexpr intptr_t kNone = -1;  // an invalid descriptor and INVALID_HANDLE_VALUE alike
@@ -38,6 +46,8 @@ private:
 
     intptr_t handle_ = kNone;
     uint64_t size_ = 0;
+    // Reads are const and may run on several threads: the failure's code is kept atomically.
+    mutable std::atomic<int> readError_{0};
 };
 
 // A file created (or truncated) for writing.

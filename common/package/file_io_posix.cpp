@@ -46,17 +46,24 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
         CloseFd(handle_);
         handle_ = std::exchange(other.handle_, kNone);
         size_ = other.size_;
+        readError_ = other.readError_.load();
     }
     return *this;
 }
 
 InputFile::~InputFile() { CloseFd(handle_); }
 
+std::error_code InputFile::readError() const {
+    const int code = readError_;
+    return code ? std::error_code(code, std::generic_category()) : std::error_code();
+}
+
 size_t InputFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const {
     size_t done = 0;
     while (done < out.size() && offset + done < size_) {
         const ssize_t n = ::pread(int(handle_), out.data() + done, out.size() - done, off_t(offset + done));
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readError_ = errno;
         if (n <= 0) break;
         done += size_t(n);
     }

@@ -50,11 +50,17 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     if (this != &other) {
         CloseStored(std::exchange(handle_, std::exchange(other.handle_, kNone)));
         size_ = other.size_;
+        readError_ = other.readError_.load();
     }
     return *this;
 }
 
 InputFile::~InputFile() { CloseStored(handle_); }
+
+std::error_code InputFile::readError() const {
+    const int code = readError_;
+    return code ? std::error_code(code, std::system_category()) : std::error_code();
+}
 
 size_t InputFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const {
     size_t done = 0;
@@ -65,7 +71,11 @@ size_t InputFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const {
         where.OffsetHigh = DWORD(at >> 32);
         DWORD got = 0;
         const DWORD want = DWORD(std::min(out.size() - done, kMaxIo));
-        if (!ReadFile(AsHandle(handle_), out.data() + done, want, &got, &where) || got == 0) break;
+        if (!ReadFile(AsHandle(handle_), out.data() + done, want, &got, &where)) {
+            if (GetLastError() != ERROR_HANDLE_EOF) readError_ = int(GetLastError());
+            break;
+        }
+        if (got == 0) break;
         done += got;
     }
     return done;

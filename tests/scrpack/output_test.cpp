@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <random>
 
+#include "common/package/file_io.h"
 #include "gfx/codec/png_encoder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
 #include "tests/support/signalled_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bytes.h"
+#include "tools/scrpack/input_checks.h"
 
 namespace {
 
@@ -93,6 +95,27 @@ TEST_F(Output, ABadOutputFailsBeforeTheWork) {
         }
     }
     EXPECT_EQ(Others({"show.scr", "folder.out", "missing.toml"}), std::vector<std::string>{});
+}
+
+TEST_F(Output, AnInputThatCannotBeReadIsNamedWithTheSystemsReason) {
+    const std::pair<std::string, const char*> commands[] = {
+        {"inspect gone.scr", "cannot open gone.scr: No such file or directory\n"},
+        {"extract gone.scr --item 0 -o x.out", "cannot open gone.scr: No such file or directory\n"},
+        {"render gone.scr --item 0 -o x.png", "cannot open gone.scr: No such file or directory\n"},
+        {"build gone.toml -o x.scr" + Engine(), "cannot read the manifest gone.toml: it does not exist\n"},
+        {"setup gone.toml -o Setup.exe" + Tools(), "cannot read the manifest gone.toml: it does not exist\n"}};
+    for (const auto& [command, message] : commands) {
+        const Ran r = InFolder(command);
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_TRUE(Has(r.output, message)) << command << "\n" << r.output;
+    }
+    // A picture cut short after the build looked at it reads as what happened to it.
+    const std::optional<package::InputFile> in = package::InputFile::Open(At("pic.png"));
+    ASSERT_TRUE(in);
+    std::filesystem::resize_file(At("pic.png"), 10);
+    std::vector<uint8_t> bytes(size_t(in->Size()));
+    EXPECT_FALSE(package::ReadExact(*in, 0, bytes));
+    EXPECT_EQ(scrpack::ReadFailureReason(*in), "it is shorter than when it was opened (it changed meanwhile)");
 }
 
 TEST_F(Output, AFullDiskIsNamedWithTheSystemsReasonAndTheOldOutputStays) {

@@ -60,7 +60,9 @@ std::shared_ptr<InputFile> OpenMedia(const MediaFile& file) {
 
 std::vector<uint8_t> ReadWhole(const InputFile& in, const MediaFile& file) {
     std::vector<uint8_t> bytes(size_t(in.Size()));
-    if (!package::ReadExact(in, 0, bytes)) throw BuildError(file.key + ": cannot read " + PathToUtf8(file.path));
+    if (!package::ReadExact(in, 0, bytes)) {
+        throw BuildError(file.key + ": cannot read " + PathToUtf8(file.path) + ": " + ReadFailureReason(in));
+    }
     return bytes;
 }
 
@@ -148,7 +150,9 @@ private:
         std::shared_ptr<const package::ByteSource> stream;
         if (size <= kInMemoryLimit) {
             package::VectorSink sink;
-            if (!package::DeflateAll(*in, sink, stopWhenAsked)) throw BuildError(job.file->key + ": cannot read " + PathToUtf8(job.file->path));
+            if (!package::DeflateAll(*in, sink, stopWhenAsked)) {
+                throw BuildError(job.file->key + ": cannot read " + PathToUtf8(job.file->path) + ": " + ReadFailureReason(*in));
+            }
             if (job.how == How::Auto && sink.bytes().size() >= size) return raw;
             stream = spool_.Keep(sink.Take());
         } else {
@@ -161,10 +165,12 @@ private:
                 if (!out->Close() || out->error()) {
                     throw OutputError("cannot write the work file " + PathToUtf8(spooled) + ": " + package::ErrorText(out->error()));
                 }
-                if (!deflated) throw BuildError(job.file->key + ": cannot read " + PathToUtf8(job.file->path) + " to compress it");
+                if (!deflated) {
+                    throw BuildError(job.file->key + ": cannot read " + PathToUtf8(job.file->path) + ": " + ReadFailureReason(*in));
+                }
             }
             std::optional<InputFile> back = InputFile::Open(spooled);
-            if (!back) throw BuildError("cannot read back the work file " + PathToUtf8(spooled));
+            if (!back) throw OutputError("cannot read back the work file " + PathToUtf8(spooled));
             stream = std::make_shared<InputFile>(std::move(*back));
         }
         if (job.how == How::Auto && stream->Size() >= size) return raw;
@@ -220,7 +226,7 @@ std::string ReadLanguage(const MediaFile& file) {
     if (in->Size() > 0xFFFF) throw BuildError(Named(file) + " is larger than 65535 bytes");
     std::string text(size_t(in->Size()), '\0');
     if (!package::ReadExact(*in, 0, std::span(reinterpret_cast<uint8_t*>(text.data()), text.size()))) {
-        throw BuildError(file.key + ": cannot read " + PathToUtf8(file.path));
+        throw BuildError(file.key + ": cannot read " + PathToUtf8(file.path) + ": " + ReadFailureReason(*in));
     }
     return text;
 }
@@ -340,7 +346,7 @@ BuildResult BuildScreenSaver(const Manifest& m, const std::filesystem::path& eng
         out.emplace(output, options.cancel);
         if (package::CopyRange(*engine, 0, engine->Size(), out->sink()) != engine->Size()) {
             out->ThrowIfFailed();
-            throw BuildError("cannot read the engine " + PathToUtf8(enginePath) + " to copy it into " + PathToUtf8(output));
+            throw BuildError("cannot read the engine " + PathToUtf8(enginePath) + ": " + ReadFailureReason(*engine));
         }
         {
             std::unique_ptr<ProgressLine> progress =

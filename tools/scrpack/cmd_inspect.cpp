@@ -36,8 +36,9 @@ struct InspectOptions {
 void RunInspect(const InspectOptions& o, Outcome& outcome) {
     const std::optional<common::CodePage> page = common::CodePage::Find(o.codePage);
     if (!page) return ReportError(outcome, CodePageProblem(o.codePage));
-    const std::optional<package::InputFile> in = package::InputFile::Open(PathFromUtf8(o.file));
-    if (!in) return ReportError(outcome, "cannot open " + o.file);
+    std::error_code openError;
+    const std::optional<package::InputFile> in = package::InputFile::Open(PathFromUtf8(o.file), openError);
+    if (!in) return ReportError(outcome, "cannot open " + o.file + ": " + package::ErrorText(openError));
     package::Package p;
     try {
         p = package::ReadPackage(*in);

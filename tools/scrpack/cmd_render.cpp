@@ -103,8 +103,9 @@ uint64_t SeedOf(const RenderOptions& o) {
 
 void RenderItem(const RenderOptions& o, const std::optional<Size>& size, const std::atomic<bool>& cancel, Outcome& outcome) {
     if (o.file.empty()) return ReportError(outcome, "--item needs the screen saver file");
-    const std::optional<package::InputFile> in = package::InputFile::Open(PathFromUtf8(o.file));
-    if (!in) return ReportError(outcome, "cannot open " + o.file);
+    std::error_code openError;
+    const std::optional<package::InputFile> in = package::InputFile::Open(PathFromUtf8(o.file), openError);
+    if (!in) return ReportError(outcome, "cannot open " + o.file + ": " + package::ErrorText(openError));
     package::Package p;
     try {
         p = package::ReadPackage(*in);

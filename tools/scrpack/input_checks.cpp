@@ -34,4 +34,9 @@ void RefuseOutputAmongInputs(const std::filesystem::path& output, const std::vec
     }
 }
 
+std::string ReadFailureReason(const package::InputFile& in) {
+    if (const std::error_code error = in.readError()) return package::ErrorText(error);
+    return "it is shorter than when it was opened (it changed meanwhile)";
+}
+
 }  // namespace scrpack

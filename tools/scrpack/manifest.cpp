@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -671,7 +672,7 @@ Manifest LoadManifest(const std::filesystem::path& file) {
         throw ManifestError("cannot read the manifest " + PathToUtf8(file) + ": it " + problem);
     }
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw ManifestError("cannot read the manifest " + PathToUtf8(file));
+    if (!in) throw ManifestError("cannot read the manifest " + PathToUtf8(file) + ": " + std::generic_category().message(errno));
     std::ostringstream text;
     text << in.rdbuf();
     Manifest m = ParseManifest(text.str(), ManifestFolder(file), PathToUtf8(file.filename()));

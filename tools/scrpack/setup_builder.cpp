@@ -4,6 +4,7 @@
 #include "common/package/file_io.h"
 #include "common/setup/setup_tail.h"
 #include "common/setup/setup_writer.h"
+#include "input_checks.h"
 #include "paths.h"
 
 namespace scrpack {
@@ -21,7 +22,7 @@ std::string ReadText(const std::optional<MediaFile>& file) {
     if (in->Size() > kMaxText) throw BuildError(file->key + ": " + PathToUtf8(file->path) + " is larger than 16 MB");
     std::string text(size_t(in->Size()), '\0');
     if (!package::ReadExact(*in, 0, std::span(reinterpret_cast<uint8_t*>(text.data()), text.size()))) {
-        throw BuildError(file->key + ": cannot read " + PathToUtf8(file->path));
+        throw BuildError(file->key + ": cannot read " + PathToUtf8(file->path) + ": " + ReadFailureReason(*in));
     }
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <cerrno>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -146,7 +147,7 @@ SetupManifest ParseSetupManifest(std::string_view text, const std::filesystem::p
 
 SetupManifest LoadSetupManifest(const std::filesystem::path& file, std::string_view saverTitle) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw ManifestError("cannot read the manifest " + PathToUtf8(file));
+    if (!in) throw ManifestError("cannot read the manifest " + PathToUtf8(file) + ": " + std::generic_category().message(errno));
     std::ostringstream text;
     text << in.rdbuf();
     return ParseSetupManifest(text.str(), ManifestFolder(file), PathToUtf8(file.filename()), saverTitle);
