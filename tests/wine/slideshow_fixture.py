@@ -4,6 +4,7 @@ built by scrpack.exe under Wine."""
 
 from __future__ import annotations
 
+import subprocess
 import tempfile
 import time
 from pathlib import Path
@@ -21,6 +22,13 @@ def picture(s: WineSession, colour, name: str, size=(64, 48)) -> Path:
     path = s.state.scratch / name
     w, h = size
     path.write_bytes(bmp_bytes(w, h, lambda x, y: (255, 255, 255) if x < w // 4 and y < h // 4 else colour))
+    return path
+
+
+def wav(path: Path, seconds: float, frequency: int) -> Path:
+    """A quiet sine tone, 16-bit mono at 22050 Hz: a melody or an enter sound of a test."""
+    subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", "-b", "16", str(path), "synth", str(seconds), "sine",
+                    str(frequency), "vol", "0.1"], check=True)
     return path
 
 

@@ -6,7 +6,6 @@ the enter sounds have stopped and their files are gone, and every window of the 
 monitor's too, is hidden. The browser fallback is the explorer of the Windows folder, never a
 program of that name beside the show or in its current folder."""
 
-import subprocess
 import tempfile
 import time
 from pathlib import Path
@@ -14,18 +13,12 @@ from pathlib import Path
 from browser_recorder import Recorder
 from harness import TwoMonitorTestCase, WineTestCase, main, wait_for
 from leftovers import leftover_files
-from slideshow_fixture import PALETTE, build_saver, closest_item, picture
+from slideshow_fixture import PALETTE, build_saver, closest_item, picture, wav
 
 CURRENT_VERSION = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion"
 SOUND_PREFIXES = ("SSSND", "SSESND")  # the melody's and the enter sound's extracted files
 SECOND_CLASS = "TSecondMonitorForm"
 LINK = "http://example.com/after"
-
-
-def wav(path: Path, seconds: float, frequency: int) -> Path:
-    subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", "-b", "16", str(path), "synth", str(seconds), "sine",
-                    str(frequency), "vol", "0.1"], check=True)
-    return path
 
 
 class BrowserSession:

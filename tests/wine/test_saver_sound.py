@@ -6,23 +6,16 @@ temporary folder, so that file's contents over time are the playlist's order. En
 re-extracted at each showing; mute extracts nothing; the end of the show leaves no sound file."""
 
 import os
-import subprocess
 import time
 from pathlib import Path
 
 from harness import WineTestCase, main
 from leftovers import leftover_files
 from saver_fixture import settings_key
-from slideshow_fixture import PALETTE, build_saver, picture
+from slideshow_fixture import PALETTE, build_saver, picture, wav
 
 MELODY_FILE = "SSSND.WAV"
 ENTER_SOUND_FILE = "SSESND.WAV"
-
-
-def wav(path: Path, seconds: float, frequency: int) -> Path:
-    subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", "-b", "16", str(path), "synth", str(seconds), "sine",
-                    str(frequency), "vol", "0.1"], check=True)
-    return path
 
 
 class SaverSoundTest(WineTestCase):
