@@ -26,29 +26,35 @@ namespace fs = std::filesystem;
 constexpr int kDeleteAttempts = 300;
 constexpr DWORD kDeletePauseMs = 100;
 
-void DeleteQuietly(const fs::path& path) {
-    if (!::DeleteFileW(path.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+// True when the file was there and is gone.
+bool DeleteQuietly(const fs::path& path) {
+    if (::DeleteFileW(path.c_str())) return true;
+    if (::GetLastError() != ERROR_FILE_NOT_FOUND && ::GetLastError() != ERROR_PATH_NOT_FOUND) {
         DebugTrace("setup: cannot delete " + win::WideToAnsi(path.wstring()));
     }
+    return false;
 }
 
 // Deletes every value of the saver's settings key and its "PlayList" subkey; the key itself stays.
-void ClearSettings(const std::string& title) {
-    if (title.empty()) return;  // the key of no title would be the parent of every saver's settings
+// True when there was something to delete.
+bool ClearSettings(const std::string& title) {
+    if (title.empty()) return false;  // the key of no title would be the parent of every saver's settings
     HKEY raw = nullptr;
     if (::RegCreateKeyExW(HKEY_CURRENT_USER, win::AnsiToWide(SettingsKeyPath(title)).c_str(), 0, nullptr,
                           REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &raw, nullptr) != ERROR_SUCCESS) {
         DebugTrace("setup: the settings key cannot be opened");
-        return;
+        return false;
     }
     win::UniqueRegKey key(raw);
+    bool removed = false;
     for (;;) {
         wchar_t name[16384];
         DWORD length = 16384;
         if (::RegEnumValueW(key.get(), 0, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
         if (::RegDeleteValueW(key.get(), name) != ERROR_SUCCESS) break;
+        removed = true;
     }
-    ::RegDeleteTreeW(key.get(), L"PlayList");
+    return ::RegDeleteTreeW(key.get(), L"PlayList") == ERROR_SUCCESS || removed;
 }
 
 fs::path TempFolder() {
@@ -63,8 +69,8 @@ std::wstring ShortPath(const fs::path& path) {
     return (n > 0 && n < MAX_PATH) ? std::wstring(buffer, n) : path.wstring();
 }
 
-// The temporary copy that deletes the uninstaller once it has ended.
-void StartCleanupCopy(const SetupData& data) {
+// The temporary copy that deletes the uninstaller once it has ended and then shows `message`.
+void StartCleanupCopy(const SetupData& data, const std::string& message) {
     // A seeded number, so that two uninstallers running at once do not share one copy.
     std::mt19937 random(std::random_device{}() ^ ::GetCurrentProcessId() ^ ::GetTickCount());
     const fs::path copy = TempFolder() / CleanupCopyName(std::uniform_int_distribution<int>(0, 9999998)(random));
@@ -72,8 +78,6 @@ void StartCleanupCopy(const SetupData& data) {
         DebugTrace("setup: the cleanup copy cannot be made");
         return;
     }
-    const std::string message = FormatWithTitle(data.translations.Translate("%s has been successfully removed from your computer."),
-                                          data.tail.record.Title);
     const std::string args = CleanupArguments(win::WideToAnsi(ShortPath(data.ownPath)), kApplicationTitle, message);
     // Started in the normal show state: its only window is the success message, and the first
     // window of a program started hidden would take that state.
@@ -94,38 +98,37 @@ int RunUninstaller(SetupData& data) {
                       MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return 0;
     }
-    const fs::path saverFile(win::AnsiToWide(record.FileName));
-    DeleteQuietly(saverFile);
-    ClearSettings(record.Title);
+    const InstallNames& names = data.names;
     const std::string dir = DirectoryPart(record.FileName);
-    if (record.ReadmeSize > 0) {
-        DeleteQuietly(fs::path(win::AnsiToWide(dir + ReadmeFileName(record.Title, Translate("Readme")))));
-    }
-    StartCleanupCopy(data);
-    if (record.MakeUninstallEntry && !record.Title.empty()) {
+    // The removal of the files and entries comes first, so that the message can say whether the
+    // saver was there at all.
+    bool removed = DeleteQuietly(fs::path(win::AnsiToWide(record.FileName)));
+    removed |= ClearSettings(record.Title);
+    if (record.ReadmeSize > 0) removed |= DeleteQuietly(fs::path(win::AnsiToWide(dir + names.readmeFile)));
+    if (record.MakeUninstallEntry) {
         // The installer writes the entry for the current user when the machine refuses it.
         const std::wstring key = win::AnsiToWide(UninstallKeyPath(record.Title));
-        ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
-        ::RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
+        removed |= ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str()) == ERROR_SUCCESS;
+        removed |= ::RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str()) == ERROR_SUCCESS;
     }
-    const std::string preview = PreviewShortcutName(Translate("Preview"), record.Title);
-    if (record.MakeProgramsGroup && !record.Title.empty()) {
+    if (record.MakeProgramsGroup) {
         if (const auto programs = ProgramsFolder()) {
-            const fs::path group = *programs / win::AnsiToWide(record.Title);
-            DeleteQuietly(group / win::AnsiToWide(preview));
-            DeleteQuietly(group / win::AnsiToWide(ReadmeShortcutName(Translate("Readme"))));
-            DeleteQuietly(group / win::AnsiToWide(UninstallShortcutName(Translate("Uninstall"), record.Title)));
-            ::RemoveDirectoryW(group.c_str());  // only when empty
+            const fs::path group = *programs / win::AnsiToWide(names.group);
+            removed |= DeleteQuietly(group / win::AnsiToWide(names.previewShortcut));
+            removed |= DeleteQuietly(group / win::AnsiToWide(names.readmeShortcut));
+            removed |= DeleteQuietly(group / win::AnsiToWide(names.uninstallShortcut));
+            removed |= ::RemoveDirectoryW(group.c_str()) != 0;  // only when empty
         }
     }
     if (record.MakeDesktopShortcut) {
-        if (const auto desktop = DesktopFolder()) DeleteQuietly(*desktop / win::AnsiToWide(preview));
+        if (const auto desktop = DesktopFolder()) removed |= DeleteQuietly(*desktop / win::AnsiToWide(names.previewShortcut));
     }
+    StartCleanupCopy(data, FormatWithTitle(Translate(UninstallResultText(removed)), record.Title));
     return 0;
 }
 
-int RunCleanup(const std::vector<std::string>& args) {
-    const fs::path target(win::AnsiToWide(args.at(0)));
+int RunCleanup(const std::vector<std::wstring>& args) {
+    const fs::path target(args.at(0));
     std::error_code ec;
     for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
         ::DeleteFileW(target.c_str());
@@ -138,8 +141,7 @@ int RunCleanup(const std::vector<std::string>& args) {
         DebugTrace("setup: the cleanup copy cannot be scheduled for deletion");
     }
     if (args.size() == 3) {
-        ::MessageBoxW(nullptr, win::AnsiToWide(args[2]).c_str(), win::AnsiToWide(args[1]).c_str(),
-                      MB_OK | MB_ICONINFORMATION);
+        ::MessageBoxW(nullptr, args[2].c_str(), args[1].c_str(), MB_OK | MB_ICONINFORMATION);
     }
     return 0;
 }

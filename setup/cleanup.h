@@ -3,7 +3,8 @@
 //
 // A running program cannot delete its own file, so the uninstaller removes everything else,
 // starts a copy of itself from the temporary folder with "-delfile", and ends; the copy waits
-// until the uninstaller's file can be deleted, deletes it, shows the success message and has
+// until the uninstaller's file can be deleted, deletes it, shows the message it was given (the
+// success message, or that the saver was not found when nothing was there to remove) and has
 // itself deleted at the next restart.
 
 #include <string>
@@ -18,6 +19,6 @@ namespace setup {
 int RunUninstaller(SetupData& data);
 
 // "-delfile PATH [CAPTION MESSAGE]": `args` are the arguments after "-delfile".
-int RunCleanup(const std::vector<std::string>& args);
+int RunCleanup(const std::vector<std::wstring>& args);
 
 }  // namespace setup

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "common/language.h"
+#include "common/setup/install_paths.h"
 #include "common/setup/setup_names.h"
 #include "common/setup/setup_text.h"
 #include "common/setup/setup_writer.h"
 #include "setup/flash_registration.h"
 #include "setup/shell_places.h"
 #include "handles/handles.h"
+#include "setup/system_code_page.h"
 #include "win/registry_store.h"
 #include "win/strings.h"
 
@@ -92,26 +94,22 @@ bool WriteUninstallEntry(const SetupRecord& record, const std::string& uninstall
     return false;
 }
 
-void MakeShortcuts(const SetupRecord& record, const common::LanguageTable& translations, const fs::path& saverPath,
+void MakeShortcuts(const SetupRecord& record, const InstallNames& names, const fs::path& saverPath,
                    const fs::path& readmePath, const fs::path& uninstallerPath) {
-    const std::wstring title = win::AnsiToWide(record.Title);
-    const std::string preview = translations.Translate("Preview");
-    const std::string readme = translations.Translate("Readme");
-    const std::string uninstall = translations.Translate("Uninstall");
     if (record.MakeProgramsGroup) {
         if (const auto programs = ProgramsFolder()) {
-            const fs::path group = *programs / title;
+            const fs::path group = *programs / win::AnsiToWide(names.group);
             std::error_code ec;
             fs::create_directories(group, ec);
             if (ec) DebugTrace("setup: the program group cannot be created");
-            CreateShortcut(group / win::AnsiToWide(PreviewShortcutName(preview, record.Title)), saverPath);
-            if (record.ReadmeSize > 0) CreateShortcut(group / win::AnsiToWide(ReadmeShortcutName(readme)), readmePath);
-            CreateShortcut(group / win::AnsiToWide(UninstallShortcutName(uninstall, record.Title)), uninstallerPath);
+            CreateShortcut(group / win::AnsiToWide(names.previewShortcut), saverPath);
+            if (record.ReadmeSize > 0) CreateShortcut(group / win::AnsiToWide(names.readmeShortcut), readmePath);
+            CreateShortcut(group / win::AnsiToWide(names.uninstallShortcut), uninstallerPath);
         }
     }
     if (record.MakeDesktopShortcut) {
         if (const auto desktop = DesktopFolder()) {
-            CreateShortcut(*desktop / win::AnsiToWide(PreviewShortcutName(preview, record.Title)), saverPath);
+            CreateShortcut(*desktop / win::AnsiToWide(names.previewShortcut), saverPath);
         }
     }
 }
@@ -127,28 +125,40 @@ InstallReport Install(SetupData& data, std::wstring& folder, const std::string& 
         return report;
     };
 
-    std::error_code ec;
-    if (!folder.empty()) {
-        fs::create_directories(fs::path(folder), ec);
-        if (ec) return folderMessage("Unable to create the directory. Please select a different directory.");
+    // Every stored path comes from the full path of what is written, never from the text as typed
+    // (a relative or ".." folder would give an uninstall entry that cannot start), and is checked
+    // before anything is created.
+    const std::optional<std::wstring> full = folder.empty() ? std::nullopt : FullPath(folder);
+    if (!full) return folderMessage("Invalid directory. Please select an existing directory.");
+    const SystemAnsiCodePage codePage;
+    const InstallPaths paths = PlanInstallPaths(codePage, ToU16(*full), data.names);
+    switch (paths.verdict) {
+        case FolderVerdict::NotInCodePage:
+            return folderMessage("The directory name holds characters that the uninstaller cannot store. "
+                                 "Please select a different directory.");
+        case FolderVerdict::TooLong:
+            return folderMessage("The directory name is too long. Please select a different directory.");
+        case FolderVerdict::Usable: break;
     }
-    if (folder.empty() || !fs::is_directory(fs::path(folder), ec)) {
+    folder = ToWide(codePage.Decode(paths.folder));
+
+    std::error_code ec;
+    fs::create_directories(fs::path(folder), ec);
+    if (ec) return folderMessage("Unable to create the directory. Please select a different directory.");
+    if (!fs::is_directory(fs::path(folder), ec)) {
         return folderMessage("Invalid directory. Please select an existing directory.");
     }
-    if (folder.back() != L'\\') folder += L'\\';
 
-    const fs::path dir(folder);
-    const std::string name = FileNamePart(record.FileName);
-    const fs::path saverPath = fs::path(folder + win::AnsiToWide(name));
+    auto widePath = [&](const std::string& ansi) { return fs::path(ToWide(codePage.Decode(ansi))); };
+    const fs::path saverPath = widePath(paths.saverFile);
+    const fs::path readmePath = widePath(paths.readmeFile);
+    const fs::path uninstallerPath = widePath(paths.uninstallerFile);
     auto saverFile = std::make_unique<CreatedFile>(saverPath);
-    if (name.empty() || !saverFile->IsOpen()) {
+    if (!saverFile->IsOpen()) {
         return folderMessage("Unable to copy the files. Access is denied. Please select a different directory.");
     }
 
     // The main phase: any failure removes what this run wrote.
-    const fs::path readmePath = folder + win::AnsiToWide(ReadmeFileName(record.Title, data.translations.Translate("Readme")));
-    const fs::path uninstallerPath =
-        folder + win::AnsiToWide(UninstallerFileName(data.translations.Translate("Uninstall"), name));
     std::vector<fs::path> written{saverPath};
     bool success = CopySaverFile(data, *saverFile, ui) && saverFile->Close();
     saverFile.reset();
@@ -167,15 +177,14 @@ InstallReport Install(SetupData& data, std::wstring& folder, const std::string& 
             success = false;
         }
     }
-    if (success) RunInstallVerb(saverPath);
+    if (success) ui.ActivateSaver(saverPath.wstring());
     if (success && record.ReadmeSize > 0) {
         written.push_back(readmePath);
         success = WriteReadme(readmePath, data.readme);
     }
     if (success) {
         written.push_back(uninstallerPath);
-        record.FileName = win::WideToAnsi(fs::absolute(saverPath, ec).wstring());
-        if (ec) record.FileName = win::WideToAnsi(saverPath.wstring());
+        record.FileName = paths.saverFile;
         CreatedFile out(uninstallerPath);
         success = out.IsOpen() && WriteUninstaller(*data.file, data.tail, record.FileName, out) && out.Close();
     }
@@ -192,9 +201,9 @@ InstallReport Install(SetupData& data, std::wstring& folder, const std::string& 
     // Registration only for an installation that is complete, so that no entry or shortcut points to
     // files that are not there.
     if (record.MakeUninstallEntry) {
-        WriteUninstallEntry(record, win::WideToAnsi(uninstallerPath.wstring()), report.uninstallEntryForCurrentUser);
+        WriteUninstallEntry(record, paths.uninstallerFile, report.uninstallEntryForCurrentUser);
     }
-    MakeShortcuts(record, data.translations, saverPath, readmePath, uninstallerPath);
+    MakeShortcuts(record, data.names, saverPath, readmePath, uninstallerPath);
     report.result = InstallResult::Installed;
     return report;
 }

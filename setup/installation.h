@@ -22,11 +22,14 @@ public:
     virtual void EndCopy() {}
     // After each chunk: the bar's position, then pending window messages run.
     virtual void Progress(int percent) = 0;
+    // Makes the written saver the system's screen saver: the wizard hands it to the shell's
+    // "install" verb, which opens the display settings; the silent installation opens nothing.
+    virtual void ActivateSaver(const std::wstring& saverPath) = 0;
 };
 
 enum class InstallResult {
     Installed,       // everything written
-    FolderUnusable,  // a folder message was shown; nothing written; the Directory page comes back
+    FolderUnusable,  // a folder message was shown; no file written; the Directory page comes back
     Failed,          // the error message was shown; the saver file and everything of this run removed
 };
 
@@ -35,8 +38,10 @@ struct InstallReport {
     bool uninstallEntryForCurrentUser = false;  // HKEY_LOCAL_MACHINE refused, HKEY_CURRENT_USER used
 };
 
-// Installs into `folder` (the folder text; a trailing backslash is appended to it). `data.tail.record`
-// gets FileName := the installed path. `windowCaption` is the caption of the final error message.
+// Installs into `folder` (the folder text; it becomes the full, normalised folder with a trailing
+// backslash). `data.tail.record` gets FileName := the installed path. `windowCaption` is the
+// caption of the final error message. A folder whose path the record and the uninstaller cannot
+// store is refused before anything is written.
 InstallReport Install(SetupData& data, std::wstring& folder, const std::string& windowCaption, InstallUi& ui);
 
 }  // namespace setup

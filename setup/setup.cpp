@@ -34,11 +34,11 @@ private:
     bool ok_;
 };
 
-std::vector<std::string> Arguments() {
+std::vector<std::wstring> Arguments() {
     int count = 0;
     LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    std::vector<std::string> args;
-    for (int i = 1; argv && i < count; ++i) args.push_back(win::WideToAnsi(argv[i]));
+    std::vector<std::wstring> args;
+    for (int i = 1; argv && i < count; ++i) args.emplace_back(argv[i]);
     if (argv) ::LocalFree(argv);
     return args;
 }

@@ -3,6 +3,7 @@
 #include "common/language.h"
 #include "common/setup/setup_names.h"
 #include "common/winversion.h"
+#include "setup/shell_places.h"
 
 namespace setup {
 
@@ -51,6 +52,16 @@ SetupData ReadSetupData(const std::filesystem::path& ownPath) {
     }
     data.readme = *readme;
     data.licence = *licence;
+    const NameWords words = ChooseNameWords(data.translations, record.Title, record.FileName);
+    for (const std::string& english : words.refused) {
+        DebugTrace("setup: the translation of \"" + english + "\" cannot be part of a file name; the English word is used");
+    }
+    const std::optional<InstallNames> names = MakeInstallNames(record.Title, record.FileName, words);
+    if (!names) {
+        data.damage = "the title or the file name cannot name a file inside a folder";
+        return data;
+    }
+    data.names = *names;
     return data;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/language.h"
+#include "common/setup/install_names.h"
 #include "common/setup/setup_tail.h"
 #include "setup/shared_file.h"
 
@@ -20,6 +21,7 @@ struct SetupData {
     std::string licence;
     std::string language;
     common::LanguageTable translations;  // the "Setup" section of `language`; empty when none
+    InstallNames names;  // the checked names of the files and shortcuts (set when the file is usable)
     std::string damage;           // empty when the file is usable; a debug line otherwise
 
     bool ok() const { return damage.empty(); }
@@ -27,7 +29,8 @@ struct SetupData {
 
 // Opens the own file, reads its tail, applies ShortenFileName on Windows 2000 and later and loads
 // the language table whenever the language text could be read (also for a damaged file, so that
-// the corrupted-file message can be translated).
+// the corrupted-file message can be translated). A title or file name that is no plain name makes
+// the file unusable, like a damaged one: the installer would write outside its folder.
 SetupData ReadSetupData(const std::filesystem::path& ownPath);
 
 // "The file is corrupted. Setup can not continue.", translated when the table was loaded.

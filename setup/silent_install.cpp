@@ -2,6 +2,7 @@
 
 #include "common/setup/setup_names.h"
 #include "setup/installation.h"
+#include "setup/screen_saver_setting.h"
 #include "setup/shell_places.h"
 #include "win/strings.h"
 
@@ -15,11 +16,17 @@ public:
         DebugTrace(caption + ": " + text);
     }
     void Progress(int) override {}
+    // Taken up only once the installation is complete, so that a failed one leaves the setting alone.
+    void ActivateSaver(const std::wstring& saverPath) override { saverPath_ = saverPath; }
+    const std::wstring& saverPath() const { return saverPath_; }
+
+private:
+    std::wstring saverPath_;
 };
 
 }  // namespace
 
-int RunSilentInstall(SetupData& data, const std::string& folder) {
+int RunSilentInstall(SetupData& data, const std::wstring& folder) {
     if (!data.ok()) {
         DebugTrace("setup: " + data.damage);
         return kSilentCorrupted;
@@ -33,11 +40,13 @@ int RunSilentInstall(SetupData& data, const std::string& folder) {
                                                                                    record.SubDirectory,
                                                                                    WindowsFolderAnsi(),
                                                                                    ProgramFilesFolderAnsi()))
-                                         : win::AnsiToWide(folder);
+                                         : folder;
     SilentUi ui;
     const InstallReport report = Install(data, target, kApplicationTitle, ui);
     switch (report.result) {
-        case InstallResult::Installed: return kSilentInstalled;
+        case InstallResult::Installed:
+            if (!ui.saverPath().empty()) SetUserScreenSaver(ui.saverPath());
+            return kSilentInstalled;
         case InstallResult::FolderUnusable: return kSilentFolderUnusable;
         case InstallResult::Failed: return kSilentFailed;
     }

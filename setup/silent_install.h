@@ -1,6 +1,8 @@
 #pragma once
 // The installation without a window (/S [/D=folder]), for deploying a screen saver to many
-// machines. Messages go to the debugger output; the exit code says how it ended.
+// machines. Messages go to the debugger output; the exit code says how it ended. Nothing opens:
+// instead of the shell's "install" verb (the display settings), a complete installation becomes
+// the user's screen saver through the per-user setting.
 
 #include <string>
 
@@ -16,6 +18,6 @@ enum SilentExitCode : int {
 };
 
 // `folder` from /D=, empty for the installer's default folder.
-int RunSilentInstall(SetupData& data, const std::string& folder);
+int RunSilentInstall(SetupData& data, const std::wstring& folder);
 
 }  // namespace setup

@@ -224,6 +224,8 @@ void SetupWizard::Progress(int percent) {
     win::ServePendingMessages();
 }
 
+void SetupWizard::ActivateSaver(const std::wstring& saverPath) { RunInstallVerb(saverPath); }
+
 INT_PTR SetupWizard::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_COMMAND: {

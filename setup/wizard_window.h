@@ -41,6 +41,7 @@ private:
     void BeginCopy() override;
     void EndCopy() override;
     void Progress(int percent) override;
+    void ActivateSaver(const std::wstring& saverPath) override;
 
     void SetText(int id, const std::string& ansi);
     std::string Caption() const;

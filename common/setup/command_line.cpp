@@ -4,26 +4,26 @@ namespace setup {
 
 namespace {
 
-bool IsSwitch(const std::string& arg, char letter) {
-    return arg.size() == 2 && (arg[0] == '/' || arg[0] == '-') && (arg[1] == letter || arg[1] == letter + 32);
+bool IsSwitch(const std::wstring& arg, wchar_t letter) {
+    return arg.size() == 2 && (arg[0] == L'/' || arg[0] == L'-') && (arg[1] == letter || arg[1] == letter + 32);
 }
 
-bool IsFolderSwitch(const std::string& arg) {
-    return arg.size() >= 3 && (arg[0] == '/' || arg[0] == '-') && (arg[1] == 'D' || arg[1] == 'd') && arg[2] == '=';
+bool IsFolderSwitch(const std::wstring& arg) {
+    return arg.size() >= 3 && (arg[0] == L'/' || arg[0] == L'-') && (arg[1] == L'D' || arg[1] == L'd') && arg[2] == L'=';
 }
 
 }  // namespace
 
-StartRequest ParseCommandLine(const std::vector<std::string>& args) {
+StartRequest ParseCommandLine(const std::vector<std::wstring>& args) {
     StartRequest request;
-    if (args.size() >= 2 && args[0] == "-delfile") {
+    if (args.size() >= 2 && args[0] == L"-delfile") {
         request.mode = StartMode::Cleanup;
         request.cleanupArgs.assign(args.begin() + 1, args.end());
         return request;
     }
     bool silent = false;
-    for (const std::string& arg : args) {
-        if (IsSwitch(arg, 'S')) silent = true;
+    for (const std::wstring& arg : args) {
+        if (IsSwitch(arg, L'S')) silent = true;
         else if (IsFolderSwitch(arg)) request.folder = arg.substr(3);
     }
     if (silent) request.mode = StartMode::Silent;

@@ -1,5 +1,7 @@
 #pragma once
-// What the setup program's arguments ask for. The program name is not among `args`.
+// What the setup program's arguments ask for. The program name is not among `args`. Arguments stay
+// in the system's wide characters: a folder or path is not narrowed to the ANSI code page before
+// the installation has checked that it survives that (a best-fit letter would name another folder).
 //
 //   -delfile PATH [CAPTION MESSAGE]  cleanup mode (case-sensitive, needs at least two arguments)
 //   /S [/D=FOLDER]                   silent installation into FOLDER or the default folder
@@ -15,11 +17,11 @@ enum class StartMode { Wizard, Cleanup, Silent };
 
 struct StartRequest {
     StartMode mode = StartMode::Wizard;
-    std::vector<std::string> cleanupArgs;  // Cleanup: the arguments after "-delfile"
-    std::string folder;                    // Silent: the /D= folder, empty for the default
+    std::vector<std::wstring> cleanupArgs;  // Cleanup: the arguments after "-delfile"
+    std::wstring folder;                    // Silent: the /D= folder, empty for the default
 };
 
-StartRequest ParseCommandLine(const std::vector<std::string>& args);
+StartRequest ParseCommandLine(const std::vector<std::wstring>& args);
 
 }  // namespace setup
 

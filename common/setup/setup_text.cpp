@@ -30,6 +30,11 @@ std::string FormatWithTitle(std::string_view text, std::string_view value) {
     return out;
 }
 
+std::string_view UninstallResultText(bool removedSomething) {
+    return removedSomething ? "%s has been successfully removed from your computer."
+                            : "%s was not found on this computer. Nothing was removed.";
+}
+
 int ProgressPercent(uint64_t position, uint64_t total) {
     if (total == 0) return 0;
     const uint64_t scaled = position * 100;

@@ -18,6 +18,11 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 // filled: a translation's other "%" signs stay as written, and the value is never read as a format.
 std::string FormatWithTitle(std::string_view text, std::string_view value);
 
+// The English text (a translation key, "%s" for the title) the uninstaller's cleanup copy shows:
+// the success message only when the uninstaller removed something, otherwise that the saver was
+// not found, so that a second uninstall does not claim a removal.
+std::string_view UninstallResultText(bool removedSomething);
+
 // 100 x position / total, rounded to the nearest integer (halves to even); 0 for an empty total.
 int ProgressPercent(uint64_t position, uint64_t total);
 

@@ -49,27 +49,29 @@ TEST(SetupCommandLine, Modes) {
     using setup::ParseCommandLine;
     using setup::StartMode;
     struct Row {
-        std::vector<std::string> args;
+        std::vector<std::wstring> args;
         StartMode mode;
-        std::string folder;
+        std::wstring folder;
     };
     const Row rows[] = {
-        {{}, StartMode::Wizard, ""},
-        {{"-delfile"}, StartMode::Wizard, ""},  // one argument: the wizard
-        {{"-delfile", "C:\\x.exe"}, StartMode::Cleanup, ""},
-        {{"-DELFILE", "C:\\x.exe"}, StartMode::Wizard, ""},  // case-sensitive
-        {{"/S"}, StartMode::Silent, ""},
-        {{"/s", "/D=C:\\Program Files\\Savers"}, StartMode::Silent, "C:\\Program Files\\Savers"},
-        {{"/D=C:\\Savers"}, StartMode::Wizard, ""},  // a folder alone does not make it silent
-        {{"-delfile", "/S"}, StartMode::Cleanup, ""},
+        {{}, StartMode::Wizard, L""},
+        {{L"-delfile"}, StartMode::Wizard, L""},  // one argument: the wizard
+        {{L"-delfile", L"C:\\x.exe"}, StartMode::Cleanup, L""},
+        {{L"-DELFILE", L"C:\\x.exe"}, StartMode::Wizard, L""},  // case-sensitive
+        {{L"/S"}, StartMode::Silent, L""},
+        {{L"/s", L"/D=C:\\Program Files\\Savers"}, StartMode::Silent, L"C:\\Program Files\\Savers"},
+        {{L"/D=C:\\Savers"}, StartMode::Wizard, L""},  // a folder alone does not make it silent
+        {{L"-delfile", L"/S"}, StartMode::Cleanup, L""},
+        // The folder keeps characters outside any ANSI code page for the installation's own check.
+        {{L"/S", L"/D=C:\\Fotos \u015C"}, StartMode::Silent, L"C:\\Fotos \u015C"},
     };
     for (const Row& r : rows) {
         const auto request = ParseCommandLine(r.args);
         EXPECT_EQ(request.mode, r.mode) << testing::PrintToString(r.args);
         EXPECT_EQ(request.folder, r.folder) << testing::PrintToString(r.args);
     }
-    const auto cleanup = ParseCommandLine({"-delfile", "C:\\UNINST~1.EXE", "Screensaver Setup", "Gone."});
-    EXPECT_EQ(cleanup.cleanupArgs, (std::vector<std::string>{"C:\\UNINST~1.EXE", "Screensaver Setup", "Gone."}));
+    const auto cleanup = ParseCommandLine({L"-delfile", L"C:\\UNINST~1.EXE", L"Screensaver Setup", L"Gone."});
+    EXPECT_EQ(cleanup.cleanupArgs, (std::vector<std::wstring>{L"C:\\UNINST~1.EXE", L"Screensaver Setup", L"Gone."}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ import json
 import re
 import struct
 import tempfile
+import time
 from pathlib import Path
 
 from harness import WineSession, find_control
@@ -19,6 +20,8 @@ IDS = {name: int(value) for name, value in re.findall(r"#define IDC_(\w+)\s+(\d+
 APPLICATION_TITLE = "Screensaver Setup"
 CORRUPTED = "The file is corrupted. Setup can not continue."
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+PROGRAMS = ("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs")
 
 
 def close_started_savers(s, title):
@@ -31,6 +34,26 @@ def close_started_savers(s, title):
         return False
     s.close_window(title=title, cls="TSSWindow")
     return s.window_gone(title=title, cls="TSSWindow", timeout=20)
+
+
+def windows_appearing(s, before: set[int], seconds: float) -> list[dict]:
+    """The visible top-level windows not in `before` that show up within `seconds`: a program a
+    finished process started (the shell's verb) comes a moment later, so absence needs a while."""
+    deadline = time.monotonic() + seconds
+    while True:
+        new = [w for w in s.windows() if w["visible"] and w["hwnd"] not in before]
+        if new or time.monotonic() > deadline:
+            return new
+        time.sleep(1)
+
+
+def patch_installer(path: Path, placeholder: bytes, replacement: bytes, count: int) -> None:
+    """Replaces a placeholder of the same length in an installer's setup data or record, for texts
+    that scrpack refuses to write; `count` is how often it must occur."""
+    assert len(placeholder) == len(replacement)
+    data = path.read_bytes()
+    assert data.count(placeholder) == count, f"{placeholder!r} occurs {data.count(placeholder)} times"
+    path.write_bytes(data.replace(placeholder, replacement))
 
 
 def control(window: dict, name: str) -> dict:

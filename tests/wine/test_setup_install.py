@@ -6,8 +6,12 @@ page, the silent installation, the Flash control check and damaged installers.""
 import struct
 
 from harness import WineTestCase, find_control, main, wait_for
-from setup_fixture import (APPLICATION_TITLE, CORRUPTED, UNINSTALL_KEY, close_started_savers, control, inspect_json,
-                           link_target, make_installer, user_folder)
+from setup_fixture import (APPLICATION_TITLE, CORRUPTED, DESKTOP_KEY, PROGRAMS, UNINSTALL_KEY, close_started_savers,
+                           control, inspect_json, link_target, make_installer, patch_installer, user_folder,
+                           windows_appearing)
+
+NOT_IN_CODE_PAGE = ("The directory name holds characters that the uninstaller cannot store. "
+                    "Please select a different directory.")
 
 class SetupWizard(WineTestCase):
     def focus(self, window):
@@ -128,6 +132,29 @@ class SetupWizard(WineTestCase):
         self.s.key("Escape")
         self.assertEqual(process.wait(timeout=20), 0)
 
+    def test_a_folder_outside_the_code_page_is_refused_on_the_directory_page(self):
+        parent = self.s.state.scratch / "wizard-codepage"
+        parent.mkdir(parents=True, exist_ok=True)
+        installer = make_installer(self.s, "Code Page", {
+            "file_name": "CodePage.scr", "base_directory": self.s.windows_path(parent), "sub_directory": "Fotos"})
+        process, wizard = self.open_wizard(installer, "Code Page Setup")
+        self.s.click_control(control(wizard, "edDirectory"))
+        self.s.key("End")
+        self.s.type_text("\u015c")  # a letter the Western code page lacks ("S" by best fit)
+        wizard = wait_for(lambda: (lambda w: w if control(w, "edDirectory")["text"].endswith("\u015c") else None)(
+            self.s.inspect(title="Code Page Setup")), timeout=20, what="the letter typed")
+        self.s.click_control(control(wizard, "btnNext"))
+        box = self.s.inspect(title=APPLICATION_TITLE, cls="#32770", timeout=30)
+        self.assertIn(NOT_IN_CODE_PAGE, [c["text"] for c in box["controls"]])
+        self.s.click_control(find_control(box, text="OK"))
+        wizard = self.wait_page("Code Page Setup", "Select Destination Directory")
+        self.assertEqual(control(wizard, "btnNext")["text"], "Install")
+        self.assertTrue(control(wizard, "edDirectory")["text"].endswith("\u015c"))
+        self.assertEqual(sorted(p.name for p in parent.iterdir()), [])
+        self.assertIsNone(self.s.reg_read(UNINSTALL_KEY + "\\Code Page", "DisplayName"))
+        self.s.close_window(title="Code Page Setup")
+        self.assertEqual(process.wait(timeout=20), 0)
+
     def test_licence_page_comes_first_and_holds_next_until_accepted(self):
         installer = make_installer(self.s, "Licence Test", {
             "file_name": "Licence.scr", "base_directory": "C:\\Licence Test", "sub_directory": "",
@@ -165,6 +192,93 @@ class SilentAndDamaged(WineTestCase):
         blocker.write_bytes(b"x")
         result = self.s.run(installer, ["/S", "/D=" + self.s.windows_path(blocker / "sub")], timeout=60)
         self.assertEqual(result.returncode, 2)
+
+    def test_silent_install_makes_the_saver_the_users_and_opens_no_window(self):
+        installer = make_installer(self.s, "Quiet Test", {"file_name": "Quiet.scr", "desktop_shortcut": False})
+        target = self.s.state.scratch / "quiet-target"
+        self.s.reg_delete_value(DESKTOP_KEY, "SCRNSAVE.EXE")
+        before = {w["hwnd"] for w in self.s.windows()}
+        result = self.s.run(installer, ["/S", "/D=" + self.s.windows_path(target)], timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(self.s.reg_read(DESKTOP_KEY, "SCRNSAVE.EXE"), self.s.windows_path(target / "Quiet.scr"))
+        self.assertEqual(self.s.reg_read(DESKTOP_KEY, "ScreenSaveActive"), "1")
+        # The shell's "install" verb would start the saver (its configuration box under Wine).
+        self.assertEqual(windows_appearing(self.s, before, 15), [])
+
+    def test_silent_install_refuses_a_folder_outside_the_code_page(self):
+        # Best fit would turn the folder into "Fotos S", and the record would name that one.
+        installer = make_installer(self.s, "Fotos Test", {"file_name": "Fotos.scr", "desktop_shortcut": False})
+        parent = self.s.state.scratch / "silent-codepage"
+        parent.mkdir(parents=True, exist_ok=True)
+        result = self.s.run(installer, ["/S", "/D=" + self.s.windows_path(parent) + "\\Fotos \u015c"], timeout=60)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(sorted(p.name for p in parent.iterdir()), [])
+        self.assertIsNone(self.s.reg_read(UNINSTALL_KEY + "\\Fotos Test", "DisplayName"))
+        self.assertFalse((user_folder(self.s, *PROGRAMS) / "Fotos Test").exists())
+
+    def test_stored_paths_are_the_full_paths_of_the_files_written(self):
+        parent = self.s.state.scratch / "full-paths"
+        parent.mkdir(parents=True, exist_ok=True)
+        installer = make_installer(self.s, "Full Path", {"file_name": "Full.scr", "programs_group": False,
+                                                         "desktop_shortcut": False})
+        cases = {  # /D= text, how it is run, the folder written
+            "dotdot": (self.s.windows_path(parent) + "\\a\\..\\b", None, parent / "b"),
+            "relative": ("rel\\dir", parent, parent / "rel" / "dir"),
+        }
+        for name, (folder, cwd, written) in cases.items():
+            with self.subTest(folder=name):
+                result = self.s.run(installer, ["/S", "/D=" + folder], timeout=60, cwd=cwd)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                uninstaller = written / "uninstall Full.exe"
+                self.assertTrue(uninstaller.is_file())
+                self.assertEqual(self.s.reg_read(UNINSTALL_KEY + "\\Full Path", "UninstallString"),
+                                 '"' + self.s.windows_path(uninstaller) + '"')
+                self.assertEqual(inspect_json(self.s, uninstaller)["record"]["FileName"],
+                                 self.s.windows_path(written / "Full.scr"))
+        self.assertFalse((parent / "a").exists())
+
+    def test_a_language_file_that_climbs_out_writes_nothing_outside_the_folder(self):
+        # scrpack refuses such a language file, so the installer is patched afterwards.
+        installer = make_installer(self.s, "Lang Test", {"file_name": "Lang.scr", "readme": "readme.txt",
+                                                         "language": "lang.txt", "desktop_shortcut": False},
+                                   texts={"readme.txt": b"Read me\n",
+                                          "lang.txt": b"Setup\r\nReadme=Xx_Xx_Xx_escaped\r\nUninstall=Xx_Xx_Xx_unesc\r\n"})
+        patch_installer(installer, b"Xx_Xx_Xx_", b"..\\..\\..\\", 2)
+        root = self.s.state.scratch / "lang4"
+        folder = root / "a" / "b"
+        result = self.s.run(installer, ["/S", "/D=" + self.s.windows_path(folder)], timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(sorted(p.name for p in folder.iterdir()),
+                         ["Lang Test Readme.txt", "Lang.scr", "uninstall Lang.exe"])  # the English words
+        self.assertEqual([p.name for p in (root / "a").iterdir()], ["b"])
+        self.assertEqual([p.name for p in root.iterdir()], ["a"])
+        self.assertEqual(self.s.reg_read(UNINSTALL_KEY + "\\Lang Test", "UninstallString"),
+                         '"' + self.s.windows_path(folder / "uninstall Lang.exe") + '"')
+        programs = user_folder(self.s, *PROGRAMS)
+        self.assertEqual(sorted(p.name for p in (programs / "Lang Test").iterdir()),
+                         ["Preview Lang Test.lnk", "Readme.lnk", "Uninstall Lang Test.lnk"])
+        users = self.s.drive_c / "users"
+        for tree in (self.s.state.scratch, users):
+            self.assertEqual([p for p in tree.rglob("*") if "escaped" in p.name or "unesc" in p.name], [])
+
+    def test_a_dot_dot_title_is_refused_as_corrupted_and_writes_nothing(self):
+        parent = self.s.state.scratch / "dotdot-title"
+        parent.mkdir(parents=True, exist_ok=True)
+        installer = make_installer(self.s, "Tt", {"file_name": "Dots.scr", "base_directory": self.s.windows_path(parent),
+                                                  "sub_directory": "inner"})
+        data = installer.read_bytes()
+        record = len(data) - 930
+        self.assertEqual(data[record + 260:record + 263], b"Tt\0")
+        installer.write_bytes(data[:record + 260] + b".." + data[record + 262:])
+        programs = user_folder(self.s, *PROGRAMS)
+        start_menu = {folder: sorted(p.name for p in folder.iterdir()) for folder in (programs, programs.parent)}
+        result = self.s.run(installer, ["/S"], timeout=60, answers_by_exit_code=True)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(sorted(p.name for p in parent.iterdir()), [])
+        for folder, names in start_menu.items():
+            self.assertEqual(sorted(p.name for p in folder.iterdir()), names)
+        self.assertFalse((self.s.drive_c / "__.scr").exists())
+        self.assertFalse((self.s.drive_c / "Dots.scr").exists())
 
     def test_flash_needed_but_not_carried_fails_and_leaves_nothing(self):
         # The package carries no Flash control and Wine has none: the administrator's registration
@@ -230,7 +344,6 @@ class FlashControl(WineTestCase):
                                    texts={"control.ocx": control_bytes}, saver={"flash_control": "control.ocx"})
         target = self.s.state.scratch / (title.replace(" ", "-") + "-target")
         result = self.s.run(installer, ["/S", "/D=" + self.s.windows_path(target)], timeout=120)
-        close_started_savers(self.s, title)
         return result, target, control_bytes
 
     def test_a_usable_control_is_left_alone(self):

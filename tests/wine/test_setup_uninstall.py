@@ -8,7 +8,7 @@ others alone."""
 import shutil
 
 from harness import WineTestCase, find_control, main, wait_for
-from setup_fixture import APPLICATION_TITLE, UNINSTALL_KEY, close_started_savers, make_installer, user_folder
+from setup_fixture import APPLICATION_TITLE, UNINSTALL_KEY, make_installer, user_folder
 
 SETTINGS = r"HKCU\Software\Lumivista"
 
@@ -29,7 +29,6 @@ class Uninstaller(WineTestCase):
             installer.write_bytes(data[:at] + record_title.encode("latin-1") + data[at + len(title):])
         result = self.s.run(installer, ["/S"], timeout=120)
         self.assertEqual(result.returncode, 0, result.stderr)
-        close_started_savers(self.s, title)
         folder = self.s.drive_c / title
         self.assertTrue((folder / (exe_name + ".scr")).is_file())
         return folder, folder / ("uninstall " + exe_name + ".exe")
@@ -62,6 +61,24 @@ class Uninstaller(WineTestCase):
         self.assertEqual(self.s.reg_values(SETTINGS + "\\Gone Test"), {})
         self.assertIsNone(self.s.reg_read(SETTINGS + "\\Gone Test\\PlayList", "Count"))
         self.assertEqual(self.s.reg_read(SETTINGS + "\\Other Title", "Seconds"), 7)
+
+    def test_a_second_uninstall_says_the_saver_was_not_found(self):
+        folder, uninstaller = self.install("Twice Test", "Twice")
+        spare = self.s.state.scratch / "twice-uninstaller.exe"
+        shutil.copyfile(uninstaller, spare)
+        self.confirm(uninstaller, "Twice Test")
+        done = self.s.inspect(title=APPLICATION_TITLE, cls="#32770", timeout=60)
+        self.assertIn("Twice Test has been successfully removed from your computer.",
+                      [c["text"] for c in done["controls"]])
+        self.s.click_control(find_control(done, text="OK"))
+        self.assertTrue(self.s.window_gone(title=APPLICATION_TITLE, cls="#32770", timeout=20))
+
+        self.confirm(spare, "Twice Test")
+        again = self.s.inspect(title=APPLICATION_TITLE, cls="#32770", timeout=60)
+        self.assertIn("Twice Test was not found on this computer. Nothing was removed.",
+                      [c["text"] for c in again["controls"]])
+        self.s.click_control(find_control(again, text="OK"))
+        self.assertTrue(wait_for(lambda: not spare.exists(), timeout=30, what="the second uninstaller deleted"))
 
     def test_no_removes_nothing(self):
         folder, uninstaller = self.install("Kept Test", "KeptTest")
