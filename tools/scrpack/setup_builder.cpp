@@ -2,6 +2,10 @@
 
 #include "atomic_file.h"
 #include "common/package/file_io.h"
+#include "common/codepage/code_page.h"
+#include "common/language.h"
+#include "common/setup/install_names.h"
+#include "common/setup/setup_names.h"
 #include "common/setup/setup_tail.h"
 #include "common/setup/setup_writer.h"
 #include "input_checks.h"
@@ -27,6 +31,25 @@ std::string ReadText(const std::optional<MediaFile>& file) {
     return text;
 }
 
+// The installer builds file and shortcut names from the language file's "Readme", "Uninstall" and
+// "Preview"; it would fall back to the English word for one that leaves its folder, so such a
+// translation is an error here rather than a surprise there. Both forms of the saver's name count:
+// the installer shortens it on most systems.
+void CheckNameWords(const SetupManifest& manifest, const std::string& language) {
+    if (!manifest.language) return;
+    const common::LanguageTable table = common::LanguageTable::Parse(language, "Setup");
+    const setup::SetupRecord& r = manifest.record;
+    for (const std::string& fileName : {r.FileName, setup::ShortenFileName(r.FileName)}) {
+        const setup::NameWords words = setup::ChooseNameWords(table, r.Title, fileName);
+        if (words.refused.empty()) continue;
+        const std::string& english = words.refused.front();
+        throw BuildError(manifest.language->key + ": " + PathToUtf8(manifest.language->path) + ": the translation of \"" +
+                         english + "\" (\"" + common::CodePage::Windows1252().ToUtf8(table.Translate(english)) +
+                         "\") cannot be part of the installer's file names: a name made with it must not be blank, "
+                         "\".\" or \"..\", a device name (CON, NUL, COM1, ...), or hold a separator (\\ / :)");
+    }
+}
+
 package::InputFile OpenInput(const std::filesystem::path& path, const char* what) {
     std::error_code error;
     std::optional<package::InputFile> in = package::InputFile::Open(path, error);
@@ -42,6 +65,7 @@ InstallerResult BuildInstaller(const SetupManifest& manifest, const std::filesys
     const std::string readme = ReadText(manifest.readme);
     const std::string licence = ReadText(manifest.licence);
     const std::string language = ReadText(manifest.language);
+    CheckNameWords(manifest, language);
     const package::InputFile image = OpenInput(setupProgram, "the setup program");
     const package::InputFile saver = OpenInput(saverFile, "the saver file");
 

@@ -20,8 +20,9 @@ struct SetupManifest {
 };
 
 // Parses the [setup] table of manifest text. `saverTitle` (the [saver] title, Windows-1252) is the
-// default title. A manifest without [setup] gets the defaults: file name = title + ".scr", every
-// flag on, folder "<Program Files>\" + title.
+// installer's title: a setup.title may only repeat it, and it must fit the record and name the
+// installer's files. A manifest without [setup] gets the defaults: file name = title + ".scr",
+// every flag on, folder "<Program Files>\" + title.
 SetupManifest ParseSetupManifest(std::string_view toml, const std::filesystem::path& baseFolder,
                                  std::string_view sourceName, std::string_view saverTitle);
 
