@@ -81,19 +81,22 @@ constexpr KeySpec kLogoKeys[] = {
     {"transparent_color", K::kColour, "Colour drawn transparent (default \"none\")", "\"#FF00FF\""},
 };
 constexpr KeySpec kSetupKeys[] = {
-    {"title", K::kText, "The installer's title, at most 32 characters (default: the saver's title)", "\"Ocean Waves\""},
+    {"title", K::kText, "May only repeat the saver's title, which the installer takes (at most 32 characters)",
+     "\"Ocean Waves\""},
     {"file_name", K::kText, "The installed file's name (default: title + \".scr\")", "\"Ocean Waves.scr\""},
     {"link", K::kText, "Web address shown at the bottom of the wizard", "\"https://example.com\""},
     {"uninstall_entry", K::kBool, "Write the uninstall entry (default true)", "true"},
     {"programs_group", K::kBool, "Make the Start-menu group (default true)", "true"},
     {"desktop_shortcut", K::kBool, "Make the desktop Preview shortcut (default true)", "false"},
     {"needs_flash", K::kBool, "The saver needs the Flash control (default false)", "false"},
-    {"base_directory", K::kText, "Default folder; <Windows> and <Program Files> become the system's folders",
+    {"base_directory", K::kText,
+     "Default folder: <Windows>, <Program Files> (the system's folders), a drive or a network share, then folder names",
      "\"<Program Files>\""},
-    {"sub_directory", K::kText, "Appended to base_directory (default: the title)", "\"Ocean Waves\""},
+    {"sub_directory", K::kText, "Folder names appended to base_directory (default: the title)", "\"Ocean Waves\""},
     {"readme", K::kFile, "Text shown after the installation and written as \"TITLE Readme.txt\"", "\"readme.txt\""},
     {"licence", K::kFile, "Text the user must accept before choosing the folder", "\"licence.txt\""},
-    {"language", K::kFile, "Localisation table with a Setup section", "\"language.txt\""},
+    {"language", K::kFile, "Localisation table with a Setup section; its Readme, Uninstall and Preview become parts of file names",
+     "\"language.txt\""},
 };
 constexpr KeySpec kFileKey[] = {{"file", K::kFile, "Required. The file", "\"m.png\""}};
 constexpr KeySpec kCaptionKeys[] = {
