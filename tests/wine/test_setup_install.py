@@ -138,11 +138,23 @@ class SetupWizard(WineTestCase):
         installer = make_installer(self.s, "Code Page", {
             "file_name": "CodePage.scr", "base_directory": self.s.windows_path(parent), "sub_directory": "Fotos"})
         process, wizard = self.open_wizard(installer, "Code Page Setup")
-        self.s.click_control(control(wizard, "edDirectory"))
-        self.s.key("End")
-        self.s.type_text("\u015c")  # a letter the Western code page lacks ("S" by best fit)
-        wizard = wait_for(lambda: (lambda w: w if control(w, "edDirectory")["text"].endswith("\u015c") else None)(
-            self.s.inspect(title="Code Page Setup")), timeout=20, what="the letter typed")
+        # A letter the Western code page lacks ("S" by best fit). xdotool maps it onto a spare key
+        # first, and Wine may miss the first press after that change: type again until it arrives.
+        def typed():
+            window = self.s.inspect(title="Code Page Setup")
+            return window if control(window, "edDirectory")["text"].endswith("\u015c") else None
+
+        for _ in range(5):
+            self.s.click_control(control(wizard, "edDirectory"))
+            self.s.key("End")
+            self.s.type_text("\u015c")
+            try:
+                wizard = wait_for(typed, timeout=5, what="the letter typed")
+                break
+            except AssertionError:
+                pass
+        else:
+            self.fail("the letter never reached the folder field")
         self.s.click_control(control(wizard, "btnNext"))
         box = self.s.inspect(title=APPLICATION_TITLE, cls="#32770", timeout=30)
         self.assertIn(NOT_IN_CODE_PAGE, [c["text"] for c in box["controls"]])
