@@ -86,7 +86,36 @@ void ItemOrder::StepOnce(int avoid) {
     }
 }
 
-bool ItemOrder::ChooseNext() {
+void ItemOrder::DrawOffScreen(std::span<const int> onScreen, int avoid) {
+    auto on = [&](int item) { return std::find(onScreen.begin(), onScreen.end(), item) != onScreen.end(); };
+    // Which items could come at all: the intro item never comes back once the show runs.
+    int candidates = 0;
+    for (int i = introItem_ && itemCount_ > 1 ? 1 : 0; i < itemCount_; ++i) candidates += on(i) ? 0 : 1;
+    if (candidates == 0 || !on(itemCounter_)) return;
+    const auto usable = [&](int item) { return !on(item) && !(introItem_ && itemCount_ > 1 && item == 0); };
+    if (displayOrder_ == kRandom) {
+        auto found = std::find_if(deck_.rbegin(), deck_.rend(), usable);
+        if (found != deck_.rend()) {
+            // The item on screen goes to the bottom of the bag: it still comes in this cycle.
+            const int next = *found;
+            deck_.erase(std::next(found).base());
+            deck_.insert(deck_.begin(), itemCounter_);
+            itemCounter_ = next;
+            return;
+        }
+        // Nothing left in this cycle that is off screen: the next cycle starts now. The item on
+        // screen is in it, so it is not lost; it only does not come twice in a row.
+        DealDeck(avoid);
+        found = std::find_if(deck_.rbegin(), deck_.rend(), usable);
+        itemCounter_ = *found;
+        deck_.erase(std::next(found).base());
+        return;
+    }
+    if (displayOrder_ != kSequential && displayOrder_ != kShuffle) return;
+    for (int tries = 0; tries < itemCount_ && !usable(itemCounter_); ++tries) StepOnce(avoid);
+}
+
+bool ItemOrder::ChooseNext(std::span<const int> onScreen) {
     const int n = itemCount_;
     const int prev = itemCounter_;
     previousCounter_ = prev;
@@ -102,6 +131,7 @@ bool ItemOrder::ChooseNext() {
             StepOnce(avoid);
             // An order that never moves would spin here forever on the intro item.
         } while (moves && n > 1 && introItem_ && itemCounter_ <= 0);
+        if (!onScreen.empty()) DrawOffScreen(onScreen, avoid);
     }
     stepBack_ = false;
     return n <= 1 || (introItem_ && n <= 2 && prev != 0);

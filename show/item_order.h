@@ -3,6 +3,7 @@
 // inside a cycle, or one shuffled permutation repeated for the whole run; plus the intro item that
 // is shown once at start and never again.
 
+#include <span>
 #include <vector>
 
 #include "common/random.h"
@@ -33,7 +34,12 @@ public:
     // Advances the counter by the order rules. Returns true when from now on the same item
     // repeats (one item, or an intro item followed by a single other), so transitions are
     // switched off for the rest of the run.
-    bool ChooseNext();
+    //
+    // `onScreen`: the items other monitors show while the chosen one will be up. A choice among
+    // them is drawn again when there are items enough: random order takes the nearest item of its
+    // bag that is off screen and puts the other back in its place (or, when the bag holds none,
+    // deals the next cycle early); the other orders step on.
+    bool ChooseNext(std::span<const int> onScreen = {});
 
     // Back action: from the item on screen one step backwards in sequential order (in the
     // other orders simply the next choice). Returns as ChooseNext.
@@ -50,6 +56,7 @@ private:
     void StepOnce(int avoid);
     void DealDeck(int avoid);
     void NoteShown(int item);
+    void DrawOffScreen(std::span<const int> onScreen, int avoid);
 
     int itemCount_;
     int displayOrder_;

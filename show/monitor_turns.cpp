@@ -1,0 +1,21 @@
+#include "show/monitor_turns.h"
+
+#include <algorithm>
+
+namespace show {
+
+MonitorTurns::MonitorTurns(int monitors) : items_(size_t(std::max(monitors, 1)), -1) {}
+
+std::vector<int> MonitorTurns::OthersOnScreen() const {
+    std::vector<int> others;
+    for (int m = 0; m < monitors(); ++m)
+        if (m != next_ && items_[size_t(m)] >= 0) others.push_back(items_[size_t(m)]);
+    return others;
+}
+
+void MonitorTurns::Placed(int item) {
+    items_[size_t(next_)] = item;
+    next_ = (next_ + 1) % monitors();
+}
+
+}  // namespace show

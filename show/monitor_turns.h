@@ -1,0 +1,31 @@
+#pragma once
+// Which monitor the next item goes to when the show covers several: the items take turns, the
+// first on the primary (monitor 0), then 1, 2, ... N-1 and round again; each monitor keeps its
+// item until its next turn. Also what the other monitors show meanwhile, which the next item
+// must not be (the same picture twice on screen at once).
+
+#include <cstddef>
+#include <vector>
+
+namespace show {
+
+class MonitorTurns {
+public:
+    // `monitors` >= 1 (fewer counts as one).
+    explicit MonitorTurns(int monitors);
+
+    int monitors() const { return int(items_.size()); }
+    int NextTarget() const { return next_; }
+    // The items on the monitors other than the next target, in no particular order.
+    std::vector<int> OthersOnScreen() const;
+    // The next item went on screen on NextTarget(); the turn passes on.
+    void Placed(int item);
+    // What monitor `m` shows; -1 while it has had no item.
+    int ItemOn(int monitor) const { return items_[std::size_t(monitor)]; }
+
+private:
+    std::vector<int> items_;
+    int next_ = 0;
+};
+
+}  // namespace show
