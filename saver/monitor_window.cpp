@@ -1,5 +1,7 @@
 #include "saver/monitor_window.h"
 
+#include <algorithm>
+
 #include "handles/handles.h"
 
 namespace saver {
@@ -8,23 +10,24 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"TSecondMonitorForm";
 
-BOOL CALLBACK CollectSecondMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+BOOL CALLBACK CollectOtherMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     if (!::GetMonitorInfoW(monitor, &info) || (info.dwFlags & MONITORINFOF_PRIMARY)) return TRUE;
-    *reinterpret_cast<RECT*>(data) = info.rcMonitor;
-    return FALSE;  // the first one found
+    const RECT& r = info.rcMonitor;
+    if (r.right > r.left && r.bottom > r.top) reinterpret_cast<std::vector<RECT>*>(data)->push_back(r);
+    return TRUE;
 }
 
 }  // namespace
 
-bool SecondMonitorArea(RECT& area) {
-    if (::GetSystemMetrics(SM_CMONITORS) < 2) return false;
-    RECT found{};
-    ::EnumDisplayMonitors(nullptr, nullptr, CollectSecondMonitor, reinterpret_cast<LPARAM>(&found));
-    if (found.right <= found.left || found.bottom <= found.top) return false;
-    area = found;
-    return true;
+std::vector<RECT> OtherMonitorAreas() {
+    std::vector<RECT> areas;
+    if (::GetSystemMetrics(SM_CMONITORS) < 2) return areas;
+    ::EnumDisplayMonitors(nullptr, nullptr, CollectOtherMonitor, reinterpret_cast<LPARAM>(&areas));
+    std::sort(areas.begin(), areas.end(),
+              [](const RECT& a, const RECT& b) { return a.left != b.left ? a.left < b.left : a.top < b.top; });
+    return areas;
 }
 
 MonitorWindow::MonitorWindow(HWND owner, const RECT& area, COLORREF colour) : colour_(colour) {

@@ -1,8 +1,10 @@
 #pragma once
-// The borderless window that shows the slideshow on the second monitor: it only paints the
-// picture it holds.
+// The borderless window that covers a monitor other than the primary: it only paints the picture it
+// holds, or its colour while it holds none (black when the show uses the primary alone).
 
 #include <windows.h>
+
+#include <vector>
 
 #include "gfx/dib_section_win.h"
 #include "win/window.h"
@@ -23,7 +25,8 @@ private:
     COLORREF colour_;
 };
 
-// The first monitor that is not the primary one, in screen coordinates; false when there is none.
-bool SecondMonitorArea(RECT& area);
+// The monitors other than the primary, in screen coordinates, left to right (then top to bottom):
+// the order in which they take their turns after the primary.
+std::vector<RECT> OtherMonitorAreas();
 
 }  // namespace saver

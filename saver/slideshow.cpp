@@ -78,9 +78,16 @@ COLORREF Slideshow::PrepareDataTables() {
 
 void Slideshow::Start(bool allowTwoMonitors) {
     const package::Package& p = package_;
-    RECT area{};
-    if (allowTwoMonitors && SecondMonitorArea(area))
-        second_ = std::make_unique<MonitorWindow>(window_, area, ToColorRefPixel(composer_->windowColour()));
+    // A monitor that is not in the show is covered black: it never shows the desktop meanwhile.
+    const COLORREF cover = allowTwoMonitors ? ToColorRefPixel(composer_->windowColour()) : RGB(0, 0, 0);
+    for (const RECT& area : OtherMonitorAreas()) others_.push_back(std::make_unique<MonitorWindow>(window_, area, cover));
+    if (allowTwoMonitors) {
+        turns_ = show::MonitorTurns(1 + int(others_.size()));
+        // Until its first turn a monitor shows the window colour; a transition needs a picture to
+        // start from.
+        const gfx::Bitmap32 blank(width_, height_, compose::ToArgb(composer_->windowColour(), compose::WindowsSystemColour));
+        for (auto& other : others_) other->display().Assign(blank);
+    }
 
     const int count = int(p.ItemInfos.size());
     order_ = std::make_unique<show::ItemOrder>(count, p.Trailer.DisplayOrder, p.Trailer.IntroItem != 0, random_);
@@ -203,7 +210,9 @@ void Slideshow::PrepareNext() {
 }
 
 void Slideshow::ChooseNextCounter() {
-    if (order_->ChooseNext()) effectList_.clear();
+    // The next item goes to the next monitor in turn; the others keep theirs while it is up.
+    const std::vector<int> others = turns_.OthersOnScreen();
+    if (order_->ChooseNext(others)) effectList_.clear();
 }
 
 bool Slideshow::OnTimer(UINT_PTR id) {
@@ -254,7 +263,7 @@ void Slideshow::LoadImage(int index, bool overDesktop, PreparedItem* prepared) {
         if (overDesktop) {
             // The desktop as it was is the first frame; the item itself follows through a transition.
             gfx::Bitmap32 desktop = compose::CopyDesktop(width_, height_);
-            ShowFrame(desktop, true, item);
+            ShowFrame(desktop, true, item, true);
             showDirect_ = false;
             return;
         }
@@ -276,10 +285,10 @@ void Slideshow::LoadImage(int index, bool overDesktop, PreparedItem* prepared) {
         }
         currentPicture_ = index;
         lastItem_ = index;
-        // Pictures take turns on the two monitors, the first on the primary. Only pictures count:
-        // the desktop frame of a desktop start goes to both and leaves the turn as it was.
-        showOnPrimary_ = second_ ? !showOnPrimary_ : true;
+        // Pictures take turns on the monitors, the first on the primary. Only pictures count: the
+        // desktop frame of a desktop start goes to all and leaves the turn as it was.
         ShowFrame(frame->composed.frame, showDirect_, item);
+        turns_.Placed(index);
         showDirect_ = false;
     } catch (const std::exception&) {
         // As an undecodable picture: nothing changes on screen and the show goes on.
@@ -291,21 +300,25 @@ void Slideshow::StartEnterSound(const package::TSCItemInfo* item) {
     if (item && item->EnterSoundIndex >= 0 && enterSound_) enterSound_(item->EnterSoundIndex);
 }
 
-void Slideshow::ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item) {
-    const bool primary = showOnPrimary_ || !second_;
-    HWND target = primary ? window_ : second_->hwnd();
-    win::DibSection& display = primary ? display_ : second_->display();
+HWND Slideshow::MonitorHwnd(int m) const { return m == 0 ? window_ : others_[size_t(m - 1)]->hwnd(); }
+
+win::DibSection& Slideshow::MonitorDisplay(int m) { return m == 0 ? display_ : others_[size_t(m - 1)]->display(); }
+
+void Slideshow::ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item, bool everyMonitor) {
+    const int monitor = turns_.NextTarget();
+    HWND target = MonitorHwnd(monitor);
+    win::DibSection& display = MonitorDisplay(monitor);
     if (gifPending_) {
         gif_.SetScene(std::move(gifBackdrop_), placementRect_, target, display, composer_->windowColour());
         gifPending_ = false;
     }
     StartEnterSound(item);
     if (direct) {
-        display_.Assign(frame);
-        ::InvalidateRect(window_, nullptr, FALSE);
-        if (second_) {
-            second_->display().Assign(frame);
-            ::InvalidateRect(second_->hwnd(), nullptr, FALSE);
+        // An item goes to its own monitor only: the same picture is never on two at once.
+        for (int m = 0; m < turns_.monitors(); ++m) {
+            if (m != monitor && !everyMonitor) continue;
+            MonitorDisplay(m).Assign(frame);
+            ::InvalidateRect(MonitorHwnd(m), nullptr, FALSE);
         }
         AnimateGif();
         return;
@@ -368,12 +381,10 @@ void Slideshow::VideoFailed(const std::wstring& error) {
 }
 
 void Slideshow::ShowVideoBackdrop(const gfx::Bitmap32& frame) {
-    // Both monitors, whichever showed the last picture; the panel is on the main window.
-    display_.Assign(frame);
-    ::InvalidateRect(window_, nullptr, FALSE);
-    if (second_) {
-        second_->display().Assign(frame);
-        ::InvalidateRect(second_->hwnd(), nullptr, FALSE);
+    // Every monitor of the show, whichever showed the last picture; the panel is on the main window.
+    for (int m = 0; m < turns_.monitors(); ++m) {
+        MonitorDisplay(m).Assign(frame);
+        ::InvalidateRect(MonitorHwnd(m), nullptr, FALSE);
     }
 }
 
@@ -509,7 +520,7 @@ void Slideshow::Free() {
     // The device goes before its panel and the main window do.
     StopVideo();
     video_.reset();
-    second_.reset();
+    others_.clear();
     composer_.reset();
     display_ = win::DibSection();
     gifBackdrop_ = gfx::Bitmap32();

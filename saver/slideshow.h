@@ -30,6 +30,7 @@
 #include "saver/video_player.h"
 #include "saver/wake_port.h"
 #include "show/item_order.h"
+#include "show/monitor_turns.h"
 #include "show/prepare_ahead.h"
 #include "show/timer_rules.h"
 #include "gfx/dib_section_win.h"
@@ -57,7 +58,8 @@ public:
     // when the package cannot be used.
     COLORREF PrepareDataTables();
 
-    // Second monitor, first item (over the desktop when DesktopStart) and the timer.
+    // The other monitors (taking turns with the primary when `allowTwoMonitors`, covered black
+    // otherwise), the first item (over the desktop when DesktopStart) and the timer.
     void Start(bool allowTwoMonitors);
 
     // WM_TIMER of the main window; false when the id is not the slide timer's.
@@ -97,7 +99,7 @@ public:
 
     // From the start of a transition until its end notification (RestartTimer) runs.
     bool TransitionRunning() const { return worker_.Running(); }
-    bool DualMonitor() const { return second_ != nullptr; }
+    bool DualMonitor() const { return turns_.monitors() > 1; }
 
     // Bitmaps of the display, the second window; at close.
     void Free();
@@ -136,7 +138,11 @@ private:
     void LoadImage(int index, bool overDesktop, PreparedItem* prepared);
     // A frame that goes through a transition is given to it: `frame` then holds memory of an
     // earlier transition's picture (undefined pixels) for the composer to draw in again.
-    void ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item);
+    // `everyMonitor`: the frame is not an item's (the desktop of a desktop start) and goes to all.
+    void ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item, bool everyMonitor = false);
+    // The window and the display of monitor `m` of the turns.
+    HWND MonitorHwnd(int m) const;
+    win::DibSection& MonitorDisplay(int m);
     void StartTransition(HWND target, win::DibSection& display, gfx::Bitmap32& frame, int effect, int steps);
     void StartEnterSound(const package::TSCItemInfo* item);  // the item's enter sound, as it appears
     void ArmTimer(int intervalMs, bool enable);
@@ -174,8 +180,9 @@ private:
     std::string effectList_;
 
     win::DibSection display_;               // what the main window shows
-    std::unique_ptr<MonitorWindow> second_;  // the second monitor, when two are used
-    bool showOnPrimary_ = false;
+    // Every monitor but the primary: showing the items in their turns, or covered black.
+    std::vector<std::unique_ptr<MonitorWindow>> others_;
+    show::MonitorTurns turns_{1};  // monitor 0 is the main window
     bool showDirect_ = true;
     int lastItem_ = -1;
     int currentPicture_ = 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The full-screen show on two monitors: pictures alternate between the monitors starting with the
-primary, each monitor keeping its picture while the other one changes; input on the second monitor
-ends the show; with the second monitor turned off (package default or stored setting) only the
-primary is used and no second window exists; the configuration box offers the setting."""
+"""The full-screen show on several monitors: pictures take turns over the monitors starting with the
+primary, each monitor keeping its picture while the others change and never showing the picture
+another one shows; input on the second monitor ends the show; with the second monitor turned off
+(package default or stored setting) only the primary is used and every other monitor is covered
+black; the configuration box offers the setting."""
 
 import subprocess
 import time
@@ -15,7 +16,9 @@ from slideshow_fixture import PALETTE, assert_screen_is_rendered_item, build_sav
 SECOND_CLASS = "TSecondMonitorForm"
 
 
-class MonitorsTest(TwoMonitorTestCase):
+class MonitorScreens:
+    """What the monitors show, for the test classes below."""
+
     def pictures(self, count: int) -> list[dict]:
         return [{"file": picture(self.s, PALETTE[i], f"item{i}.bmp")} for i in range(count)]
 
@@ -56,17 +59,20 @@ class MonitorsTest(TwoMonitorTestCase):
         r = window["rect"]
         return r["left"], r["top"], r["right"], r["bottom"]
 
+
+
+class MonitorsTest(MonitorScreens, TwoMonitorTestCase):
     def test_items_alternate_starting_with_the_primary(self):
         title = "Monitors Alternate"
         saver = build_saver(self.s, title, self.pictures(4), defaults={"seconds": 2, "order": "sequential"})
         process = self.s.start(saver, ["/s"])
         self.s.inspect(title=title, timeout=30)
-        # The first item goes to both monitors at once; from then on each item replaces the older
-        # of the two pictures.
-        wait_for(lambda: self.shown() == (0, 0), timeout=20, what="the first item on both monitors")
+        # The first item goes to the primary alone (the second shows the background until its
+        # turn); from then on each item replaces the older of the two pictures.
+        wait_for(lambda: self.shown()[0] == 0, timeout=20, what="the first item on the primary")
         states = self.watch(11)
         self.assertTrue(process.running)
-        self.assertEqual(states[:5], [(0, 0), (0, 1), (2, 1), (2, 3), (0, 3)], states)
+        self.assertEqual(states[:5], [(0, None), (0, 1), (2, 1), (2, 3), (0, 3)], states)
 
         primary, second = self.monitors
         windows = self.saver_windows(title)
@@ -108,7 +114,7 @@ class MonitorsTest(TwoMonitorTestCase):
                 self.s.mouse_move(100, 100)
                 process = self.s.start(saver, ["/s"])
                 self.s.inspect(title=title, timeout=30)
-                wait_for(lambda: self.shown() == (0, 0), timeout=20, what="the first item on both monitors")
+                wait_for(lambda: self.shown()[0] == 0, timeout=20, what="the first item on the primary")
                 time.sleep(0.5)
                 self.assertTrue(process.running)
                 x, y = self.sample_points()[1]
@@ -160,7 +166,11 @@ class MonitorsTest(TwoMonitorTestCase):
                 self.assertEqual([s[0] for s in states][:3], [0, 1, 2], states)
                 self.assertEqual({s[1] for s in states}, {None}, states)
                 windows = self.saver_windows(title)
-                self.assertNotIn(SECOND_CLASS, windows)
+                # The second monitor is covered, black, instead of showing the desktop.
+                self.assertEqual([(self.rect_of(w), w["visible"]) for w in windows.get(SECOND_CLASS, [])],
+                                 [(self.monitors[1], True)], windows)
+                cover = self.s.grab(self.monitors[1])
+                self.assertEqual(cover.fraction((0, 0, 0)), 1.0, cover.colours().most_common(3))
                 self.assertEqual([self.rect_of(w) for w in windows["TSSWindow"]], [self.monitors[0]], windows)
                 process.kill()
                 self.s.reg_delete_key(settings_key(title))
@@ -188,6 +198,58 @@ class MonitorsTest(TwoMonitorTestCase):
         self.assertEqual(process.wait(timeout=15), 0)
         self.assertEqual(self.s.reg_read(key, "DisableTwoMonitors"), 0)
         self.s.reg_delete_key(key)
+
+
+class ThreeMonitorsTest(MonitorScreens, TwoMonitorTestCase):
+    # Three sizes, side by side within the session's 1024-pixel-wide screen.
+    SCREENS = [(400, 300), (360, 270), (256, 192)]
+    NESTED_NAME = "three-monitors"
+
+    def test_items_take_turns_over_all_three(self):
+        title = "Three Monitors Turns"
+        saver = build_saver(self.s, title, self.pictures(5), defaults={"seconds": 2, "order": "sequential"})
+        process = self.s.start(saver, ["/s"])
+        self.s.inspect(title=title, timeout=30)
+        wait_for(lambda: self.shown()[0] == 0, timeout=20, what="the first item on the primary")
+        states = self.watch(13)
+        self.assertTrue(process.running)
+        self.assertEqual(states[:6], [(0, None, None), (0, 1, None), (0, 1, 2), (3, 1, 2), (3, 4, 2), (3, 4, 0)],
+                         states)
+        windows = self.saver_windows(title)
+        self.assertEqual(sorted((self.rect_of(w), w["visible"]) for w in windows.get(SECOND_CLASS, [])),
+                         [(m, True) for m in self.monitors[1:]], windows)
+        self.s.close_window(title=title)
+        self.assertEqual(process.wait(timeout=15), 0)
+        self.assertTrue(self.s.window_gone(cls=SECOND_CLASS, hidden=True, timeout=5))
+
+    def test_a_random_show_never_has_one_picture_on_two_monitors(self):
+        title = "Three Monitors Random"
+        saver = build_saver(self.s, title, self.pictures(4), defaults={"seconds": 1, "order": "random"})
+        process = self.s.start(saver, ["/s"])
+        self.s.inspect(title=title, timeout=30)
+        wait_for(lambda: self.shown()[0] is not None, timeout=20, what="the first item on the primary")
+        states = self.watch(14)
+        self.assertTrue(process.running)
+        self.assertGreaterEqual(len(states), 10, states)
+        for state in states:
+            shown = [i for i in state if i is not None]
+            self.assertEqual(len(shown), len(set(shown)), states)
+        process.kill()
+        self.s.reg_delete_key(settings_key(title))
+
+    def test_with_the_second_monitor_turned_off_the_others_are_black(self):
+        title = "Three Monitors Off"
+        saver = build_saver(self.s, title, self.pictures(3),
+                            defaults={"seconds": 2, "order": "sequential", "disable_two_monitors": True})
+        process = self.s.start(saver, ["/s"])
+        self.s.inspect(title=title, timeout=30)
+        wait_for(lambda: self.shown()[0] == 0, timeout=20, what="the first item on the primary")
+        states = self.watch(4.5)
+        self.assertEqual([s[0] for s in states][:2], [0, 1], states)
+        for monitor in self.monitors[1:]:
+            cover = self.s.grab(monitor)
+            self.assertEqual(cover.fraction((0, 0, 0)), 1.0, (monitor, cover.colours().most_common(3)))
+        process.kill()
 
 
 if __name__ == "__main__":
