@@ -508,7 +508,7 @@ void Slideshow::Stop() {
 }
 
 void Slideshow::HideWindows() {
-    if (second_) ::ShowWindow(second_->hwnd(), SW_HIDE);
+    for (auto& other : others_) ::ShowWindow(other->hwnd(), SW_HIDE);
 }
 
 void Slideshow::Free() {
