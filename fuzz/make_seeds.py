@@ -9,7 +9,10 @@ extension and the shrink hint), the EXIF fuzzer's with two (the test picture's s
 """
 import os
 import pathlib
+import shutil
+import subprocess
 import sys
+import tempfile
 
 EXTENSIONS = [".jpg", ".png", ".tif", ".gif", ".bmp", ".rle", ".dib", ".ico", ".wmf", ".emf", ".JPEG", ""]
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -32,6 +35,31 @@ def app1_segments(jpeg):
         at += 2 + length
 
 
+# The photo fuzzer's formats, by its extension choice, and the Debian encoders that make them.
+PHOTO_ENCODERS = [
+    (0, "heic", ["heif-enc", "-q", "50", "-o", "{out}", "{in}"]),
+    (1, "avif", ["convert", "{in}", "-quality", "50", "{out}"]),
+    (2, "webp", ["cwebp", "-quiet", "-q", "50", "{in}", "-o", "{out}"]),
+    (3, "jxl", ["cjxl", "-q", "50", "{in}", "{out}"]),
+]
+
+
+def photo_seeds(pictures, folder):
+    """Each phone format of the first small PNG fixture, made by the encoders that are installed."""
+    source = next((p for p in pictures if p.suffix.lower() == ".png" and p.stat().st_size < 4096), None)
+    if source is None:
+        return
+    with tempfile.TemporaryDirectory() as work:
+        for index, ext, command in PHOTO_ENCODERS:
+            if shutil.which(command[0]) is None:
+                continue
+            target = pathlib.Path(work) / f"seed.{ext}"
+            args = [str(source) if a == "{in}" else str(target) if a == "{out}" else a for a in command]
+            if subprocess.run(args, capture_output=True).returncode == 0 and target.exists():
+                for fit in (0, 1):
+                    write(folder, f"{ext}-{fit}", bytes([index, fit]) + target.read_bytes())
+
+
 def main():
     fixtures, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     pictures = sorted(p for p in fixtures.iterdir() if p.suffix.lower() in (".jpg", ".png", ".tif", ".gif", ".bmp"))
@@ -45,6 +73,7 @@ def main():
             for k, app1 in enumerate(app1_segments(data)):
                 write(out / "exif", f"{path.stem}-{k}", bytes([6, 4]) + app1)
     write(out / "exif", "empty", bytes([2, 2]))
+    photo_seeds(pictures, out / "photo")
 
     tables = {
         "setup": "[Setup]\nSetup\nNext >=Weiter >\nCancel=Abbrechen\nOne#13Two=Eins#13Zwei\n",

@@ -10,6 +10,8 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev
   libcli11-dev libtomlplusplus-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-liberation libpixman-1-dev
+  # phone and camera photo formats scrpack converts: HEIC/AVIF, WebP, JPEG XL, colour profiles
+  libheif-dev libwebp-dev libjxl-dev liblcms2-dev
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # Windows cross build and the sources of the libraries we cross-build
@@ -19,6 +21,8 @@ packages=(
   wine64 xvfb xdotool imagemagick fonts-wine x11-utils xserver-xephyr
   # test media
   libtiff-tools sox ffmpeg
+  # encoders that make the phone-format test photos and the HEIC benchmark's decode loop
+  libheif-examples webp libjxl-tools
   # the scrpack benchmark's parallel compressor to compare with
   pigz
 )

@@ -97,6 +97,8 @@ PackageEstimate Estimate(const std::vector<Job>& jobs, const package::PackageCon
             e.least += squeezed, e.most += job.size + job.size / 1000 + 64;
         } else if (job.source && job.source->fit && info.kind == MediaKind::kPicture) {
             e.most += job.size;  // a fitted picture may come out as small as a thumbnail
+        } else if (info.kind == MediaKind::kPhoto) {
+            e.most += job.size * 8;  // a converted photo can be as small as its thumbnail or a few times larger
         } else if (info.compressed) {
             e.least += job.size, e.most += job.size;
         } else {
@@ -114,7 +116,9 @@ public:
         std::shared_ptr<InputFile> in = OpenMedia(*job.file);
         if (in->Size() != job.size) throw BuildError(Named(*job.file) + " changed while the build ran");
         const MediaInfo info = MediaInfoOfPath(job.file->path);
-        if (job.item && IsDecodedKind(info.kind) && (options_.checkPictures || job.source->fit)) {
+        // Photos in formats the saver cannot show are converted even when nothing is checked.
+        if (job.item && IsDecodedKind(info.kind) &&
+            (options_.checkPictures || job.source->fit || info.kind == MediaKind::kPhoto)) {
             const std::vector<uint8_t> bytes = ReadWhole(*in, *job.file);
             PreparedPicture p = PreparePicture(bytes, job.item->Ext, info.kind,
                                                {options_.checkPictures, job.source->fit, job.source->fitQuality});
@@ -124,9 +128,9 @@ public:
                                      "; the saver would skip it (--keep-broken packs it anyway)");
                 }
                 notes.push_back(Named(*job.file) + " does not decode (" + p.problem + "); packed as it is");
-            } else if (!p.fitted.empty() && p.fitted.size() < bytes.size()) {
+            } else if (!p.fitted.empty() && (p.converted || p.fitted.size() < bytes.size())) {
                 job.item->Ext = p.fittedExt;
-                ++fitted_;
+                ++(p.converted ? converted_ : fitted_);
                 const int32_t size = int32_t(p.fitted.size());
                 return {spool_.Keep(std::move(p.fitted)), size, false};
             }
@@ -135,6 +139,7 @@ public:
     }
 
     size_t fitted() const { return fitted_; }
+    size_t converted() const { return converted_; }
 
 private:
     StoredEntry Store(const Job& job, std::shared_ptr<InputFile> in, const MediaInfo& info) {
@@ -180,6 +185,7 @@ private:
     const BuildOptions& options_;
     Spool& spool_;
     std::atomic<size_t> fitted_{0};
+    std::atomic<size_t> converted_{0};
 };
 
 bool Cancelled(const BuildOptions& o) { return o.cancel && o.cancel->load(); }
@@ -333,6 +339,7 @@ BuildResult BuildScreenSaver(const Manifest& m, const std::filesystem::path& eng
         Preparer preparer(options, spool);
         PrepareAll(jobs, preparer, options, result.inputBytes, result.notes);
         result.fitted = preparer.fitted();
+        result.converted = preparer.converted();
     }
 
     uint64_t total = FixedBytes(c);

@@ -24,6 +24,14 @@ struct BuildCommandOptions {
 };
 
 
+// " of which 3 fitted, 2 converted" after the item count; empty when neither happened.
+std::string ItemsDone(const BuildResult& r) {
+    std::string done;
+    if (r.fitted) done += std::to_string(r.fitted) + " fitted";
+    if (r.converted) done += (done.empty() ? "" : ", ") + std::to_string(r.converted) + " converted";
+    return done.empty() ? done : " of which " + done;
+}
+
 void RunBuild(const BuildCommandOptions& o, Outcome& outcome) {
     std::filesystem::path engine = PathFromUtf8(o.engine);
     if (o.engine.empty()) {
@@ -60,7 +68,7 @@ void RunBuild(const BuildCommandOptions& o, Outcome& outcome) {
                         "sounds)\n",
                         o.output.c_str(), static_cast<unsigned long long>(r.fileSize),
                         static_cast<unsigned long long>(r.packageSize), manifest.items.size(),
-                        r.fitted ? (" of which " + std::to_string(r.fitted) + " fitted").c_str() : "",
+                        ItemsDone(r).c_str(),
                         manifest.melodies.size(), manifest.masks.size(), manifest.sounds.size());
         }
     } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/codepage/code_page.h"
+#include "gfx/codec/photo/photo_decode.h"
 #include "item_order.h"
 #include "manifest.h"
 #include "media_kinds.h"
@@ -85,7 +86,19 @@ struct Found {
     std::map<std::string, size_t> itemExtensions;  // lower case, no dot -> files
     size_t pictures = 0, gifs = 0, videos = 0;
     std::vector<std::filesystem::path> melodies;
+    std::vector<std::pair<std::string, std::string>> passedOver;  // name below the folder, reason
 };
+
+// Why a file of this kind cannot become an item here; empty when it can.
+std::string ItemProblem(MediaKind kind, const std::string& ext) {
+    if (kind == MediaKind::kPicture || kind == MediaKind::kGif || kind == MediaKind::kVideo) return {};
+    if (kind == MediaKind::kPhoto) {
+        const gfx::codec::PhotoFormat format = gfx::codec::PhotoFormatFromExtension(ext);
+        if (gfx::codec::PhotoFormatBuiltIn(format)) return {};
+        return std::string("this scrpack was built without ") + gfx::codec::PhotoFormatName(format) + " support";
+    }
+    return "not a picture, GIF, video or melody scrpack takes";
+}
 
 Found Survey(const std::filesystem::path& folder) {
     Found found;
@@ -101,13 +114,16 @@ Found Survey(const std::filesystem::path& folder) {
         }
         if (!it->is_regular_file(ec)) continue;
         const std::string ext = Lower(ExtensionOf(it->path()));
-        if (ext.size() < 2 || ext.size() > 5) continue;
-        const MediaKind kind = MediaInfoOf(ext).kind;
-        if (kind == MediaKind::kPicture || kind == MediaKind::kGif || kind == MediaKind::kVideo) {
+        const MediaKind kind = ext.size() < 2 || ext.size() > 5 ? MediaKind::kOther : MediaInfoOf(ext).kind;
+        const std::string problem = ItemProblem(kind, ext);
+        if (problem.empty()) {
             ++found.itemExtensions[ext.substr(1)];
-            (kind == MediaKind::kPicture ? found.pictures : kind == MediaKind::kGif ? found.gifs : found.videos)++;
-        } else if (std::find(kMelodyExtensions.begin(), kMelodyExtensions.end(), ext.substr(1)) != kMelodyExtensions.end()) {
+            (kind == MediaKind::kGif ? found.gifs : kind == MediaKind::kVideo ? found.videos : found.pictures)++;
+        } else if (!ext.empty() &&
+                   std::find(kMelodyExtensions.begin(), kMelodyExtensions.end(), ext.substr(1)) != kMelodyExtensions.end()) {
             found.melodies.push_back(it->path());
+        } else {
+            found.passedOver.emplace_back(PathToUtf8(it->path().lexically_relative(folder).generic_u8string()), problem);
         }
     }
     return found;
@@ -162,7 +178,8 @@ InitResult InitManifest(const std::filesystem::path& folder, const std::filesyst
     t += "effects = \"all\"\n";
     t += "# Pictures larger than a 4K screen are reduced to fit it (EXIF orientation applied, stored as\n";
     t += "# JPEG at fit_quality): the saver then reads a fraction of the data and shows them as sharp.\n";
-    t += "# fit = \"none\" stores every picture as it is.\n";
+    t += "# fit = \"none\" stores every picture as it is. HEIC, AVIF, WebP and JPEG XL photos are converted\n";
+    t += "# whatever the fit: to JPEG at fit_quality (PNG when transparent, GIF when animated).\n";
     t += "fit = \"3840x2160\"\n";
     t += "fit_quality = 90\n\n";
     t += "[defaults]\n";
@@ -199,6 +216,9 @@ InitResult InitManifest(const std::filesystem::path& folder, const std::filesyst
         }
         t += "[[melody]]\nfile = " + Quoted(name) + "\n";
     }
+    std::vector<std::pair<std::string, std::string>> passed = found.passedOver;
+    std::sort(passed.begin(), passed.end(), [](const auto& a, const auto& b) { return NaturalLess(a.first, b.first); });
+    for (const auto& [name, why] : passed) result.notes.push_back("passed over " + Shown(name) + ": " + why);
     result.text = std::move(t);
     result.title = title;
     return result;

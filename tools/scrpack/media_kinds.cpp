@@ -20,13 +20,17 @@ constexpr MediaInfo kPicture{MediaKind::kPicture, false};
 constexpr MediaInfo kPackedPicture{MediaKind::kPicture, true};
 constexpr MediaInfo kVideo{MediaKind::kVideo, true};
 constexpr MediaInfo kPackedOther{MediaKind::kOther, true};
+constexpr MediaInfo kPhoto{MediaKind::kPhoto, true};
 
-// The picture formats follow the picture loader's list; videos and Flash the saver's item kinds.
-constexpr std::array<Row, 31> kRows = {{
+// The picture formats follow the picture loader's list; photos the builder's photo decoders;
+// videos and Flash the saver's item kinds.
+constexpr std::array<Row, 37> kRows = {{
     {"jpg", kPackedPicture},  {"jpeg", kPackedPicture}, {"jpe", kPackedPicture},  {"jfif", kPackedPicture},
     {"png", kPackedPicture},  {"tif", kPicture},        {"tiff", kPicture},       {"bmp", kPicture},
     {"dib", kPicture},        {"rle", kPicture},        {"ico", kPicture},        {"cur", kPicture},
     {"wmf", kPicture},        {"emf", kPicture},        {"gif", {MediaKind::kGif, true}},
+    {"heic", kPhoto},         {"heif", kPhoto},         {"hif", kPhoto},          {"avif", kPhoto},
+    {"webp", kPhoto},         {"jxl", kPhoto},
     {"avi", kVideo},          {"wmv", kVideo},          {"asf", kVideo},          {"mpg", kVideo},
     {"mpeg", kVideo},         {"swf", {MediaKind::kFlash, false}},                {"fla", {MediaKind::kFlash, false}},
     {"mp3", kPackedOther},    {"wma", kPackedOther},    {"ogg", kPackedOther},    {"m4a", kPackedOther},
@@ -51,8 +55,8 @@ MediaInfo MediaInfoOfPath(const std::filesystem::path& path) { return MediaInfoO
 bool IsItemKind(MediaKind kind) { return kind != MediaKind::kOther; }
 
 std::string_view ItemExtensionList() {
-    return "jpg, jpeg, jpe, jfif, png, tif, tiff, bmp, dib, rle, ico, cur, wmf, emf, gif, avi, wmv, asf, mpg, mpeg, "
-           "swf, fla";
+    return "jpg, jpeg, jpe, jfif, png, tif, tiff, bmp, dib, rle, ico, cur, wmf, emf, gif, heic, heif, hif, avif, webp, "
+           "jxl, avi, wmv, asf, mpg, mpeg, swf, fla";
 }
 
 }  // namespace scrpack

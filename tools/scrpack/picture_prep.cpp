@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "gfx/codec/decode.h"
 #include "gfx/codec/jpeg_encoder.h"
+#include "gfx/codec/photo/photo_decode.h"
 #include "gfx/codec/png_encoder.h"
 #include "gfx/stretch.h"
+#include "gif_encoder.h"
 
 namespace scrpack {
 
@@ -18,9 +21,80 @@ bool HasTransparency(const gfx::Bitmap32& bitmap) {
     return std::any_of(p, p + n, [](gfx::Pixel px) { return gfx::AlphaOf(px) != 255; });
 }
 
+// The picture reduced into the fit size when it is larger; as it is otherwise.
+gfx::Bitmap32 FitInto(gfx::Bitmap32 picture, const std::optional<FitTarget>& fit) {
+    if (!fit || (picture.width() <= fit->width && picture.height() <= fit->height)) return picture;
+    const FitTarget size = FittedSize(picture.width(), picture.height(), *fit);
+    gfx::Bitmap32 fitted(size.width, size.height, 0);
+    gfx::Stretch(fitted, fitted.bounds(), picture, picture.bounds());
+    return fitted;
+}
+
+void EncodeStill(const gfx::Bitmap32& picture, int quality, PreparedPicture& out) {
+    if (HasTransparency(picture)) {
+        out.fitted = gfx::codec::EncodePng(picture, gfx::codec::PngChannels::kRgba);
+        out.fittedExt = ".png";
+    } else {
+        out.fitted = gfx::codec::EncodeJpeg(picture, quality);
+        out.fittedExt = ".jpg";
+    }
+    out.width = picture.width();
+    out.height = picture.height();
+}
+
+// GIF frame delays are hundredths of a second; viewers stretch delays under two of them to a tenth
+// of a second, so those keep two.
+int DelayCs(int durationMs) { return std::max(2, (durationMs + 5) / 10); }
+
+void ConvertAnimation(std::span<const uint8_t> bytes, const PictureWork& work, PreparedPicture& out) {
+    std::unique_ptr<GifEncoder> gif;
+    std::string refused;
+    const gfx::codec::Result<gfx::codec::AnimationInfo> info =
+        gfx::codec::DecodeAnimation(bytes, {}, [&](const gfx::Bitmap32& frame, int durationMs) {
+            if (!refused.empty()) return;
+            if (HasTransparency(frame)) {
+                refused = "an animation with transparent pixels cannot become a GIF item without losing them";
+                return;
+            }
+            gfx::Bitmap32 fitted = FitInto(frame, work.fit);
+            if (!gif) gif = std::make_unique<GifEncoder>(fitted.width(), fitted.height());
+            gif->AddFrame(fitted, DelayCs(durationMs));
+            out.width = fitted.width();
+            out.height = fitted.height();
+        });
+    if (!info) {
+        out.problem = info.error();
+    } else if (!refused.empty()) {
+        out.problem = "WebP: " + refused;
+    } else {
+        out.fitted = gif->Finish();
+        out.fittedExt = ".gif";
+        out.converted = true;
+    }
+}
+
+// A phone or camera format: always decoded and stored in a format the saver shows.
+PreparedPicture ConvertPhoto(std::span<const uint8_t> bytes, std::string_view ext, const PictureWork& work) {
+    PreparedPicture out;
+    if (gfx::codec::IsAnimatedPhoto(bytes)) {
+        ConvertAnimation(bytes, work, out);
+        return out;
+    }
+    gfx::codec::DecodeResult decoded = gfx::codec::DecodeAnyPicture(bytes, ext);
+    if (!decoded) {
+        out.problem = decoded.error();
+        return out;
+    }
+    EncodeStill(FitInto(std::move(decoded->bitmap), work.fit), work.quality, out);
+    out.converted = true;
+    return out;
+}
+
 }  // namespace
 
-bool IsDecodedKind(MediaKind kind) { return kind == MediaKind::kPicture || kind == MediaKind::kGif; }
+bool IsDecodedKind(MediaKind kind) {
+    return kind == MediaKind::kPicture || kind == MediaKind::kGif || kind == MediaKind::kPhoto;
+}
 
 FitTarget FittedSize(int width, int height, FitTarget box) {
     const double scale = std::min(double(box.width) / width, double(box.height) / height);
@@ -32,6 +106,7 @@ FitTarget FittedSize(int width, int height, FitTarget box) {
 
 PreparedPicture PreparePicture(std::span<const uint8_t> bytes, std::string_view ext, MediaKind kind,
                                const PictureWork& work) {
+    if (kind == MediaKind::kPhoto) return ConvertPhoto(bytes, ext, work);
     PreparedPicture out;
     const bool fit = work.fit && kind == MediaKind::kPicture;
     if (!IsDecodedKind(kind) || (!work.check && !fit)) return out;
@@ -56,15 +131,7 @@ PreparedPicture PreparePicture(std::span<const uint8_t> bytes, std::string_view 
     const FitTarget size = FittedSize(picture.fullWidth, picture.fullHeight, *work.fit);
     gfx::Bitmap32 fitted(size.width, size.height, 0);
     gfx::Stretch(fitted, fitted.bounds(), source, source.bounds());
-    if (HasTransparency(fitted)) {
-        out.fitted = gfx::codec::EncodePng(fitted, gfx::codec::PngChannels::kRgba);
-        out.fittedExt = ".png";
-    } else {
-        out.fitted = gfx::codec::EncodeJpeg(fitted, work.quality);
-        out.fittedExt = ".jpg";
-    }
-    out.width = size.width;
-    out.height = size.height;
+    EncodeStill(fitted, work.quality, out);
     return out;
 }
 

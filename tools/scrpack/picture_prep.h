@@ -7,6 +7,11 @@
 // encodes it again: as JPEG at the given quality, or as PNG when it has transparent pixels. A
 // picture no larger than the fit size, a GIF and anything else that is not a still picture are
 // left as they are.
+//
+// Photos in formats the saver cannot show (HEIC, AVIF, WebP, JPEG XL) are always converted, fitted
+// or not: a still to JPEG at the quality (PNG when it has transparent pixels), an animated WebP to
+// an animated GIF through scrpack's GIF writer. An animation with transparent pixels is refused: a
+// GIF item here is opaque, so it could not show them as they are.
 
 #include <cstdint>
 #include <span>
@@ -27,9 +32,10 @@ struct PictureWork {
 
 struct PreparedPicture {
     std::string problem;          // why it does not decode; empty when it does (or was not tried)
-    std::vector<uint8_t> fitted;  // the fitted picture; empty when the original stays
-    std::string fittedExt;        // ".jpg" or ".png" with `fitted`
+    std::vector<uint8_t> fitted;  // the fitted or converted picture; empty when the original stays
+    std::string fittedExt;        // ".jpg", ".png" or ".gif" with `fitted`
     int width = 0, height = 0;    // size of the fitted picture
+    bool converted = false;       // `fitted` replaces a file the saver cannot show, whatever its size
 };
 
 // Whether the item's kind is decoded at all (pictures and GIFs).

@@ -1,0 +1,53 @@
+#pragma once
+// The builder's door to every picture it takes: the phone and camera formats the saver cannot show
+// (HEIC/HEIF, AVIF, WebP still and animated, JPEG XL), decoded here, and everything else through
+// DecodePicture. Pictures come out as DecodePicture's do: upright (the file's own turn applied),
+// straight alpha, transparent pixels 0x00000000, colours converted from the file's colour profile
+// into sRGB.
+//
+// The format is chosen as DecodePicture chooses: a known extension whose signature the bytes carry,
+// else the signature, else the extension. A declared size above DecodeOptions::maxPixels is refused
+// before any memory of that size is taken. A build without a format's library (the Windows build)
+// refuses that format with "built without <format> support".
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "gfx/codec/decode.h"
+
+namespace gfx::codec {
+
+enum class PhotoFormat { kNone, kHeif, kWebp, kJpegXl };
+
+// "HEIC/AVIF", "WebP", "JPEG XL" for messages.
+const char* PhotoFormatName(PhotoFormat format);
+// The photo format an extension names ("heic", ".AVIF", ...); kNone for every other.
+PhotoFormat PhotoFormatFromExtension(std::string_view extension);
+// The photo format whose signature starts the bytes; kNone when none does.
+PhotoFormat SniffPhotoFormat(std::span<const uint8_t> bytes);
+// The photo format the bytes decode as, by the rule above; kNone when they go to DecodePicture.
+PhotoFormat ChoosePhotoFormat(std::span<const uint8_t> bytes, std::string_view extension);
+// Whether this build carries the format's decoder.
+bool PhotoFormatBuiltIn(PhotoFormat format);
+
+// Whether the bytes are an animation with more than one frame (an animated WebP).
+bool IsAnimatedPhoto(std::span<const uint8_t> bytes);
+
+// Any picture the builder takes; for an animation, its first frame.
+DecodeResult DecodeAnyPicture(std::span<const uint8_t> bytes, std::string_view extension,
+                              const DecodeOptions& options = {});
+
+struct AnimationInfo {
+    int width = 0, height = 0;
+    int frames = 0;
+};
+// Receives each whole frame (the canvas after the frame was drawn, straight alpha) and how long it
+// shows, in milliseconds.
+using FrameSink = std::function<void(const Bitmap32& frame, int durationMs)>;
+// Decodes an animation frame by frame; the canvas is checked against maxPixels first.
+Result<AnimationInfo> DecodeAnimation(std::span<const uint8_t> bytes, const DecodeOptions& options,
+                                      const FrameSink& sink);
+
+}  // namespace gfx::codec
