@@ -153,7 +153,9 @@ PackageLayout LayOutPackage(const PackageContent& c) {
     t.MasksSectionSize = 0;
     t.EnterSoundsSectionSize = 0;
     t.MelodiesSectionSize = 0;
-    t.ItemsSectionSize = LayOutRecords(c.items, out.items, SectionOffset(t, Section::Items), "item");
+    t.ItemsSectionSize = CheckedSize(
+        uint64_t(LayOutRecords(c.items, out.items, SectionOffset(t, Section::Items), "item")) + c.itemsTail.size(),
+        "item section");
     t.MasksSectionSize = LayOutRecords(c.masks, out.masks, SectionOffset(t, Section::Masks), "mask");
     t.EnterSoundsSectionSize =
         LayOutRecords(c.sounds, out.sounds, SectionOffset(t, Section::EnterSounds), "enter sound");
@@ -178,6 +180,7 @@ void WritePackage(const PackageContent& c, ByteSink& sink, const WriteProgressFn
     };
     w.Records(layout.items);
     entries(c.items, "item ");
+    if (!c.itemsTail.empty()) w.Bytes(c.itemsTail);
     w.Records(layout.masks);
     entries(c.masks, "mask ");
     w.Records(layout.sounds);

@@ -74,6 +74,9 @@ struct PackageContent {
     StoredEntry logo;
     StoredEntry background;
     std::vector<ContentItem> items;
+    // Bytes after the last item's data, inside the items section (the photo-frame entry, see
+    // frame_entry.h): readers that follow the records' offsets never reach them.
+    std::vector<uint8_t> itemsTail;
     std::vector<ContentMask> masks;
     std::vector<ContentSound> sounds;
     std::vector<ContentMelody> melodies;

@@ -1,0 +1,84 @@
+#include "gfx/stretch_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gfx/draw.h"
+#include "gfx/kernels.h"
+
+namespace gfx {
+namespace {
+
+// The two source pixels of a sample at `position` along an axis of `size` pixels and the weight
+// of the second, 0..255; the second always exists (a one-pixel axis has the caller repeat it).
+void Tap(double position, int size, int32_t& first, uint8_t& weight) {
+    if (position <= 0) {
+        first = 0;
+        weight = 0;
+        return;
+    }
+    if (position >= double(size - 1)) {
+        first = size - 2;
+        weight = 255;
+        return;
+    }
+    const double whole = std::floor(position);
+    first = int32_t(whole);
+    weight = uint8_t(std::lround((position - whole) * 255.0));
+}
+
+}  // namespace
+
+void StretchView(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const ViewPlacement& view,
+                 ViewScratch& scratch) {
+    const Rect vis = Intersect(dstRect, dst.bounds());
+    if (vis.empty() || src.empty()) return;
+    const size_t n = size_t(vis.width());
+    // A one-pixel-wide or -high source has nothing to interpolate along that axis; reading a
+    // second pixel would leave it.
+    if (src.width() == 1 || src.height() == 1) {
+        for (int y = vis.top; y < vis.bottom; ++y) {
+            const double sy = view.originY + (y - dstRect.top + 0.5) * view.stepY - 0.5;
+            const int r = std::clamp(int(std::lround(sy)), 0, src.height() - 1);
+            for (size_t i = 0; i < n; ++i) {
+                const double sx = view.originX + (double(vis.left - dstRect.left) + double(i) + 0.5) * view.stepX - 0.5;
+                dst.row(y)[vis.left + int(i)] = src.at(std::clamp(int(std::lround(sx)), 0, src.width() - 1), r);
+            }
+        }
+        return;
+    }
+
+    const detail::Kernels& k = detail::ActiveKernels();
+    scratch.index.resize(n);
+    scratch.weight.resize(n);
+    scratch.pattern.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double sx = view.originX + (double(vis.left - dstRect.left) + double(i) + 0.5) * view.stepX - 0.5;
+        Tap(sx, src.width(), scratch.index[i], scratch.weight[i]);
+        scratch.pattern[i] = detail::TapPattern(scratch.weight[i]);
+    }
+    // Only the source columns the taps reach are mixed vertically.
+    const int32_t c0 = scratch.index.front() < scratch.index.back() ? scratch.index.front() : scratch.index.back();
+    const int32_t c1 = std::max(scratch.index.front(), scratch.index.back()) + 2;
+    for (int32_t& i : scratch.index) i -= c0;
+    const size_t lineWidth = size_t(c1 - c0);
+    scratch.line.resize(lineWidth);
+
+    for (int y = vis.top; y < vis.bottom; ++y) {
+        const double sy = view.originY + (y - dstRect.top + 0.5) * view.stepY - 0.5;
+        int32_t r0;
+        uint8_t w;
+        Tap(sy, src.height(), r0, w);
+        const Pixel* a = src.row(r0) + c0;
+        const Pixel* in = a;
+        if (w == 255) {
+            in = src.row(r0 + 1) + c0;
+        } else if (w != 0) {
+            k.lerp(scratch.line.data(), a, src.row(r0 + 1) + c0, lineWidth, w);
+            in = scratch.line.data();
+        }
+        k.scaleRow(dst.row(y) + vis.left, in, scratch.index.data(), scratch.weight.data(), scratch.pattern.data(), n);
+    }
+}
+
+}  // namespace gfx

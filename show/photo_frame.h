@@ -1,0 +1,52 @@
+#pragma once
+// Which photo-frame look an item gets: its drift strength, its fill, its focus point, and whether
+// two items share one frame as a portrait pair.
+//
+// The show's choices are the package's defaults with the user's over them. An item's own choice
+// from its manifest wins over the show's, except that a user who turned drift (or the fill) off
+// sees none anywhere. Only still pictures drift, get a fill or pair: animated GIFs and videos
+// show as they always have.
+
+#include <cstdint>
+#include <optional>
+
+#include "common/package/frame_entry.h"
+#include "gfx/photoframe/drift.h"
+
+namespace show {
+
+struct FrameChoices {
+    package::DriftStrength drift = package::DriftStrength::kOff;
+    bool driftOffByUser = false;
+    package::FillMode fill = package::FillMode::kNone;
+    bool fillOffByUser = false;
+    bool portraitPairs = false;
+    bool pairsSameDayOnly = false;
+};
+
+struct ItemLook {
+    photoframe::DriftStrength drift = photoframe::DriftStrength::kOff;
+    bool blurFill = false;
+    std::optional<photoframe::PointF> focus;
+};
+
+// `info` is the item's entry record, none for a package without the entry.
+ItemLook LookOf(const package::ItemFrameInfo* info, const FrameChoices& choices, bool stillPicture);
+
+struct PairCandidate {
+    bool stillPicture = false;  // not an animated GIF, video or Flash movie
+    bool hasMask = false;       // a mask is cut for a whole frame
+    int width = 0;              // as shown; 0 = unknown
+    int height = 0;
+    uint32_t day = 0;           // days since 1970-01-01; 0 = unknown
+};
+
+// Whether `first` and `second`, consecutive in the order, share a frame of width x height.
+bool CanPair(const PairCandidate& first, const PairCandidate& second, int frameWidth, int frameHeight,
+             const FrameChoices& choices);
+
+// What the entry knows of an item for the pair rule (size and day; the kind and mask come from
+// the item record).
+PairCandidate CandidateOf(const package::ItemFrameInfo* info, bool stillPicture, bool hasMask);
+
+}  // namespace show
