@@ -34,17 +34,14 @@ void StretchView(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const 
     const Rect vis = Intersect(dstRect, dst.bounds());
     if (vis.empty() || src.empty()) return;
     const size_t n = size_t(vis.width());
-    // A one-pixel-wide or -high source has nothing to interpolate along that axis; reading a
-    // second pixel would leave it.
+    // A one-pixel-wide or -high source has no second pixel to mix with: a doubled copy does, and
+    // gives the same samples.
     if (src.width() == 1 || src.height() == 1) {
-        for (int y = vis.top; y < vis.bottom; ++y) {
-            const double sy = view.originY + (y - dstRect.top + 0.5) * view.stepY - 0.5;
-            const int r = std::clamp(int(std::lround(sy)), 0, src.height() - 1);
-            for (size_t i = 0; i < n; ++i) {
-                const double sx = view.originX + (double(vis.left - dstRect.left) + double(i) + 0.5) * view.stepX - 0.5;
-                dst.row(y)[vis.left + int(i)] = src.at(std::clamp(int(std::lround(sx)), 0, src.width() - 1), r);
-            }
-        }
+        Bitmap32 doubled(std::max(2, src.width()), std::max(2, src.height()));
+        for (int y = 0; y < doubled.height(); ++y)
+            for (int x = 0; x < doubled.width(); ++x)
+                doubled.at(x, y) = src.at(std::min(x, src.width() - 1), std::min(y, src.height() - 1));
+        StretchView(dst, dstRect, doubled, view, scratch);
         return;
     }
 
