@@ -8,7 +8,7 @@ WIN_DEPS_FILE := build/win-deps-prefix
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps native asan win64 fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing test test-native test-asan test-wine demo bench-scrpack clean
+.PHONY: all deps native asan win64 dist dist-check size-map fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing test test-native test-asan test-wine demo bench-scrpack clean
 
 all: native win64
 
@@ -102,6 +102,20 @@ test: native asan win64
 	cd $(ASAN) && ctest --output-on-failure -j$(JOBS) -L unit
 	$(MAKE) fuzz-smoke
 	cd $(WIN64) && ctest --output-on-failure
+	bash scripts/check-dist.sh
+
+# The release folder and archives in build/dist (scripts/make-dist.sh); prints their sizes.
+dist: native win64
+	bash scripts/make-dist.sh
+
+# Two dist runs and a relink of the engine give the same bytes (also part of `make test`).
+dist-check: native win64
+	bash scripts/check-dist.sh
+
+# Where the bytes of the shipped Windows programs come from: per library and section, from a
+# relink with a linker map (scripts/size_map.py).
+size-map: win64
+	python3 scripts/size_map.py $(WIN64)
 
 demo: native win64
 	bash scripts/demo.sh

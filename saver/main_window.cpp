@@ -8,6 +8,7 @@
 #include "common/package/temp_folder.h"
 #include "common/package/temp_names.h"
 #include "common/playlist/own_playlist.h"
+#include "common/version/pe_image.h"
 #include "common/savermode/savermode.h"
 #include "common/settings/memory_store.h"
 #include "common/weblink/weblink.h"
@@ -27,6 +28,11 @@
 namespace saver {
 
 namespace {
+
+bool IsBareEngine(const std::filesystem::path& program) {
+    const std::optional<package::InputFile> file = package::InputFile::Open(program);
+    return file && version::IsBareProgram(*file);
+}
 
 // The window class keeps the name the system and the tools know the saver's window by.
 constexpr wchar_t kClassName[] = L"TSSWindow";
@@ -158,8 +164,15 @@ bool MainWindow::ReadData(bool configOnly) {
     }
     if (!failed) return true;
     ::ShowCursor(TRUE);
-    ::MessageBoxW(nullptr, win::AnsiToWide(package::kReadFailureMessage).c_str(), application_.Title().c_str(),
-                  MB_OK | MB_ICONERROR);
+    // The engine straight from the build carries no package at all: say what it is and how to make
+    // a screen saver of it. A package that is there but damaged keeps the fixed message.
+    if (IsBareEngine(programPath_)) {
+        ::MessageBoxW(nullptr, win::AnsiToWide(package::kNoPackageMessage).c_str(), application_.Title().c_str(),
+                      MB_OK | MB_ICONINFORMATION);
+    } else {
+        ::MessageBoxW(nullptr, win::AnsiToWide(package::kReadFailureMessage).c_str(), application_.Title().c_str(),
+                      MB_OK | MB_ICONERROR);
+    }
     TerminateApplication();
     return false;
 }

@@ -37,6 +37,18 @@ inline constexpr std::string_view kReadFailureMessage =
     "* Your computer is out of resources\r\n"
     "* Windows error";
 
+// What the engine says when it is started as it comes out of the build, with no package appended:
+// someone double-clicked saver.exe and needs to know what to do with it.
+inline constexpr std::string_view kNoPackageMessage =
+    "This is the slideshow screen saver engine on its own: it has no pictures yet.\r\n"
+    "\r\n"
+    "To make a screen saver from your photos, use scrpack, which comes with it:\r\n"
+    "\r\n"
+    "    scrpack init \"My Photos\"\r\n"
+    "    scrpack build screensaver.toml -o \"My Photos.scr\"\r\n"
+    "\r\n"
+    "Then right-click \"My Photos.scr\" and choose Install, or run scrpack setup to make an installer.";
+
 // Why a package was refused, in words for tools and tests; users get kReadFailureMessage.
 class PackageError : public std::runtime_error {
 public:

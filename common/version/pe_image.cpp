@@ -33,20 +33,65 @@ bool ReadFixed(const package::ByteSource& source, uint64_t imageLimit, uint64_t 
     return at + N <= imageLimit && package::ReadExact(source, at, out);
 }
 
+// The section table's place and length, after the signatures are checked.
+struct Headers {
+    uint64_t optionalAt = 0;
+    uint16_t optionalSize = 0;
+    uint16_t sectionCount = 0;
+    uint32_t symbolTableAt = 0;  // 0 when the symbols are stripped
+    uint32_t symbolCount = 0;
+};
+
+std::optional<Headers> ReadHeaders(const package::ByteSource& source, uint64_t imageLimit) {
+    std::array<uint8_t, 64> dos{};
+    if (!ReadFixed(source, imageLimit, 0, dos) || dos[0] != 'M' || dos[1] != 'Z') return std::nullopt;
+    const uint64_t peAt = LoadU32(dos, 0x3c);
+    std::array<uint8_t, 4 + kCoffHeaderSize> coff{};
+    if (!ReadFixed(source, imageLimit, peAt, coff) || LoadU32(coff, 0) != kPeSignature) return std::nullopt;
+    return Headers{peAt + 4 + kCoffHeaderSize, package::LoadU16(coff, 4 + 16), package::LoadU16(coff, 4 + 2),
+                   LoadU32(coff, 4 + 8), LoadU32(coff, 4 + 12)};
+}
+
 }  // namespace
+
+std::optional<uint64_t> ImageFileEnd(const package::ByteSource& source) {
+    const uint64_t size = source.Size();
+    const std::optional<Headers> headers = ReadHeaders(source, size);
+    if (!headers) return std::nullopt;
+    uint64_t end = headers->optionalAt + headers->optionalSize + uint64_t(headers->sectionCount) * kSectionHeaderSize;
+    for (uint16_t i = 0; i < headers->sectionCount; ++i) {
+        std::array<uint8_t, kSectionHeaderSize> header{};
+        if (!ReadFixed(source, size, headers->optionalAt + headers->optionalSize + uint64_t(i) * kSectionHeaderSize,
+                       header)) {
+            return std::nullopt;
+        }
+        const uint32_t rawSize = LoadU32(header, 16);
+        const uint32_t rawAt = LoadU32(header, 20);
+        if (rawSize != 0) end = std::max(end, uint64_t(rawAt) + rawSize);
+    }
+    // A program linked with its symbols keeps their table, and the names after it, past the
+    // sections: 18 bytes a symbol, then the names' total length.
+    if (headers->symbolTableAt != 0) {
+        const uint64_t namesAt = uint64_t(headers->symbolTableAt) + uint64_t(headers->symbolCount) * 18;
+        std::array<uint8_t, 4> namesSize{};
+        if (!ReadFixed(source, size, namesAt, namesSize)) return std::nullopt;
+        end = std::max(end, namesAt + LoadU32(namesSize, 0));
+    }
+    return end;
+}
+
+bool IsBareProgram(const package::ByteSource& source) {
+    const std::optional<uint64_t> end = ImageFileEnd(source);
+    return end && source.Size() == *end;
+}
 
 ImageLookup ReadResourceSection(const package::ByteSource& source, uint64_t imageLimit) {
     imageLimit = std::min(imageLimit, source.Size());
-    std::array<uint8_t, 64> dos{};
-    if (!ReadFixed(source, imageLimit, 0, dos) || dos[0] != 'M' || dos[1] != 'Z') return Fail(ImageStatus::NotAnImage);
-    const uint64_t peAt = LoadU32(dos, 0x3c);
-    std::array<uint8_t, 4 + kCoffHeaderSize> coff{};
-    if (!ReadFixed(source, imageLimit, peAt, coff) || LoadU32(coff, 0) != kPeSignature) {
-        return Fail(ImageStatus::NotAnImage);
-    }
-    const uint16_t sectionCount = package::LoadU16(coff, 4 + 2);
-    const uint16_t optionalSize = package::LoadU16(coff, 4 + 16);
-    const uint64_t optionalAt = peAt + 4 + kCoffHeaderSize;
+    const std::optional<Headers> headers = ReadHeaders(source, imageLimit);
+    if (!headers) return Fail(ImageStatus::NotAnImage);
+    const uint16_t sectionCount = headers->sectionCount;
+    const uint16_t optionalSize = headers->optionalSize;
+    const uint64_t optionalAt = headers->optionalAt;
 
     std::array<uint8_t, 2> magicBytes{};
     if (!ReadFixed(source, imageLimit, optionalAt, magicBytes)) return Fail(ImageStatus::Damaged, "the header is cut short");

@@ -32,6 +32,14 @@ struct ImageLookup {
     ResourceSection section;
 };
 
+// Where the program's own bytes end in the file (its last section, or its symbol table when it
+// kept one), or nothing when the source does not start with a readable Windows program.
+std::optional<uint64_t> ImageFileEnd(const package::ByteSource& source);
+
+// True when the source is a Windows program and nothing follows its image: the engine as it comes
+// out of the build, before a screen saver's package is appended to it.
+bool IsBareProgram(const package::ByteSource& source);
+
 // Reads the resource section of the image that starts the source. `imageLimit` is where the image
 // ends (a package may follow it); nothing past it is read.
 ImageLookup ReadResourceSection(const package::ByteSource& source, uint64_t imageLimit);

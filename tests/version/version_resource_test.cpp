@@ -1,4 +1,5 @@
 #include "common/version/version_resource.h"
+#include "common/version/pe_image.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,48 @@ TEST(VersionResource, DescribesEveryOutcome) {
     damaged.status = VersionStatus::Damaged;
     damaged.problem = "cut short";
     EXPECT_EQ(version::DescribeVersion(damaged), "unreadable (cut short)");
+}
+
+}  // namespace
+
+namespace {
+
+// The saver tells the engine on its own (a bare program) from a screen saver whose package is
+// damaged: only the first gets the "how to make a screen saver" message.
+TEST(BareProgram, OnlyAProgramWithNothingAfterItsImage) {
+    const std::vector<uint8_t> image = MakeImage({{16, VersionBlob()}}).b.v;
+    std::vector<uint8_t> withPackage = image;
+    withPackage.insert(withPackage.end(), 300, 0x51);
+    std::vector<uint8_t> cut(image.begin(), image.end() - 1);
+    // Symbols kept: 2 symbols of 18 bytes and a names table of 10 bytes after the sections.
+    Image symbols = MakeImage({{16, VersionBlob()}});
+    const size_t symbolsAt = symbols.b.v.size();
+    symbols.b.Patch32(0x80 + 4 + 8, uint32_t(symbolsAt));
+    symbols.b.Patch32(0x80 + 4 + 12, 2);
+    symbols.b.v.resize(symbolsAt + 36);
+    symbols.b.U32(10);
+    symbols.b.v.resize(symbols.b.v.size() + 6);
+    std::vector<uint8_t> symbolsAndPackage = symbols.b.v;
+    symbolsAndPackage.push_back(0);
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool bare;
+    };
+    const Row rows[] = {
+        {"image", image, true},
+        {"image with package", withPackage, false},
+        {"image cut short", cut, false},
+        {"image with symbols", symbols.b.v, true},
+        {"image with symbols and more", symbolsAndPackage, false},
+        {"not a program", std::vector<uint8_t>(2000, 'x'), false},
+    };
+    for (const Row& row : rows) {
+        package::MemorySource source(row.bytes);
+        EXPECT_EQ(version::IsBareProgram(source), row.bare) << row.what;
+    }
+    package::MemorySource source(image);
+    EXPECT_EQ(version::ImageFileEnd(source), image.size());
 }
 
 }  // namespace

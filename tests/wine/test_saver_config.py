@@ -34,6 +34,11 @@ CAPTIONS = {
     "cbExitKeyboard": "&Keyboard Button", "cbExitEscape": "&ESC Button", "gbDualMonitor": "Dual Monitor Support",
     "cbDisableDualMonitor": "&Disable Dual Monitor Support", "Link": "This screen saver was created with Lumivista",
 }
+NO_PACKAGE = ("This is the slideshow screen saver engine on its own: it has no pictures yet.\r\n\r\n"
+              "To make a screen saver from your photos, use scrpack, which comes with it:\r\n\r\n"
+              "    scrpack init \"My Photos\"\r\n"
+              "    scrpack build screensaver.toml -o \"My Photos.scr\"\r\n\r\n"
+              "Then right-click \"My Photos.scr\" and choose Install, or run scrpack setup to make an installer.")
 TABS = ["General", "Position", "Effects", "Sound", "Behavior"]
 INTEGER_VALUES = ["Seconds", "Stretch", "DisplayOrder", "DesktopStart", "Loop", "Mute", "ShuffleMelody", "EffectSpeed",
                   "PlayOneRandom", "ExitMouseMove", "ExitMouseButton", "ExitKeyboard", "ExitESC",
@@ -205,15 +210,22 @@ class ConfigBoxTest(WineTestCase):
         self.assertTrue(self.s.window_gone(title=TITLE, timeout=5))
         self.assertEqual(self.stored()["Seconds"], ("REG_SZ", "5"))  # nothing written
 
-    def test_an_engine_without_package_ends_with_the_message(self):
-        bare = self.s.state.scratch / "bare" / "bare.scr"
-        bare.parent.mkdir(parents=True, exist_ok=True)
-        bare.write_bytes(self.s.bin("saver").read_bytes())
-        process = self.s.start(bare, [])
-        box = self.s.inspect(title="Screen Saver", cls="#32770", timeout=20)
-        self.assertIn(READ_FAILURE, [c["text"] for c in box["controls"]])
-        self.s.key("Return")
-        self.assertEqual(process.wait(timeout=15), 0)
+    def test_an_engine_without_package_says_how_to_make_a_screen_saver(self):
+        # Double-clicked as it comes (saver.exe, the stand-alone start) or as a bare .scr (the
+        # configuration box's start): the same explanation instead of "the file is corrupted".
+        folder = self.s.state.scratch / "bare"
+        folder.mkdir(parents=True, exist_ok=True)
+        for name in ("saver.exe", "bare.scr"):
+            with self.subTest(name=name):
+                bare = folder / name
+                bare.write_bytes(self.s.bin("saver").read_bytes())
+                process = self.s.start(bare, [])
+                box = self.s.inspect(title="Screen Saver", cls="#32770", timeout=20)
+                texts = [c["text"] for c in box["controls"]]
+                self.assertIn(NO_PACKAGE, texts)
+                self.assertNotIn(READ_FAILURE, texts)
+                self.s.key("Return")
+                self.assertEqual(process.wait(timeout=15), 0)
 
     def test_coupled_controls(self):
         saver = make_saver(self.s, Title=TITLE)
