@@ -50,10 +50,13 @@ function(saver_ship_stripped target)
     return()
   endif()
   set(debug_file ${target}.debug)
+  # objcopy writes the current time into the PE header unless SOURCE_DATE_EPOCH says otherwise;
+  # 0 is what the linker's --no-insert-timestamp leaves there.
+  set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${SAVER_OBJCOPY})
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${SAVER_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:${target}> ${debug_file}
-    COMMAND ${SAVER_OBJCOPY} --strip-all $<TARGET_FILE_NAME:${target}>
-    COMMAND ${SAVER_OBJCOPY} --add-gnu-debuglink=${debug_file} $<TARGET_FILE_NAME:${target}>
+    COMMAND ${objcopy} --only-keep-debug $<TARGET_FILE_NAME:${target}> ${debug_file}
+    COMMAND ${objcopy} --strip-all $<TARGET_FILE_NAME:${target}>
+    COMMAND ${objcopy} --add-gnu-debuglink=${debug_file} $<TARGET_FILE_NAME:${target}>
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
     COMMENT "Stripping ${target}; debug information in ${debug_file}"
     VERBATIM)
