@@ -191,6 +191,17 @@ TEST(ScrpackCli, FindsTheEngineOfTheWindowsBuildTree) {
     // Engine, empty package, one-letter title, all effects, one item (record and raw PNG).
     EXPECT_EQ(scr.size(), 512u + 266u + 1u + 120u + 840u + picture.size());
     EXPECT_TRUE(std::equal(engine.begin(), engine.end(), scr.begin()));
+
+    // The release folder: linux/scrpack takes windows/saver.exe.
+    const auto linuxFolder = dir.path() / "release" / "linux";
+    std::filesystem::create_directories(linuxFolder);
+    std::filesystem::create_directories(dir.path() / "release" / "windows");
+    std::filesystem::copy_file(SCRPACK_EXE, linuxFolder / "scrpack");
+    EXPECT_EQ(Scrpack(build, (linuxFolder / "scrpack").string()).status, 1);
+    Spill(dir.path() / "release" / "windows" / "saver.exe", engine);
+    const Ran released = Scrpack(build, (linuxFolder / "scrpack").string());
+    ASSERT_EQ(released.status, 0) << released.output;
+    EXPECT_EQ(Slurp(dir.path() / "a.scr"), scr);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 namespace scrpack {
 
 std::vector<std::filesystem::path> EngineCandidates(const std::filesystem::path& folder) {
-    return {folder / "saver.exe", (folder / ".." / ".." / "win64" / "bin" / "saver.exe").lexically_normal()};
+    return {folder / "saver.exe", (folder / ".." / ".." / "win64" / "bin" / "saver.exe").lexically_normal(),
+            (folder / ".." / "windows" / "saver.exe").lexically_normal()};
 }
 
 std::optional<std::filesystem::path> FindDefaultEngine() {

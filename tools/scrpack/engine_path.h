@@ -11,7 +11,8 @@ namespace scrpack {
 std::filesystem::path ExecutablePath();
 
 // Where to look, in order: beside scrpack (the Windows build puts both in build/win64/bin), then
-// the Windows build tree seen from the native one (build/native/bin -> build/win64/bin).
+// the Windows build tree seen from the native one (build/native/bin -> build/win64/bin), then the
+// release folder's Windows programs seen from its Linux scrpack (linux/ -> windows/).
 std::vector<std::filesystem::path> EngineCandidates(const std::filesystem::path& scrpackFolder);
 
 // The first candidate that exists.
