@@ -11,6 +11,7 @@
 #include "common/package/file_io.h"
 #include "common/package/reader.h"
 #include "gfx/codec/decode.h"
+#include "gfx/codec/jpeg_encoder.h"
 #include "gfx/codec/png_encoder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
@@ -199,6 +200,58 @@ TEST_F(PhonePhotos, AnAnimationWithTransparencyIsRefusedWithTheReason) {
                             "item without losing them"),
               std::string::npos)
         << r.output;
+}
+
+// A TIFF-structured EXIF block with only IFD0's EXIF pointer and the EXIF IFD's DateTimeOriginal.
+std::vector<uint8_t> ExifWithDate(const std::string& date) {
+    std::vector<uint8_t> t = {'I', 'I', 42, 0, 8, 0, 0, 0,
+                              1, 0, 0x69, 0x87, 4, 0, 1, 0, 0, 0, 26, 0, 0, 0, 0, 0, 0, 0,  // IFD0 at 8
+                              1, 0, 0x03, 0x90, 2, 0, 20, 0, 0, 0, 44, 0, 0, 0, 0, 0, 0, 0};  // EXIF IFD at 26
+    for (const char c : date) t.push_back(uint8_t(c));  // at 44
+    t.push_back(0);
+    return t;
+}
+
+TEST_F(PhonePhotos, DateTakenOrderReadsTheExifOfWebpAndHeic) {
+    // Names in the opposite order of the dates: only the EXIF dates can give the expected order.
+    test_support::Spill(dir_ / "late.exif", ExifWithDate("2024:08:01 10:00:00"));
+    test_support::Spill(dir_ / "early.exif", ExifWithDate("2019:03:05 09:30:00"));
+    std::filesystem::create_directories(dir_ / "dated");
+    const Ran a = RunCommand("webpmux -set exif " + Quote(dir_ / "late.exif") + " " + Quote(dir_ / "phone" / "IMG_0003.webp") +
+                             " -o " + Quote(dir_ / "dated" / "a.webp"));
+    const Ran b = RunCommand("webpmux -set exif " + Quote(dir_ / "early.exif") + " " + Quote(dir_ / "phone" / "sticker.webp") +
+                             " -o " + Quote(dir_ / "dated" / "b.webp"));
+    ASSERT_EQ(a.status + b.status, 0) << a.output << b.output;
+    // heif-enc carries a JPEG's EXIF block over into the HEIC it writes.
+    const std::vector<uint8_t> exif = ExifWithDate("2021:01:01 12:00:00");
+    std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE1, uint8_t((exif.size() + 8) >> 8), uint8_t(exif.size() + 8), 'E', 'x', 'i', 'f', 0, 0};
+    jpeg.insert(jpeg.end(), exif.begin(), exif.end());
+    const std::vector<uint8_t> plain = gfx::codec::EncodeJpeg(Source(32, 16, false), 90);
+    jpeg.insert(jpeg.end(), plain.begin() + 2, plain.end());
+    test_support::Spill(dir_ / "dated.jpg", jpeg);
+    const Ran c = RunCommand("heif-enc -q 80 -o " + Quote(dir_ / "dated" / "0.heic") + " " + Quote(dir_ / "dated.jpg"));
+    ASSERT_EQ(c.status, 0) << c.output;
+
+    const Ran r = Build(R"([saver]
+title = "Dated"
+[[items]]
+files = ["dated/*"]
+order = "date-taken"
+)");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto in = package::InputFile::Open(scr());
+    const package::Package p = package::ReadPackage(*in);
+    ASSERT_EQ(p.ItemInfos.size(), 3u);
+    // b.webp (2019, transparent: PNG), 0.heic (2021, 32 wide), a.webp (2024, 80 wide).
+    std::vector<std::pair<std::string, int>> seen;
+    for (size_t i = 0; i < 3; ++i) {
+        package::VectorSink sink;
+        ASSERT_TRUE(package::ExtractEntry(*in, package::ItemEntry(p, i), sink).complete);
+        const gfx::codec::DecodeResult d = gfx::codec::DecodePicture(sink.bytes(), p.ItemInfos[i].Ext);
+        ASSERT_TRUE(d) << d.error();
+        seen.emplace_back(p.ItemInfos[i].Ext, d->bitmap.width());
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{".png", kWidth}, {".jpg", 32}, {".jpg", kWidth}}));
 }
 
 }  // namespace

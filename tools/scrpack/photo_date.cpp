@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/package/file_io.h"
+#include "gfx/codec/photo/photo_decode.h"
 
 namespace scrpack {
 
@@ -14,6 +15,8 @@ namespace {
 
 // Camera files keep their EXIF block near the start; this much is read to find it.
 constexpr size_t kHeadBytes = 256 * 1024;
+// Photos read whole for their EXIF block are at most this large.
+constexpr uint64_t kMaxPhotoBytes = uint64_t(256) << 20;
 
 constexpr uint16_t kDateTime = 0x0132;
 constexpr uint16_t kExifIfd = 0x8769;
@@ -132,6 +135,13 @@ int64_t DateTaken(const std::filesystem::path& file) {
         std::vector<uint8_t> head(size_t(std::min<uint64_t>(in->Size(), kHeadBytes)));
         head.resize(in->ReadAt(0, head));
         if (std::optional<int64_t> date = ExifDateTaken(head)) return *date;
+        // HEIC and WebP keep their EXIF block where their own structure says, often past the head.
+        if (gfx::codec::SniffPhotoFormat(head) != gfx::codec::PhotoFormat::kNone && in->Size() <= kMaxPhotoBytes) {
+            std::vector<uint8_t> whole(size_t(in->Size()));
+            if (package::ReadExact(*in, 0, whole)) {
+                if (std::optional<int64_t> date = ExifDateTaken(gfx::codec::PhotoExif(whole))) return *date;
+            }
+        }
     }
     return FileTimeKey(file);
 }

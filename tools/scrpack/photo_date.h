@@ -1,6 +1,7 @@
 #pragma once
 // When a photo was taken, for the "date-taken" order of [[items]] tables: the EXIF
-// DateTimeOriginal of a JPEG or TIFF (else its DateTime), or the file's modification time.
+// DateTimeOriginal of a JPEG, TIFF, HEIC/AVIF or WebP (else its DateTime), or the file's
+// modification time.
 
 #include <cstdint>
 #include <filesystem>

@@ -41,6 +41,25 @@ std::vector<uint8_t> IccProfileOf(const heif_image_handle* handle) {
 
 bool HeifBuiltIn() { return true; }
 
+std::vector<uint8_t> HeifExif(Bytes bytes) {
+    Owned<heif_context> context(heif_context_alloc());
+    if (!context ||
+        heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr).code != heif_error_Ok) {
+        return {};
+    }
+    heif_image_handle* rawHandle = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok) return {};
+    const Owned<heif_image_handle> handle(rawHandle);
+    heif_item_id id = 0;
+    if (heif_image_handle_get_list_of_metadata_block_IDs(handle.get(), "Exif", &id, 1) < 1) return {};
+    std::vector<uint8_t> block(heif_image_handle_get_metadata_size(handle.get(), id));
+    if (block.size() < 4 || heif_image_handle_get_metadata(handle.get(), id, block.data()).code != heif_error_Ok) return {};
+    // The block starts with the distance from its fifth byte to the TIFF header.
+    const size_t skip = 4 + (size_t(block[0]) << 24 | size_t(block[1]) << 16 | size_t(block[2]) << 8 | size_t(block[3]));
+    if (skip >= block.size()) return {};
+    return {block.begin() + ptrdiff_t(skip), block.end()};
+}
+
 DecodeResult DecodeHeif(Bytes bytes, const DecodeOptions& options) {
     Owned<heif_context> context(heif_context_alloc());
     if (!context) return PhotoFail(PhotoFormat::kHeif, "out of memory");

@@ -5,5 +5,6 @@ namespace gfx::codec::detail {
 
 bool HeifBuiltIn() { return false; }
 DecodeResult DecodeHeif(Bytes, const DecodeOptions&) { return NotBuiltIn(PhotoFormat::kHeif); }
+std::vector<uint8_t> HeifExif(Bytes) { return {}; }
 
 }  // namespace gfx::codec::detail

@@ -1,5 +1,7 @@
 #include "gfx/codec/photo/photo_decode.h"
 
+#include <algorithm>
+
 #include "gfx/codec/photo/photo_decoders.h"
 
 namespace gfx::codec {
@@ -29,6 +31,21 @@ DecodeResult DecodeAnyPicture(std::span<const uint8_t> bytes, std::string_view e
         case PhotoFormat::kNone: break;
     }
     return DecodePicture(bytes, extension, options);
+}
+
+std::vector<uint8_t> PhotoExif(std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> exif;
+    switch (SniffPhotoFormat(bytes)) {
+        case PhotoFormat::kHeif: exif = detail::HeifExif(bytes); break;
+        case PhotoFormat::kWebp: exif = detail::WebpExif(bytes); break;
+        default: return {};
+    }
+    // Writers differ on whether the block starts with JPEG's "Exif\0\0" before the TIFF header.
+    static constexpr uint8_t kPrefix[] = {'E', 'x', 'i', 'f', 0, 0};
+    if (exif.size() >= sizeof kPrefix && std::equal(std::begin(kPrefix), std::end(kPrefix), exif.begin())) {
+        exif.erase(exif.begin(), exif.begin() + sizeof kPrefix);
+    }
+    return exif;
 }
 
 Result<AnimationInfo> DecodeAnimation(std::span<const uint8_t> bytes, const DecodeOptions& options, const FrameSink& sink) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "gfx/codec/decode.h"
 
@@ -38,6 +39,10 @@ bool IsAnimatedPhoto(std::span<const uint8_t> bytes);
 // Any picture the builder takes; for an animation, its first frame.
 DecodeResult DecodeAnyPicture(std::span<const uint8_t> bytes, std::string_view extension,
                               const DecodeOptions& options = {});
+
+// The EXIF block of a HEIC/AVIF or WebP file as a TIFF structure (from its "II" or "MM" header
+// on); empty when the file has none, is damaged or its format is not built in.
+std::vector<uint8_t> PhotoExif(std::span<const uint8_t> bytes);
 
 struct AnimationInfo {
     int width = 0, height = 0;
