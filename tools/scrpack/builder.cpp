@@ -1,6 +1,7 @@
 #include "builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include "package_limits.h"
 #include "part_files.h"
 #include "paths.h"
+#include "photo_date.h"
 #include "picture_prep.h"
 #include "progress.h"
 #include "spool.h"
@@ -47,6 +49,7 @@ struct Job {
     package::TSCItemInfo* item = nullptr;  // an item's record: its extension changes when fitted
     const ManifestItem* source = nullptr;
     uint64_t size = 0;
+    package::ItemFrameInfo* frame = nullptr;  // an item's photo-frame record, when the package has one
 };
 
 std::string Named(const MediaFile& file) { return file.key + ": " + PathToUtf8(file.path); }
@@ -117,11 +120,13 @@ public:
         if (in->Size() != job.size) throw BuildError(Named(*job.file) + " changed while the build ran");
         const MediaInfo info = MediaInfoOfPath(job.file->path);
         // Photos in formats the saver cannot show are converted even when nothing is checked.
+        const bool measure = job.frame && (info.kind == MediaKind::kPicture || info.kind == MediaKind::kPhoto);
         if (job.item && IsDecodedKind(info.kind) &&
-            (options_.checkPictures || job.source->fit || info.kind == MediaKind::kPhoto)) {
+            (options_.checkPictures || job.source->fit || info.kind == MediaKind::kPhoto || measure)) {
             const std::vector<uint8_t> bytes = ReadWhole(*in, *job.file);
             PreparedPicture p = PreparePicture(bytes, job.item->Ext, info.kind,
-                                               {options_.checkPictures, job.source->fit, job.source->fitQuality});
+                                               {options_.checkPictures, job.source->fit, job.source->fitQuality, measure});
+            if (measure) RecordFrameFacts(job, p);
             if (!p.problem.empty()) {
                 if (!options_.keepBroken) {
                     throw BuildError(Named(*job.file) + " does not decode: " + p.problem +
@@ -142,6 +147,23 @@ public:
     size_t converted() const { return converted_; }
 
 private:
+    // The size the saver shows the picture at, its focus point (the manifest's, else the measured
+    // one, turned with the item's mirror and flip as the saver turns the picture) and its day.
+    static void RecordFrameFacts(const Job& job, const PreparedPicture& p) {
+        package::ItemFrameInfo& f = *job.frame;
+        f.width = uint16_t(std::clamp(p.shownWidth, 0, 65535));
+        f.height = uint16_t(std::clamp(p.shownHeight, 0, 65535));
+        std::optional<FocusPoint> focus = job.source->focus ? job.source->focus : p.focus;
+        if (focus) {
+            if (job.item->ImageFlags & 1) focus->x = 1 - focus->x;
+            if (job.item->ImageFlags & 2) focus->y = 1 - focus->y;
+            f.hasFocus = true;
+            f.focusX = uint16_t(std::lround(std::clamp(focus->x, 0.0, 1.0) * 65535));
+            f.focusY = uint16_t(std::lround(std::clamp(focus->y, 0.0, 1.0) * 65535));
+        }
+        f.dayNumber = DayNumber(DateTaken(job.file->path));
+    }
+
     StoredEntry Store(const Job& job, std::shared_ptr<InputFile> in, const MediaInfo& info) {
         const uint64_t size = in->Size();
         // Large entries take a while to compress: a request to stop ends them midway.
@@ -298,9 +320,20 @@ BuildResult BuildScreenSaver(const Manifest& m, const std::filesystem::path& eng
     c.masks.resize(m.masks.size());
     c.sounds.resize(m.sounds.size());
     c.melodies.resize(m.melodies.size());
+    // The photo-frame entry, when the manifest asks for the look: the [defaults] choices and per
+    // item its own choices; sizes, focus points and days are filled in while the pictures are prepared.
+    package::FrameOptions frame = m.frame;
+    if (m.usesFrame) {
+        frame.items.resize(m.items.size());
+        for (size_t i = 0; i < m.items.size(); ++i) {
+            frame.items[i].drift = m.items[i].drift;
+            frame.items[i].fill = m.items[i].fill;
+        }
+    }
     for (size_t i = 0; i < m.items.size(); ++i) {
         c.items[i].info = m.items[i].info;
-        jobs.push_back({&m.items[i].file, How::Auto, &c.items[i].data, &c.items[i].info, &m.items[i]});
+        jobs.push_back({&m.items[i].file, How::Auto, &c.items[i].data, &c.items[i].info, &m.items[i], 0,
+                        m.usesFrame ? &frame.items[i] : nullptr});
     }
     for (size_t i = 0; i < m.masks.size(); ++i) {
         c.masks[i].info = m.masks[i].info;
@@ -341,8 +374,9 @@ BuildResult BuildScreenSaver(const Manifest& m, const std::filesystem::path& eng
         result.fitted = preparer.fitted();
         result.converted = preparer.converted();
     }
+    if (m.usesFrame) c.itemsTail = package::SerializeFrameOptions(frame);
 
-    uint64_t total = FixedBytes(c);
+    uint64_t total = FixedBytes(c) + c.itemsTail.size();
     for (const Job& job : jobs) total += job.target->storedLength();
     if (total > kPackageLimit) throw BuildError(LimitMessage(total, c.items.size(), false));
     std::optional<AtomicOutputFile> out;

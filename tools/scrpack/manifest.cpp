@@ -42,6 +42,10 @@ constexpr Name kSizeModeNames[] = {{"fit", 0},      {"stretch", 1},       {"own-
 constexpr Name kItemSizeModeNames[] = {{"default", -1}, {"fit", 0},           {"stretch", 1},
                                        {"own-size", 2}, {"own-size-random", 3}, {"fit-if-bigger", 4},
                                        {"fit-if-bigger-random", 5}};
+constexpr Name kDriftNames[] = {{"off", 0}, {"gentle", 1}, {"strong", 2}};
+constexpr Name kFillNames[] = {{"none", 0}, {"blur", 1}};
+// The photo-frame keys of [defaults], items and item patterns.
+constexpr std::string_view kFrameKeys[] = {"drift", "fill", "focus", "portrait_pairs", "portrait_pairs_same_day"};
 constexpr Name kBackgroundModeNames[] = {{"tile", 0}, {"fit", 1}, {"centre", 2}, {"center", 2}};
 constexpr Name kPositionNames[] = {{"top-left", 0},     {"top-right", 1},     {"top-centre", 2},
                                    {"top-center", 2},   {"bottom-left", 3},   {"bottom-right", 4},
@@ -312,6 +316,23 @@ public:
     }
 
     // Index into a list of `count` entries of the manifest's [[`list`]]; -1 when absent.
+    // A point [x, y] of fractions 0..1.
+    std::optional<FocusPoint> Focus(std::string_view key) {
+        const toml::node* n = Take(key);
+        if (!n) return std::nullopt;
+        const toml::array* a = n->as_array();
+        const auto number = [](const toml::node& e) -> std::optional<double> {
+            if (e.is_floating_point()) return e.as_floating_point()->get();
+            if (e.is_integer()) return double(e.as_integer()->get());
+            return std::nullopt;
+        };
+        if (a && a->size() == 2) {
+            const std::optional<double> x = number((*a)[0]), y = number((*a)[1]);
+            if (x && y && *x >= 0 && *x <= 1 && *y >= 0 && *y <= 1) return FocusPoint{*x, *y};
+        }
+        Fail(key, n, "expects [x, y], fractions 0 to 1 of the picture's width and height (e.g. [0.3, 0.4])");
+    }
+
     int32_t Index(std::string_view key, size_t count, std::string_view list) {
         const toml::node* n = Take(key);
         if (!n) return -1;
@@ -493,6 +514,9 @@ ManifestItem ParseItemFields(const Context& ctx, Table& x, const Manifest& m, co
     const FitSetting fit = ParseFit(x, globalFit);
     item.fit = fit.fit;
     item.fitQuality = fit.quality;
+    item.drift = uint8_t(x.Choice("drift", kDriftNames, 0, 2, package::kFollowShow));
+    item.fill = uint8_t(x.Choice("fill", kFillNames, 0, 1, package::kFollowShow));
+    item.focus = x.Focus("focus");
     OptionalTable caption(ctx, x.SubTable("caption"), x.KeyPath("caption"));
     ParseCaption(*caption, item.info);
     caption->RejectUnknownKeys();
@@ -563,6 +587,11 @@ void ParseItems(const Context& ctx, Table& x, Manifest& m, const FitSetting& glo
     }
 }
 
+bool UsesFrameKeys(const toml::table& table) {
+    return std::any_of(std::begin(kFrameKeys), std::end(kFrameKeys),
+                       [&](std::string_view key) { return table.contains(key); });
+}
+
 uint8_t MaskKind(Table& x, const MediaFile& file) {
     std::string ext = ExtensionOf(file.path);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](char c) { return char(std::tolower(uint8_t(c))); });
@@ -605,6 +634,11 @@ Manifest ParseManifest(std::string_view text, const std::filesystem::path& baseF
     OptionalTable defaults(ctx, root.SubTable("defaults"), "defaults");
     ApplyInts<T>(*defaults, kDefaultInts, t);
     ApplyBools<T>(*defaults, kDefaultBools, t);
+    m.usesFrame = UsesFrameKeys(defaults->raw());
+    m.frame.drift = package::DriftStrength(defaults->Choice("drift", kDriftNames, 0, 2, 0));
+    m.frame.fill = package::FillMode(defaults->Choice("fill", kFillNames, 0, 1, 0));
+    m.frame.portraitPairs = defaults->Bool("portrait_pairs", false);
+    m.frame.pairsSameDayOnly = defaults->Bool("portrait_pairs_same_day", false);
     defaults->RejectUnknownKeys();
 
     OptionalTable background(ctx, root.SubTable("background"), "background");
@@ -654,6 +688,7 @@ Manifest ParseManifest(std::string_view text, const std::filesystem::path& baseF
     std::set<std::filesystem::path> added;
     for (const ItemTable& it : itemTables) {
         Table x(ctx, *it.table, std::string(it.patterns ? "items" : "item") + "[" + std::to_string(it.index) + "]");
+        m.usesFrame = m.usesFrame || UsesFrameKeys(*it.table);
         if (it.patterns) {
             ParseItems(ctx, x, m, globalFit, added);
         } else {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/package/frame_entry.h"
 #include "common/package/records.h"
 
 namespace scrpack {
@@ -37,11 +38,21 @@ struct FitTarget {
     int height = 0;
 };
 
+// A point of a picture as fractions of its width and height, 0..1 each.
+struct FocusPoint {
+    double x = 0.5;
+    double y = 0.5;
+};
+
 struct ManifestItem {
     package::TSCItemInfo info;
     MediaFile file;
     std::optional<FitTarget> fit;  // from the item's table or [saver]
     int fitQuality = 90;           // JPEG quality of fitted pictures
+    // Photo-frame choices of its own (package::kFollowShow: the show's) and its focus point.
+    uint8_t drift = package::kFollowShow;
+    uint8_t fill = package::kFollowShow;
+    std::optional<FocusPoint> focus;
 };
 struct ManifestMask {
     package::TSCMaskInfo info;
@@ -72,6 +83,10 @@ struct Manifest {
     std::vector<ManifestMask> masks;
     std::vector<ManifestSound> sounds;
     std::vector<ManifestMelody> melodies;
+    // The photo-frame look of [defaults] (its `items` stay empty); the package carries it, with
+    // every item's choices, focus point and size, when any photo-frame key is given.
+    package::FrameOptions frame;
+    bool usesFrame = false;
     // Files the [[items]] patterns passed over and why ("photos/.x.jpg: hidden").
     std::vector<std::string> notes;
 };

@@ -146,4 +146,14 @@ int64_t DateTaken(const std::filesystem::path& file) {
     return FileTimeKey(file);
 }
 
+uint32_t DayNumber(int64_t dateTaken) {
+    if (dateTaken <= 0) return 0;
+    const int64_t ymd = dateTaken / 1000000;
+    const std::chrono::year_month_day day{std::chrono::year(int(ymd / 10000)), std::chrono::month(unsigned(ymd / 100 % 100)),
+                                          std::chrono::day(unsigned(ymd % 100))};
+    if (!day.ok()) return 0;
+    const int64_t days = std::chrono::sys_days(day).time_since_epoch().count();
+    return days > 0 && days <= int64_t(UINT32_MAX) ? uint32_t(days) : 0;
+}
+
 }  // namespace scrpack

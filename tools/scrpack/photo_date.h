@@ -18,4 +18,8 @@ std::optional<int64_t> ExifDateTaken(std::span<const uint8_t> fileStart);
 // can be read.
 int64_t DateTaken(const std::filesystem::path& file);
 
+// The day of a date in the form above as days since 1970-01-01 (the same number for every time of
+// that day); 0 for 0 or a date that is no calendar day.
+uint32_t DayNumber(int64_t dateTaken);
+
 }  // namespace scrpack

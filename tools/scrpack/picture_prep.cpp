@@ -8,12 +8,16 @@
 #include "gfx/codec/jpeg_encoder.h"
 #include "gfx/codec/photo/photo_decode.h"
 #include "gfx/codec/png_encoder.h"
+#include "gfx/photoframe/saliency.h"
 #include "gfx/stretch.h"
 #include "gif_encoder.h"
 
 namespace scrpack {
 
 namespace {
+
+// Pictures are measured from a copy decoded at least this large (JPEGs shrink while decoding).
+constexpr int kMeasureSide = 512;
 
 bool HasTransparency(const gfx::Bitmap32& bitmap) {
     const gfx::Pixel* p = bitmap.data();
@@ -85,8 +89,15 @@ PreparedPicture ConvertPhoto(std::span<const uint8_t> bytes, std::string_view ex
         out.problem = decoded.error();
         return out;
     }
-    EncodeStill(FitInto(std::move(decoded->bitmap), work.fit), work.quality, out);
+    const gfx::Bitmap32 still = FitInto(std::move(decoded->bitmap), work.fit);
+    EncodeStill(still, work.quality, out);
     out.converted = true;
+    if (work.measure) {
+        out.shownWidth = out.width;
+        out.shownHeight = out.height;
+        const photoframe::PointF focus = photoframe::FindFocus(still);
+        out.focus = FocusPoint{focus.x, focus.y};
+    }
     return out;
 }
 
@@ -109,22 +120,31 @@ PreparedPicture PreparePicture(std::span<const uint8_t> bytes, std::string_view 
     if (kind == MediaKind::kPhoto) return ConvertPhoto(bytes, ext, work);
     PreparedPicture out;
     const bool fit = work.fit && kind == MediaKind::kPicture;
-    if (!IsDecodedKind(kind) || (!work.check && !fit)) return out;
+    const bool measure = work.measure && kind == MediaKind::kPicture;
+    if (!IsDecodedKind(kind) || (!work.check && !fit && !measure)) return out;
 
     gfx::codec::DecodeOptions options;
     using Rule = gfx::codec::ShrinkHint::Rule;
     // Only the check: JPEGs decode at an eighth of their size, which still reads every bit of the
     // picture's data (the library finds damage there just the same) at a fraction of the work.
     // Fitting: the strongest shrink that still leaves at least the fit size to reduce from.
-    options.shrink = fit ? gfx::codec::ShrinkHint{Rule::kEitherSide, work.fit->width, work.fit->height}
-                         : gfx::codec::ShrinkHint{Rule::kEitherSide, 1, 1};
+    // Measuring: enough pixels for the focus measure to see the detail.
+    options.shrink = fit       ? gfx::codec::ShrinkHint{Rule::kEitherSide, work.fit->width, work.fit->height}
+                     : measure ? gfx::codec::ShrinkHint{Rule::kEitherSide, kMeasureSide, kMeasureSide}
+                               : gfx::codec::ShrinkHint{Rule::kEitherSide, 1, 1};
     gfx::codec::DecodeResult decoded = gfx::codec::DecodePicture(bytes, ext, options);
     if (!decoded) {
         out.problem = decoded.error();
         return out;
     }
-    if (!fit) return out;
     const gfx::codec::Picture& picture = decoded.value();
+    if (measure) {
+        out.shownWidth = picture.fullWidth;
+        out.shownHeight = picture.fullHeight;
+        const photoframe::PointF focus = photoframe::FindFocus(picture.bitmap);
+        out.focus = FocusPoint{focus.x, focus.y};
+    }
+    if (!fit) return out;
     if (picture.fullWidth <= work.fit->width && picture.fullHeight <= work.fit->height) return out;
 
     const gfx::Bitmap32& source = picture.bitmap;
@@ -132,6 +152,8 @@ PreparedPicture PreparePicture(std::span<const uint8_t> bytes, std::string_view 
     gfx::Bitmap32 fitted(size.width, size.height, 0);
     gfx::Stretch(fitted, fitted.bounds(), source, source.bounds());
     EncodeStill(fitted, work.quality, out);
+    out.shownWidth = size.width;
+    out.shownHeight = size.height;
     return out;
 }
 

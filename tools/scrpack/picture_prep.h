@@ -28,6 +28,9 @@ struct PictureWork {
     bool check = true;  // decode to see that the saver can show it
     std::optional<FitTarget> fit;
     int quality = 90;
+    // Still pictures: measure the size they show at and where their detail is (for the
+    // photo-frame entry); the manifest's focus point, when given, is kept instead.
+    bool measure = false;
 };
 
 struct PreparedPicture {
@@ -36,6 +39,9 @@ struct PreparedPicture {
     std::string fittedExt;        // ".jpg", ".png" or ".gif" with `fitted`
     int width = 0, height = 0;    // size of the fitted picture
     bool converted = false;       // `fitted` replaces a file the saver cannot show, whatever its size
+    // Measured: the size the saver shows it at (upright, fitted) and where its detail is.
+    int shownWidth = 0, shownHeight = 0;
+    std::optional<FocusPoint> focus;
 };
 
 // Whether the item's kind is decoded at all (pictures and GIFs).
