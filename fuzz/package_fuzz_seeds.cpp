@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/package/frame_entry.h"
 #include "common/package/writer.h"
 #include "seed_files.h"
 
@@ -55,5 +56,13 @@ int main(int argc, char** argv) {
     PackageContent items;
     for (int i = 0; i < 3; ++i) items.items.push_back({TSCItemInfo{}, StoreBytes(Repeat("x", size_t(10 + i)), Storage::Raw)});
     ok = Save(folder / "seed-items", BuildPackageBytes(items)) && ok;
+    FrameOptions frame;
+    frame.drift = DriftStrength::kGentle;
+    frame.fill = FillMode::kBlur;
+    frame.portraitPairs = true;
+    frame.items.resize(items.items.size());
+    frame.items[1] = {uint8_t(DriftStrength::kStrong), kFollowShow, true, 1000, 60000, 3000, 4000, 19000};
+    items.itemsTail = SerializeFrameOptions(frame);
+    ok = Save(folder / "seed-photo-frame", BuildPackageBytes(items)) && ok;
     return ok ? 0 : 1;
 }

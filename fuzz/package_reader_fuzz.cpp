@@ -7,6 +7,7 @@
 
 #include "common/package/entries.h"
 #include "common/package/extract.h"
+#include "common/package/frame_entry.h"
 #include "common/package/reader.h"
 
 namespace {
@@ -45,6 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (Section s : {Section::FlashControl, Section::Preview, Section::ConfigBanner, Section::ExitBanner, Section::Logo,
                       Section::Background}) {
         if (SectionSize(p.Trailer, s) > 0) ExtractAndCheck(source, p, SectionEntry(p, s));
+    }
+    // The photo-frame entry lies inside the items section, after every item's data, and holds one
+    // record per item; whatever it holds reads as known values.
+    if (const std::optional<FrameEntryPlace> place = FindFrameEntry(source, p)) {
+        const int64_t itemsEnd = p.SectionStart(Section::Items) + SectionSize(p.Trailer, Section::Items);
+        Check(place->offset >= p.SectionStart(Section::Items) && place->offset + place->size == itemsEnd);
+    }
+    if (const std::optional<FrameOptions> frame = ReadFrameOptions(source, p)) {
+        Check(frame->items.size() == p.ItemInfos.size());
+        Check(uint8_t(frame->drift) <= 2 && uint8_t(frame->fill) <= 1);
+        for (const ItemFrameInfo& it : frame->items) Check((it.drift <= 2 || it.drift == kFollowShow) && (it.fill <= 1 || it.fill == kFollowShow));
     }
     return 0;
 }

@@ -149,6 +149,65 @@ file = "photos/img2.jpg"
                   ".jpg " + jpg + " 0 0 0 \n");
 }
 
+// A flat picture with a busy square around (cx, cy), fractions of its size.
+gfx::Bitmap32 BusyAt(int width, int height, double cx, double cy) {
+    gfx::Bitmap32 b(width, height, gfx::MakePixel(255, 90, 120, 150));
+    const int x0 = int(cx * width), y0 = int(cy * height), r = std::min(width, height) / 8;
+    for (int y = y0 - r; y < y0 + r; ++y)
+        for (int x = x0 - r; x < x0 + r; ++x) b.at(x, y) = ((x / 6 + y / 6) % 2) ? 0xFFFFFFFFu : 0xFF000000u;
+    return b;
+}
+
+TEST_F(Collection, PhotoFrameKeysCarryTheEntryWithSizesFocusPointsAndDays) {
+    // Stored 300 x 200 and turned by EXIF (6): upright 200 x 300, a portrait; its detail, stored
+    // at the top left, is upright at the top right.
+    Spill(At("a.jpg"), CameraJpeg(BusyAt(300, 200, 0.2, 0.25), 6, "2021:05:01 10:00:00"));
+    Spill(At("b.jpg"), CameraJpeg(BusyAt(400, 300, 0.7, 0.6), 1, "2021:05:01 18:00:00"));
+    Spill(At("c.png"), gfx::codec::EncodePng(BusyAt(200, 200, 0.5, 0.5), gfx::codec::PngChannels::kRgb));
+    const Ran r = Build(R"([saver]
+title = "Frame"
+[defaults]
+drift = "gentle"
+portrait_pairs = true
+[[item]]
+file = "a.jpg"
+[[item]]
+file = "b.jpg"
+fill = "blur"
+mirror = true
+[[item]]
+file = "c.png"
+drift = "off"
+focus = [0.1, 0.9]
+)");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const Ran json = Scrpack("inspect --json --verify " + Quote(scr()));
+    ASSERT_EQ(json.status, 0) << json.output;
+    SpillText(dir_.path() / "inspect.json", json.output);
+    // Focus points: a's detail, stored at (0.2, 0.25), is upright at (0.75, 0.2); b is mirrored,
+    // so its detail at 0.7 of the width shows at 0.3; c's is the manifest's. The measure is
+    // allowed 0.06 either way. 2021-05-01 is day 18748; the PNG's day is its file's.
+    const Ran check = test_support::RunCommand(
+        "python3 -c 'import json,sys; f=json.load(open(sys.argv[1]))[\"photoFrame\"]; "
+        "want=[(0.75, 0.2), (0.3, 0.6), (0.1, 0.9)]; "
+        "print(f[\"drift\"], f[\"fill\"], f[\"portraitPairs\"]); "
+        "[print(i[\"drift\"], i[\"fill\"], i[\"width\"], i[\"height\"], i[\"day\"] if n < 2 else \"-\", "
+        "all(abs(v / 1e6 - w) <= 0.06 for v, w in zip(i[\"focusMillionths\"], want[n]))) "
+        "for n, i in enumerate(f[\"items\"])]' " +
+        Quote(dir_.path() / "inspect.json"));
+    ASSERT_EQ(check.status, 0) << check.output;
+    EXPECT_EQ(check.output,
+              "gentle none True\n"
+              "show show 200 300 18748 True\n"
+              "show blur 400 300 18748 True\n"
+              "off show 200 200 - True\n");
+
+    // The same show without the keys carries no entry: today's packages stay as they were.
+    ASSERT_EQ(Build("[saver]\ntitle = \"Frame\"\n[[item]]\nfile = \"a.jpg\"\n").status, 0);
+    const Ran plain = Scrpack("inspect " + Quote(scr()));
+    EXPECT_EQ(plain.output.find("photo frame"), std::string::npos) << plain.output;
+}
+
 TEST_F(Collection, FittedPicturesAreSmallerUprightAndOnlyWhereTheyExceedTheSize) {
     // Stored 64 x 32 and turned by EXIF (6: a quarter turn clockwise): upright 32 x 64, red on top.
     const std::vector<uint8_t> turned = CameraJpeg(Halves(64, 32), 6);

@@ -73,7 +73,7 @@ TEST(ManifestSchema, PrintsJsonSchemaWithTheTablesAndTheirKeys) {
     const Ran printed = test_support::RunCommand(check);
     EXPECT_EQ(printed.status, 0) << printed.output;
     EXPECT_EQ(printed.output,
-              "['saver'] ['caption', 'duration', 'effect_speed', 'effects'] ['files'] ['sequential', 'random', 'shuffle'] "
+              "['saver'] ['caption', 'drift', 'duration', 'effect_speed'] ['files'] ['sequential', 'random', 'shuffle'] "
               "False\n");
 }
 

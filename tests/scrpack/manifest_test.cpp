@@ -217,6 +217,12 @@ TEST(Manifest, ErrorsNameTheKeyAndLine) {
         {"[saver]\ntitle = \"t\"\n[[items]]\nfiles = [\"*.jpg\"]\nseed = 3", "items[0].seed: applies only to order"},
         {"[saver]\ntitle = \"t\"\n[[items]]\nfiles = [\"*.jpg\"]\norder = \"size\"", "items[0].order: unknown value \"size\""},
         {"[saver]\ntitle = \"t\"\n[[items]]\nfiles = [\"nowhere/*.jpg\"]", "show.toml:4: items[0].files: \"nowhere/*.jpg\" matches no file"},
+        {"[saver]\ntitle = \"t\"\n[defaults]\ndrift = \"wild\"", "defaults.drift: unknown value \"wild\" (known: off, gentle, strong)"},
+        {"[saver]\ntitle = \"t\"\n[defaults]\nfill = true", "defaults.fill: expects an integer"},
+        {"[saver]\ntitle = \"t\"\n[[item]]\nfile = \"a.jpg\"\nfocus = [0.5]", "item[0].focus: expects [x, y]"},
+        {"[saver]\ntitle = \"t\"\n[[item]]\nfile = \"a.jpg\"\nfocus = [0.5, 1.2]", "item[0].focus: expects [x, y]"},
+        {"[saver]\ntitle = \"t\"\n[[item]]\nfile = \"a.jpg\"\nfocus = \"top\"", "item[0].focus: expects [x, y]"},
+        {"[saver]\ntitle = \"t\"\n[[item]]\nfile = \"a.jpg\"\nportrait_pairs = true", "item[0].portrait_pairs: unknown key"},
         // A bare key with a character the TOML library cannot classify (found by fuzzing).
         {"[saver]\ntil\xcf\xa4 =\"Waves\"", "show.toml:2: a character outside ASCII stands outside a string"},
     };
@@ -229,6 +235,47 @@ TEST(Manifest, ErrorsNameTheKeyAndLine) {
         }
     }
     EXPECT_NO_THROW(Parse("[saver]\ntitle = \"" + std::string(255, 'x') + "\""));
+}
+
+TEST(Manifest, PhotoFrameKeysInDefaultsAndItems) {
+    const scrpack::Manifest plain = Parse("[saver]\ntitle = \"T\"\n[[item]]\nfile = \"a.jpg\"\n");
+    EXPECT_FALSE(plain.usesFrame);
+    EXPECT_EQ(plain.frame, package::FrameOptions{});
+    EXPECT_EQ(plain.items[0].drift, package::kFollowShow);
+
+    const scrpack::Manifest m = Parse(R"(
+[saver]
+title = "T"
+[defaults]
+drift = "gentle"
+fill = "blur"
+portrait_pairs = true
+portrait_pairs_same_day = true
+[[item]]
+file = "a.jpg"
+[[item]]
+file = "b.jpg"
+drift = "strong"
+fill = "none"
+focus = [0.25, 1]
+)");
+    EXPECT_TRUE(m.usesFrame);
+    EXPECT_EQ(m.frame.drift, package::DriftStrength::kGentle);
+    EXPECT_EQ(m.frame.fill, package::FillMode::kBlur);
+    EXPECT_TRUE(m.frame.portraitPairs);
+    EXPECT_TRUE(m.frame.pairsSameDayOnly);
+    EXPECT_EQ(m.items[0].drift, package::kFollowShow);
+    EXPECT_EQ(m.items[0].fill, package::kFollowShow);
+    EXPECT_FALSE(m.items[0].focus);
+    EXPECT_EQ(m.items[1].drift, uint8_t(package::DriftStrength::kStrong));
+    EXPECT_EQ(m.items[1].fill, uint8_t(package::FillMode::kNone));
+    ASSERT_TRUE(m.items[1].focus);
+    EXPECT_EQ(m.items[1].focus->x, 0.25);
+    EXPECT_EQ(m.items[1].focus->y, 1.0);
+
+    // One key on one item is enough for the package to carry the entry.
+    EXPECT_TRUE(Parse("[saver]\ntitle = \"T\"\n[[item]]\nfile = \"a.jpg\"\nfocus = [0, 0]\n").usesFrame);
+    EXPECT_TRUE(Parse("[saver]\ntitle = \"T\"\n[defaults]\ndrift = \"off\"\n").usesFrame);
 }
 
 TEST(Manifest, TomlLibrarySeesAsciiWithTheSameMeaning) {

@@ -49,8 +49,10 @@ void RunInspect(const InspectOptions& o, Outcome& outcome) {
     std::vector<std::string> problems;
     if (o.verify) problems = VerifyEntries(*in, p);
     const version::VersionLookup engine = EngineVersion(*in, p);
-    const std::string text = o.json ? DescribeJson(p, o.file, engine, *page, o.verify ? &problems : nullptr)
-                                    : DescribeText(p, o.file, engine, *page);
+    const std::optional<package::FrameOptions> frame = package::ReadFrameOptions(*in, p);
+    const package::FrameOptions* shown = frame ? &*frame : nullptr;
+    const std::string text = o.json ? DescribeJson(p, o.file, engine, *page, o.verify ? &problems : nullptr, shown)
+                                    : DescribeText(p, o.file, engine, *page, shown);
     std::fwrite(text.data(), 1, text.size(), stdout);
     for (const std::string& problem : problems) ReportError(outcome, problem);
 }

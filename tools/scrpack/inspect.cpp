@@ -1,5 +1,6 @@
 #include "inspect.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "common/effects/effect_catalogue.h"
@@ -105,6 +106,75 @@ constexpr SingleEntry kSingles[] = {
     {"exit-banner", Section::ExitBanner},     {"logo", Section::Logo},       {"background", Section::Background},
 };
 
+// An item's own photo-frame choice: its name, or "show" when it follows the show's.
+std::string OwnChoice(uint8_t value, bool drift) {
+    if (value == kFollowShow) return "show";
+    return drift ? DriftName(DriftStrength(value)) : FillName(FillMode(value));
+}
+
+std::string FocusText(const ItemFrameInfo& item) {
+    if (!item.hasFocus) return "none";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f, %.3f", item.focusX / 65535.0, item.focusY / 65535.0);
+    return buf;
+}
+
+void FrameText(std::string& out, const FrameOptions& f) {
+    out += "\nphoto frame\n";
+    Line(out, 2, "drift", DriftName(f.drift));
+    Line(out, 2, "fill", FillName(f.fill));
+    Line(out, 2, "portrait pairs", f.portraitPairs ? "on" : "off");
+    Line(out, 2, "same day only", f.pairsSameDayOnly ? "on" : "off");
+    for (size_t i = 0; i < f.items.size(); ++i) {
+        const ItemFrameInfo& it = f.items[i];
+        out += "  item " + std::to_string(i) + "\n";
+        Line(out, 4, "drift", OwnChoice(it.drift, true));
+        Line(out, 4, "fill", OwnChoice(it.fill, false));
+        Line(out, 4, "focus", FocusText(it));
+        Line(out, 4, "size", std::to_string(it.width) + " x " + std::to_string(it.height));
+        Line(out, 4, "day", std::to_string(it.dayNumber));
+    }
+}
+
+void FrameJson(JsonWriter& w, const FrameOptions& f) {
+    w.Key("photoFrame");
+    w.BeginObject();
+    w.Key("drift");
+    w.String(DriftName(f.drift));
+    w.Key("fill");
+    w.String(FillName(f.fill));
+    w.Key("portraitPairs");
+    w.Bool(f.portraitPairs);
+    w.Key("pairsSameDayOnly");
+    w.Bool(f.pairsSameDayOnly);
+    w.Key("items");
+    w.BeginArray();
+    for (const ItemFrameInfo& it : f.items) {
+        w.BeginObject();
+        w.Key("drift");
+        w.String(OwnChoice(it.drift, true));
+        w.Key("fill");
+        w.String(OwnChoice(it.fill, false));
+        if (it.hasFocus) {
+            // Fractions to 1/65535, written as whole numbers of millionths so that JSON readers agree.
+            w.Key("focusMillionths");
+            w.BeginArray();
+            w.Number(int64_t(std::lround(it.focusX / 65535.0 * 1e6)));
+            w.Number(int64_t(std::lround(it.focusY / 65535.0 * 1e6)));
+            w.EndArray();
+        }
+        w.Key("width");
+        w.Number(it.width);
+        w.Key("height");
+        w.Number(it.height);
+        w.Key("day");
+        w.Number(it.dayNumber);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
 }  // namespace
 
 std::vector<NamedEntry> PackageEntries(const Package& p) {
@@ -139,7 +209,7 @@ version::VersionLookup EngineVersion(const ByteSource& source, const Package& p)
 }
 
 std::string DescribeText(const Package& p, std::string_view fileName, const version::VersionLookup& engine,
-                         const common::CodePage& page) {
+                         const common::CodePage& page, const FrameOptions* frame) {
     std::string out;
     Line(out, 0, "file", std::string(fileName));
     Line(out, 0, "file size", std::to_string(p.FileSize));
@@ -164,11 +234,13 @@ std::string DescribeText(const Package& p, std::string_view fileName, const vers
     TextTable(out, "masks", "mask", p.MaskInfos, page);
     TextTable(out, "enter sounds", "sound", p.SoundInfos, page);
     TextTable(out, "melodies", "melody", p.MelodyInfos, page);
+    if (frame) FrameText(out, *frame);
     return out;
 }
 
 std::string DescribeJson(const Package& p, std::string_view fileName, const version::VersionLookup& engine,
-                         const common::CodePage& page, const std::vector<std::string>* problems) {
+                         const common::CodePage& page, const std::vector<std::string>* problems,
+                         const FrameOptions* frame) {
     JsonWriter w;
     w.BeginObject();
     w.Key("file");
@@ -215,6 +287,7 @@ std::string DescribeJson(const Package& p, std::string_view fileName, const vers
     JsonTable(w, "masks", p.MaskInfos, page);
     JsonTable(w, "sounds", p.SoundInfos, page);
     JsonTable(w, "melodies", p.MelodyInfos, page);
+    if (frame) FrameJson(w, *frame);
     if (problems) {
         w.Key("verify");
         w.BeginArray();

@@ -8,6 +8,7 @@
 
 #include "common/codepage/code_page.h"
 #include "common/package/entries.h"
+#include "common/package/frame_entry.h"
 #include "common/package/reader.h"
 #include "common/version/version_resource.h"
 
@@ -29,13 +30,16 @@ std::vector<std::string> VerifyEntries(const package::ByteSource& source, const 
 // The version resource of the engine in front of the package: the program the screen saver runs.
 version::VersionLookup EngineVersion(const package::ByteSource& source, const package::Package& p);
 
-// Package texts are shown as characters of `page`, the code page the saver was built for.
+// Package texts are shown as characters of `page`, the code page the saver was built for. The
+// photo-frame entry, when the package has one, follows the record tables ("photoFrame" in JSON).
 std::string DescribeText(const package::Package& p, std::string_view fileName, const version::VersionLookup& engine,
-                         const common::CodePage& page = common::CodePage::Windows1252());
+                         const common::CodePage& page = common::CodePage::Windows1252(),
+                         const package::FrameOptions* frame = nullptr);
 
 // `problems` (from VerifyEntries) adds a "verify" member when given.
 std::string DescribeJson(const package::Package& p, std::string_view fileName, const version::VersionLookup& engine,
                          const common::CodePage& page = common::CodePage::Windows1252(),
-                         const std::vector<std::string>* problems = nullptr);
+                         const std::vector<std::string>* problems = nullptr,
+                         const package::FrameOptions* frame = nullptr);
 
 }  // namespace scrpack

@@ -22,6 +22,8 @@ constexpr std::string_view kPositions[] = {"top-left",      "top-right",     "to
                                            "bottom-center", "centre",        "center"};
 constexpr std::string_view kTabs[] = {"general", "position", "effects", "sound", "behavior"};
 constexpr std::string_view kItemOrders[] = {"name", "date-taken", "random"};
+constexpr std::string_view kDrifts[] = {"off", "gentle", "strong"};
+constexpr std::string_view kFills[] = {"none", "blur"};
 
 constexpr KeySpec kSaverKeys[] = {
     {"title", K::kText, "Required. The screen saver's name: window caption and settings key (at most 255 characters, no backslash)", "\"My Photos\""},
@@ -61,6 +63,10 @@ constexpr KeySpec kDefaultsKeys[] = {
     {"exit_keyboard", K::kBool, "Any key ends the saver (default true)", "false"},
     {"exit_esc", K::kBool, "ESC ends the saver (default true)", "false"},
     {"disable_two_monitors", K::kBool, "Use one monitor only (default false)", "true"},
+    {"drift", K::kChoice, "Slow pan and zoom of still pictures: \"gentle\" zooms at most 1.15 x, \"strong\" 1.35 x (default \"off\")", "\"gentle\"", 0, 2, kDrifts},
+    {"fill", K::kChoice, "Behind pictures that leave bars: \"blur\", the picture itself blurred and darkened (default \"none\")", "\"blur\"", 0, 1, kFills},
+    {"portrait_pairs", K::kBool, "Two portrait pictures in a row share a landscape screen (default false)", "true"},
+    {"portrait_pairs_same_day", K::kBool, "Pair only pictures taken on the same day (default false)", "true"},
 };
 constexpr KeySpec kBackgroundKeys[] = {
     {"color1", K::kColour, "First gradient colour (default \"#000000\")", "\"#102030\""},
@@ -130,6 +136,9 @@ constexpr KeySpec kItemFields[] = {
     {"fit", K::kFit, "Fit size for this table's pictures, over [saver] fit", "\"1920x1080\""},
     {"fit_quality", K::kInteger, "JPEG quality of fitted pictures", "80", 1, 100},
     {"caption", K::kTable, "The caption", "{ text = \"Hi\" }", 0, 0, {}, kCaptionKeys},
+    {"drift", K::kChoice, "This item's drift, over [defaults] drift", "\"strong\"", 0, 2, kDrifts},
+    {"fill", K::kChoice, "This item's fill, over [defaults] fill", "\"none\"", 0, 1, kFills},
+    {"focus", K::kPoint, "Where drift zooms to: fractions of the picture's width and height (default: where the detail is)", "[0.3, 0.4]"},
 };
 constexpr KeySpec kItemKeys[] = {
     {"file", K::kFile, "Required. The picture, GIF or video; its extension decides the kind", "\"a.png\""},
@@ -295,6 +304,23 @@ void Value(JsonWriter& w, const KeySpec& k) {
             w.Key("type");
             w.String("object");
             Properties(w, k.sub);
+            break;
+        case K::kPoint:
+            w.Key("type");
+            w.String("array");
+            w.Key("minItems");
+            w.Number(2);
+            w.Key("maxItems");
+            w.Number(2);
+            w.Key("items");
+            w.BeginObject();
+            w.Key("type");
+            w.String("number");
+            w.Key("minimum");
+            w.Number(0);
+            w.Key("maximum");
+            w.Number(1);
+            w.EndObject();
             break;
     }
     w.EndObject();

@@ -23,6 +23,7 @@ enum class ValueKind {
     kIndex,     // a position in another array of tables, from 0
     kNames,     // a list of `names`
     kTable,     // a sub-table with the keys `sub`
+    kPoint,     // [x, y], fractions 0..1
 };
 
 struct KeySpec {
