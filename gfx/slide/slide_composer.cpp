@@ -4,6 +4,8 @@
 #include "gfx/codec/decode.h"
 #include "gfx/codec/gif_animation.h"
 #include "gfx/compose/loaders.h"
+#include "gfx/photoframe/blur_fill.h"
+#include "gfx/photoframe/portrait_pair.h"
 #include "gfx/slide/package_media.h"
 
 namespace slide {
@@ -21,6 +23,12 @@ gfx::codec::DecodeOptions DecodeOptionsFor(int sizeMode, int width, int height) 
         default: break;  // own-size and random places need the picture's own pixels and size
     }
     return options;
+}
+
+// Size modes that fit the whole picture into the frame: only there may a panorama scroll instead.
+bool FitsIntoFrame(int sizeMode) {
+    return sizeMode == compose::kSizeFit || sizeMode == compose::kSizeFitBigCentred ||
+           sizeMode == compose::kSizeFitBigRandom;
 }
 
 std::string ItemName(int index, const package::TSCItemInfo& item) {
@@ -123,18 +131,23 @@ compose::FrameRequest SlideComposer::RequestFor(const package::TSCItemInfo& item
 }
 
 ItemOutcome SlideComposer::Compose(int index, const std::atomic<bool>* cancel) {
-    ItemOutcome out;
+    return ComposeWithLook(index, FrameLook{}, cancel).item;
+}
+
+LookOutcome SlideComposer::ComposeWithLook(int index, const FrameLook& look, const std::atomic<bool>* cancel) {
+    LookOutcome result;
+    ItemOutcome& out = result.item;
     const int count = int(package_.ItemInfos.size());
     if (index < 0 || index >= count) {
         out.failure = "there is no item " + std::to_string(index) + ": the package has " + std::to_string(count) +
                       (count == 1 ? " item" : " items");
-        return out;
+        return result;
     }
     const package::TSCItemInfo& item = package_.ItemInfos[size_t(index)];
     const ItemKind kind = KindOfExtension(item.Ext);
     if (kind == ItemKind::kVideo) {
         out.failure = "item " + std::to_string(index) + " is a video; nothing to render";
-        return out;
+        return result;
     }
 
     const compose::BackgroundSources sources{platform_.desktop, backgroundPicture_ ? &*backgroundPicture_ : nullptr,
@@ -146,34 +159,114 @@ ItemOutcome SlideComposer::Compose(int index, const std::atomic<bool>* cancel) {
     const std::vector<uint8_t> bytes = ReadEntry(file_, package::ItemEntry(package_, size_t(index)), &problem);
     if (bytes.empty()) {
         out.failure = name + " " + problem;
-        return out;
+        return result;
     }
     std::optional<Picture> picture = DecodeItem(item, bytes, kind == ItemKind::kGif, cancel, problem);
     if (!picture) {
         out.failure = name + " " + problem;
-        return out;
+        return result;
     }
 
-    std::optional<gfx::Bitmap32> mask;
-    if (item.MaskIndex >= 0 && size_t(item.MaskIndex) < package_.MaskInfos.size()) {
-        // A mask that does not come out or decode hides the picture: its layer stays black.
-        const size_t m = size_t(item.MaskIndex);
-        const std::vector<uint8_t> maskBytes = ReadEntry(file_, package::MaskEntry(package_, m), &problem);
-        mask = compose::LoadMask(maskBytes, package_.MaskInfos[m].Kind);
-        if (mask->empty())
-            out.notes.push_back("mask " + std::to_string(m) + " " + (maskBytes.empty() ? problem : "does not decode") +
-                                "; the picture is hidden");
-    }
-
+    std::optional<gfx::Bitmap32> mask = LoadItemMask(item, out.notes);
     const compose::OverlayText caption = CaptionOf(item);
     compose::FrameRequest request = RequestFor(item, caption, mask ? &*mask : nullptr, picture->isGif);
     request.ownWidth = picture->ownWidth;
     request.ownHeight = picture->ownHeight;
+    // The photo-frame look is for still pictures; GIFs show as they always have.
+    gfx::Bitmap32 fill;
+    if (look.blurFill && !picture->isGif) {
+        fill = photoframe::BlurFill(picture->bitmap, width_, height_);
+        request.background = &fill;
+    }
     out.frame = ItemFrame{compose::ComposeFrame(request, picture->bitmap, random_, std::exchange(spareFrame_, {})),
                           picture->isGif, {}, std::move(picture->gif)};
     if (picture->isGif) out.frame->gifBackdrop = compose::ComposeBackdrop(request);
+    if (look.drift != photoframe::DriftStrength::kOff && !picture->isGif) {
+        photoframe::DriftRequest drift;
+        drift.frameWidth = width_;
+        drift.frameHeight = height_;
+        drift.placement = out.frame->composed.placement;
+        drift.pictureWidth = picture->ownWidth;
+        drift.pictureHeight = picture->ownHeight;
+        drift.strength = look.drift;
+        drift.focus = look.focus;
+        drift.reverse = look.reverse;
+        drift.mayScroll = FitsIntoFrame(request.sizeMode);
+        if (std::optional<photoframe::DriftPath> path = photoframe::PlanDrift(drift)) {
+            result.drift.emplace(request, picture->bitmap, *path);
+            // The show starts the drift from the frame the transition reveals.
+            result.drift->Render(0, out.frame->composed.frame);
+        }
+    }
     if (!picture->isGif) sparePicture_ = std::move(picture->bitmap);
+    return result;
+}
+
+ItemOutcome SlideComposer::ComposePair(int first, int second, bool blurFill) {
+    ItemOutcome out;
+    struct Side {
+        std::optional<Picture> picture;
+        compose::OverlayText caption;
+        gfx::Bitmap32 fill;
+        int sizeMode = 0;
+    };
+    Side sides[2];
+    const int indices[2] = {first, second};
+    const compose::BackgroundSources sources{platform_.desktop, backgroundPicture_ ? &*backgroundPicture_ : nullptr,
+                                             platform_.systemColours};
+    compose::RenewBackground(background_, settings_, sources, random_);
+    for (int s = 0; s < 2; ++s) {
+        const int index = indices[s];
+        if (index < 0 || index >= int(package_.ItemInfos.size())) {
+            out.failure = "there is no item " + std::to_string(index);
+            return out;
+        }
+        const package::TSCItemInfo& item = package_.ItemInfos[size_t(index)];
+        if (KindOfExtension(item.Ext) != ItemKind::kPicture) {
+            out.failure = ItemName(index, item) + " is no still picture; only those pair";
+            return out;
+        }
+        std::string problem;
+        const std::vector<uint8_t> bytes = ReadEntry(file_, package::ItemEntry(package_, size_t(index)), &problem);
+        if (!bytes.empty()) sides[s].picture = DecodeItem(item, bytes, false, nullptr, problem);
+        if (!sides[s].picture) {
+            out.failure = ItemName(index, item) + " " + problem;
+            return out;
+        }
+        sides[s].caption = CaptionOf(item);
+        sides[s].sizeMode = SizeModeOf(item, package_.Trailer);
+        const gfx::Rect half = s == 0 ? photoframe::LeftHalf(width_, height_) : photoframe::RightHalf(width_, height_);
+        if (blurFill) sides[s].fill = photoframe::BlurFill(sides[s].picture->bitmap, half.width(), half.height());
+    }
+    compose::FrameRequest frame;
+    frame.width = width_;
+    frame.height = height_;
+    frame.background = &background_;
+    frame.logo = logo_ ? &*logo_ : nullptr;
+    frame.text = {platform_.renderer, platform_.systemColours, platform_.dpi};
+    photoframe::PairSide pair[2];
+    for (int s = 0; s < 2; ++s) {
+        const Side& side = sides[s];
+        pair[s] = {&side.picture->bitmap, side.picture->ownWidth, side.picture->ownHeight, side.sizeMode,
+                   side.caption.text.empty() ? nullptr : &side.caption, blurFill ? &side.fill : nullptr};
+    }
+    photoframe::ComposedPair composed = photoframe::ComposePair(frame, pair[0], pair[1], random_);
+    out.frame = ItemFrame{compose::ComposedFrame{std::move(composed.frame), composed.leftPlacement}, false, {}, {}};
     return out;
+}
+
+std::optional<gfx::Bitmap32> SlideComposer::LoadItemMask(const package::TSCItemInfo& item,
+                                                         std::vector<std::string>& notes) {
+    if (item.MaskIndex < 0 || size_t(item.MaskIndex) >= package_.MaskInfos.size()) return std::nullopt;
+    // A mask that does not come out or decode hides the picture: its layer stays black.
+    std::string problem;
+    const size_t m = size_t(item.MaskIndex);
+    const std::vector<uint8_t> maskBytes = ReadEntry(file_, package::MaskEntry(package_, m), &problem);
+    std::optional<gfx::Bitmap32> mask = compose::LoadMask(maskBytes, package_.MaskInfos[m].Kind);
+    if (mask->empty())
+        notes.push_back("mask " + std::to_string(m) + " " + (maskBytes.empty() ? problem : "does not decode") +
+                        "; the picture is hidden");
+    return mask;
 }
 
 gfx::Bitmap32 SlideComposer::ComposeVideoBackdrop() {

@@ -18,6 +18,8 @@
 #include "gfx/compose/background.h"
 #include "gfx/compose/frame.h"
 #include "gfx/compose/logo.h"
+#include "gfx/photoframe/drift.h"
+#include "gfx/photoframe/drift_frames.h"
 
 namespace slide {
 
@@ -46,6 +48,19 @@ struct ItemOutcome {
     std::vector<std::string> notes;  // what the frame leaves out (a mask that does not decode)
 };
 
+// The photo-frame look of one item (decided by show::LookOf): only still pictures take it.
+struct FrameLook {
+    photoframe::DriftStrength drift = photoframe::DriftStrength::kOff;
+    bool blurFill = false;
+    std::optional<photoframe::PointF> focus;
+    bool reverse = false;  // zoom out (or scroll back) instead; a show alternates
+};
+
+struct LookOutcome {
+    ItemOutcome item;  // its frame is the drift's first frame when the item drifts
+    std::optional<photoframe::DriftFrames> drift;
+};
+
 class SlideComposer {
 public:
     // Reads the logo and the background picture and paints the first background of width x
@@ -69,6 +84,14 @@ public:
     // background first when the package asks for it.
     // `cancel`, when given, turning true stops a long decode early (the outcome then has no frame).
     ItemOutcome Compose(int index, const std::atomic<bool>* cancel = nullptr);
+
+    // The same with the photo-frame look: a still picture over its own blurred fill, and, when it
+    // drifts, the frames of its drift (the item's frame is their first).
+    LookOutcome ComposeWithLook(int index, const FrameLook& look, const std::atomic<bool>* cancel = nullptr);
+
+    // Two still pictures side by side, each in its half with its caption (and its own fill), the
+    // logo over both. None when either is not a still picture that decodes.
+    ItemOutcome ComposePair(int first, int second, bool blurFill);
     std::optional<ItemFrame> ComposeItem(int index) { return Compose(index).frame; }
 
     // Hands a shown frame's memory back for the next item's frame. The decoded picture's memory
@@ -82,6 +105,7 @@ public:
 
 private:
     struct Picture;
+    std::optional<gfx::Bitmap32> LoadItemMask(const package::TSCItemInfo& item, std::vector<std::string>& notes);
     std::optional<Picture> DecodeItem(const package::TSCItemInfo& item, const std::vector<uint8_t>& bytes,
                                       bool isGif, const std::atomic<bool>* cancel, std::string& failure);
     compose::FrameRequest RequestFor(const package::TSCItemInfo& item, const compose::OverlayText& caption,

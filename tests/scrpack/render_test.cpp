@@ -271,6 +271,92 @@ TEST_F(RenderItem, RefusesWhatItCannotRenderAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+gfx::Bitmap32 DecodedPng(const std::filesystem::path& file) {
+    auto decoded = gfx::codec::DecodePictureFile(file);
+    EXPECT_TRUE(decoded) << file;
+    return decoded ? std::move(decoded).value().bitmap : gfx::Bitmap32();
+}
+
+gfx::Bitmap32 Tile(const gfx::Bitmap32& sheet, const gfx::Rect& r) {
+    gfx::Bitmap32 tile(r.width(), r.height());
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x) tile.at(x, y) = sheet.at(r.left + x, r.top + y);
+    return tile;
+}
+
+TEST_F(RenderItem, DriftFramesStartAtTheItemsFrameAndMoveOnlyThePicture) {
+    const auto plainFile = dir_.path() / "plain.png";
+    const auto stripFile = dir_.path() / "drift.png";
+    ASSERT_EQ(Scrpack("render " + Quote(scr_) + " --item 0 --size 320x200 --seed 3 -o " + Quote(plainFile)).status, 0);
+    const Ran r = Scrpack("render " + Quote(scr_) + " --item 0 --size 320x200 --seed 3 --drift strong --frames 3 -o " +
+                          Quote(stripFile));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const gfx::Bitmap32 plain = DecodedPng(plainFile);
+    const gfx::Bitmap32 sheet = DecodedPng(stripFile);
+    const scrpack::Strip layout(320, 200, 3, 0);
+    ASSERT_EQ(sheet.width(), layout.sheet().width());
+    const gfx::Bitmap32 first = Tile(sheet, layout.TileRect(0)), last = Tile(sheet, layout.TileRect(2));
+    // The item is 240 x 160 at its own size, centred: the picture lies in (40, 20, 280, 180).
+    const gfx::Rect picture{40, 20, 280, 180};
+    int changed = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            for (int c = 0; c < 24; c += 8)
+                ASSERT_LE(std::abs(int((first.at(x, y) >> c) & 0xFF) - int((plain.at(x, y) >> c) & 0xFF)), 2) << x << "," << y;
+            if (!picture.contains(x, y)) {
+                ASSERT_EQ(last.at(x, y), first.at(x, y)) << x << "," << y;
+            } else if (last.at(x, y) != first.at(x, y)) {
+                ++changed;
+            }
+        }
+    }
+    EXPECT_GT(changed, 240 * 160 / 10);
+}
+
+TEST_F(RenderItem, FillAndPairFrames) {
+    const auto plainFile = dir_.path() / "plain.png";
+    const auto fillFile = dir_.path() / "fill.png";
+    const auto pairFile = dir_.path() / "pair.png";
+    ASSERT_EQ(Scrpack("render " + Quote(scr_) + " --item 0 --size 320x200 --seed 3 -o " + Quote(plainFile)).status, 0);
+    Ran r = Scrpack("render " + Quote(scr_) + " --item 0 --size 320x200 --seed 3 --fill -o " + Quote(fillFile));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const gfx::Bitmap32 plain = DecodedPng(plainFile), fill = DecodedPng(fillFile);
+    // Around the picture the gradient gives way to the picture's own colours, darkened; the
+    // picture itself (clear of the mask's hole, the caption and the logo) is the same.
+    EXPECT_NE(fill.at(5, 100), plain.at(5, 100));
+    EXPECT_LT(gfx::RedOf(fill.at(5, 100)) + gfx::GreenOf(fill.at(5, 100)) + gfx::BlueOf(fill.at(5, 100)), 3 * 140);
+    EXPECT_EQ(fill.at(200, 80), plain.at(200, 80));
+
+    r = Scrpack("render " + Quote(scr_) + " --item 0 --pair 0 --size 640x200 --seed 3 -o " + Quote(pairFile));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const gfx::Bitmap32 pair = DecodedPng(pairFile);
+    // The same item twice, each centred in its half: the pictures agree (below the mask's hole,
+    // which shows the gradient, and above the caption), the gradient around them does not.
+    int differ = 0;
+    for (int y = 60; y < 120; ++y)
+        for (int x = 40; x < 280; ++x) differ += pair.at(x, y) != pair.at(x + 320, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(pair.at(100, 100), plain.at(100, 100));  // a half is laid out as a 320-wide screen
+    EXPECT_NE(pair.at(5, 100), pair.at(325, 100));
+}
+
+TEST_F(RenderItem, PhotoFrameLooksRefuseWhatTheyCannotShow) {
+    const auto out = dir_.path() / "none.png";
+    const std::pair<std::string, std::string> rows[] = {
+        {"--item 1 --drift gentle", "item 1 is a video"},
+        {"--item 3 --drift gentle", "item 3 does not drift"},
+        {"--item 0 --drift wild", "--drift wild is neither gentle nor strong"},
+        {"--item 0 --pair 1", "is no still picture; only those pair"},
+        {"--item 0 --pair 0 --drift gentle", "a portrait pair does not drift"},
+    };
+    for (const auto& [args, message] : rows) {
+        const Ran r = Scrpack("render " + Quote(scr_) + " " + args + " -o " + Quote(out));
+        EXPECT_NE(r.status, 0) << args;
+        EXPECT_NE(r.output.find(message), std::string::npos) << args << ": " << r.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 class RenderEffect : public ::testing::Test {
 protected:
     void SetUp() override {

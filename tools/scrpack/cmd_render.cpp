@@ -12,6 +12,7 @@
 #include "common/codepage/code_page.h"
 #include "common/effects/effect_catalogue.h"
 #include "common/package/file_io.h"
+#include "common/package/frame_entry.h"
 #include "common/package/reader.h"
 #include "common/random.h"
 #include "effect_frames.h"
@@ -51,6 +52,9 @@ struct RenderOptions {
     int columns = 0;
     bool gif = false;
     int codePage = common::kWindows1252;
+    std::string drift;          // with --item: "gentle" or "strong", the item's drift as frames
+    bool fill = false;          // with --item: the blurred fill behind the picture
+    std::optional<int> pair;    // with --item: this item beside it, as a portrait pair
 };
 
 struct Size {
@@ -101,6 +105,37 @@ uint64_t SeedOf(const RenderOptions& o) {
     return (uint64_t(device()) << 32) | device();
 }
 
+// An item's drift from its first frame to its last: pictures spread evenly over its time, as a
+// strip or as an animated GIF at the show's pace.
+void WriteDrift(const RenderOptions& o, const package::Package& p, int index, photoframe::DriftFrames& drift,
+                uint64_t seed, const std::atomic<bool>& cancel) {
+    const int pictures = o.frames.value_or(kDefaultStripPictures);
+    const package::TSCItemInfo& item = p.ItemInfos[size_t(index)];
+    const int seconds = item.Duration > 0 ? item.Duration : std::max(1, int(p.Trailer.Seconds));
+    std::vector<uint8_t> bytes;
+    gfx::Bitmap32 frame;
+    const auto progress = [&](int i) { return pictures > 1 ? double(i) / (pictures - 1) : 0.0; };
+    if (o.gif) {
+        GifEncoder encoder(drift.width(), drift.height());
+        const int delay = std::max(kMinGifDelayCs, seconds * 100 / std::max(1, pictures - 1));
+        for (int i = 0; i < pictures; ++i) {
+            drift.Render(progress(i), frame, i > 0);
+            encoder.AddFrame(frame, i + 1 < pictures ? delay : kGifHoldCs);
+        }
+        bytes = encoder.Finish();
+    } else {
+        Strip strip(drift.width(), drift.height(), pictures, o.columns);
+        for (int i = 0; i < pictures; ++i) {
+            drift.Render(progress(i), frame, i > 0);
+            strip.Put(i, frame);
+        }
+        bytes = gfx::codec::EncodePng(strip.sheet(), gfx::codec::PngChannels::kRgb);
+    }
+    WriteOutput(o.output, bytes, cancel);
+    std::printf("item %d drifting at %dx%d over %d s, seed %llu: %d pictures: %s\n", index, drift.width(),
+                drift.height(), seconds, static_cast<unsigned long long>(seed), pictures, o.output.c_str());
+}
+
 void RenderItem(const RenderOptions& o, const std::optional<Size>& size, const std::atomic<bool>& cancel, Outcome& outcome) {
     if (o.file.empty()) return ReportError(outcome, "--item needs the screen saver file");
     std::error_code openError;
@@ -126,13 +161,36 @@ void RenderItem(const RenderOptions& o, const std::optional<Size>& size, const s
     } catch (const package::PackageError& e) {
         return ReportError(outcome, o.file + ": " + e.what());
     }
-    slide::ItemOutcome item = composer->Compose(index);
+    // The photo-frame look on request: the package's focus point, when its entry has one, is
+    // the one the saver zooms to.
+    slide::FrameLook look;
+    look.blurFill = o.fill;
+    if (!o.drift.empty()) {
+        if (o.drift != "gentle" && o.drift != "strong")
+            return ReportError(outcome, "--drift " + o.drift + " is neither gentle nor strong");
+        look.drift = o.drift == "gentle" ? photoframe::DriftStrength::kGentle : photoframe::DriftStrength::kStrong;
+        const std::optional<package::FrameOptions> frame = package::ReadFrameOptions(*in, p);
+        if (frame && size_t(index) < frame->items.size() && frame->items[size_t(index)].hasFocus) {
+            const package::ItemFrameInfo& it = frame->items[size_t(index)];
+            look.focus = photoframe::PointF{it.focusX / 65535.0, it.focusY / 65535.0};
+        }
+    }
+    slide::LookOutcome looked;
+    if (o.pair) {
+        looked.item = composer->ComposePair(index, *o.pair, o.fill);
+    } else {
+        looked = composer->ComposeWithLook(index, look);
+    }
+    slide::ItemOutcome& item = looked.item;
     if (!item.frame) return ReportError(outcome, o.file + ": " + item.failure);
+    if (!o.drift.empty() && !looked.drift)
+        return ReportError(outcome, o.file + ": item " + std::to_string(index) + " does not drift (GIFs and videos never do)");
 
     std::vector<std::string> notes = composer->notes();
     if (p.Trailer.DesktopBackground) notes.push_back("the package shows the desktop behind its pictures; it is black here");
     notes.insert(notes.end(), item.notes.begin(), item.notes.end());
     for (const std::string& note : notes) Note(note);
+    if (looked.drift) return WriteDrift(o, p, index, *looked.drift, seed, cancel);
     WriteOutput(o.output, gfx::codec::EncodePng(item.frame->composed.frame, gfx::codec::PngChannels::kRgb), cancel);
     std::printf("item %d at %dx%d, seed %llu: %s\n", index, width, height, static_cast<unsigned long long>(seed),
                 o.output.c_str());
@@ -199,6 +257,9 @@ void RunRender(const RenderOptions& o, Outcome& outcome) {
     if (!common::CodePage::Find(o.codePage)) return ReportError(outcome, CodePageProblem(o.codePage));
     if (o.item.has_value() == !o.effect.empty())
         return ReportError(outcome, "give either --item (a frame of a screen saver) or --effect (a strip); see --help");
+    if (!o.item && (!o.drift.empty() || o.fill || o.pair))
+        return ReportError(outcome, "--drift, --fill and --pair show an item: they go with --item");
+    if (o.pair && !o.drift.empty()) return ReportError(outcome, "a portrait pair does not drift: give --pair or --drift");
     const InterruptGuard interrupt;
     try {
         for (const std::string& note : PrepareOutput(PathFromUtf8(o.output))) Note(note);
@@ -217,6 +278,8 @@ void AddRenderCommand(CLI::App& app, Outcome& outcome) {
     cmd->footer(
         "  scrpack render FILE.scr --item N [--size 1920x1080] [--seed S] -o frame.png\n"
         "  scrpack render --effect N --from a.png --to b.png [--size WxH] [--speed S] -o strip.png\n"
+        "  scrpack render FILE.scr --item N --drift gentle [--fill] [--frames 6 --columns 3 | --gif] -o drift.png\n"
+        "  scrpack render FILE.scr --item N --pair M [--fill] -o pair.png\n"
         "A strip shows the screen after every k-th frame, left to right, ending with the revealed\n"
         "picture; --gif writes the frames as an animated GIF instead (all of them unless --every or\n"
         "--frames says otherwise).");
@@ -242,6 +305,12 @@ void AddRenderCommand(CLI::App& app, Outcome& outcome) {
                     "Windows code page the package's captions are written in (the one of the systems the saver is "
                     "made for: the manifest's code_page); default 1252");
     cmd->add_flag("--gif", o->gif, "Write an animated GIF at the saver's pace instead of a strip");
+    cmd->add_option("--drift", o->drift,
+                    "With --item: the picture's slow pan and zoom over its time, \"gentle\" or \"strong\", as a strip "
+                    "of --frames pictures (default 10) or an animated GIF with --gif");
+    cmd->add_flag("--fill", o->fill, "With --item: the picture's own blurred copy behind it instead of bars");
+    cmd->add_option("--pair", o->pair, "With --item: item M beside it, the two as a portrait pair")
+        ->check(CLI::NonNegativeNumber);
     cmd->callback([o, &outcome] { RunRender(*o, outcome); });
 }
 
