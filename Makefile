@@ -8,7 +8,7 @@ WIN_DEPS_FILE := build/win-deps-prefix
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps native asan win64 dist dist-check size-map fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing test test-native test-asan test-wine demo bench-scrpack clean
+.PHONY: all deps native asan win64 dist dist-check size-map fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing test test-native test-asan test-wine demo bench-scrpack bench-drift clean
 
 all: native win64
 
@@ -129,6 +129,12 @@ bench-scrpack: deps
 	cmake --build $(NATIVE) -j$(JOBS) --target scrpack scrpack_bench
 	$(NATIVE)/bin/scrpack_bench --scrpack $(NATIVE)/bin/scrpack --dir build/bench-scrpack \
 	  --photos $(PHOTOS) --megapixels $(MEGAPIXELS)
+
+# One frame of a drifting picture at 1920x1080 and 3840x2160, as a ratio to a whole-frame memcpy.
+bench-drift: deps
+	cmake -S . -B $(NATIVE) -DSAVER_WERROR=ON
+	cmake --build $(NATIVE) -j$(JOBS) --target drift_bench
+	$(NATIVE)/bin/drift_bench
 
 # Transitions through the real worker, window and blit under Wine at 1024x768, 1920x1080 and
 # 3840x2160 (a session of its own with a 4K screen); prints real / designed duration and the worst
