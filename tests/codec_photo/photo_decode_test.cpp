@@ -14,6 +14,7 @@
 #include "gfx/codec/photo/photo_decode.h"
 #include "gfx/codec/png_encoder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/pixel_difference.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -44,24 +45,6 @@ Bitmap32 Quadrants(bool alpha) {
         }
     }
     return b;
-}
-
-// Mean absolute difference per channel (R, G, B) over the opaque pixels of `expected`.
-std::array<double, 3> MeanDifference(const Bitmap32& expected, const Bitmap32& actual) {
-    std::array<double, 3> sum{};
-    size_t n = 0;
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            const gfx::Pixel e = expected.at(x, y), a = actual.at(x, y);
-            if (gfx::AlphaOf(e) == 0) continue;
-            sum[0] += std::abs(int(gfx::RedOf(e)) - int(gfx::RedOf(a)));
-            sum[1] += std::abs(int(gfx::GreenOf(e)) - int(gfx::GreenOf(a)));
-            sum[2] += std::abs(int(gfx::BlueOf(e)) - int(gfx::BlueOf(a)));
-            ++n;
-        }
-    }
-    for (double& s : sum) s /= double(n);
-    return sum;
 }
 
 struct Encoding {
@@ -119,7 +102,7 @@ TEST_F(PhotoDecode, EveryFormatDecodesToItsSourceSizeColoursAndTransparency) {
         ASSERT_EQ(b.height(), kHeight);
         EXPECT_EQ(decoded->fullWidth, kWidth);
         const Bitmap32 source = Quadrants(e.alpha);
-        for (const double d : MeanDifference(source, b)) EXPECT_LE(d, e.bound);
+        for (const double d : test_support::MeanDifference(source, b)) EXPECT_LE(d, e.bound);
         // Inside the quadrants (away from edges the codecs blur), transparency is kept exactly and
         // transparent pixels carry no colour.
         EXPECT_EQ(gfx::AlphaOf(b.at(8, 8)), 255);

@@ -14,6 +14,7 @@
 #include "gfx/codec/jpeg_encoder.h"
 #include "gfx/codec/png_encoder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/pixel_difference.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bytes.h"
@@ -107,24 +108,6 @@ TEST_F(PhonePhotos, InitMatchesEveryPhotoAndNamesTheFileItPassesOver) {
     EXPECT_NE(built.output.find("6 items of which 6 converted"), std::string::npos) << built.output;
 }
 
-// Mean absolute difference per channel over the opaque pixels of the source.
-std::array<double, 3> MeanDifference(const gfx::Bitmap32& expected, const gfx::Bitmap32& actual) {
-    std::array<double, 3> sum{};
-    size_t n = 0;
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            const gfx::Pixel e = expected.at(x, y), a = actual.at(x, y);
-            if (gfx::AlphaOf(e) == 0) continue;
-            sum[0] += std::abs(int(gfx::RedOf(e)) - int(gfx::RedOf(a)));
-            sum[1] += std::abs(int(gfx::GreenOf(e)) - int(gfx::GreenOf(a)));
-            sum[2] += std::abs(int(gfx::BlueOf(e)) - int(gfx::BlueOf(a)));
-            ++n;
-        }
-    }
-    for (double& s : sum) s /= double(n);
-    return sum;
-}
-
 TEST_F(PhonePhotos, BuildStoresEachAsAPictureTheSaverDecodes) {
     // --no-check skips only the check: the photos must be converted all the same.
     for (const char* options : {"", "--no-check"}) {
@@ -158,7 +141,7 @@ files = ["phone/*.heic", "phone/*.avif", "phone/*.webp", "phone/*.jxl"]
             EXPECT_EQ(p.ItemInfos[i].Ext, f.storedExt) << f.name;
             ASSERT_EQ(d->bitmap.width(), kWidth) << f.name;
             ASSERT_EQ(d->bitmap.height(), kHeight) << f.name;
-            for (const double diff : MeanDifference(Source(kWidth, kHeight, f.alpha), d->bitmap)) EXPECT_LE(diff, 6.0) << f.name;
+            for (const double diff : test_support::MeanDifference(Source(kWidth, kHeight, f.alpha), d->bitmap)) EXPECT_LE(diff, 6.0) << f.name;
             if (f.alpha) {
                 EXPECT_EQ(d->bitmap.at(kWidth - 5, kHeight - 5), 0u) << f.name;
             }
