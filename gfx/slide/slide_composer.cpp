@@ -115,14 +115,19 @@ std::optional<SlideComposer::Picture> SlideComposer::DecodeItem(const package::T
     return Picture{compose::PreparePicture(std::move(decoded.value()), flags), false, ownWidth, ownHeight, {}};
 }
 
-compose::FrameRequest SlideComposer::RequestFor(const package::TSCItemInfo& item, const compose::OverlayText& caption,
-                                                const gfx::Bitmap32* mask, bool isGif) const {
+compose::FrameRequest SlideComposer::ScreenRequest() const {
     compose::FrameRequest r;
     r.width = width_;
     r.height = height_;
     r.background = &background_;
     r.logo = logo_ ? &*logo_ : nullptr;
     r.text = {platform_.renderer, platform_.systemColours, platform_.dpi};
+    return r;
+}
+
+compose::FrameRequest SlideComposer::RequestFor(const package::TSCItemInfo& item, const compose::OverlayText& caption,
+                                                const gfx::Bitmap32* mask, bool isGif) const {
+    compose::FrameRequest r = ScreenRequest();
     r.isGif = isGif;
     r.sizeMode = SizeModeOf(item, package_.Trailer);
     r.mask = mask;
@@ -238,12 +243,7 @@ ItemOutcome SlideComposer::ComposePair(int first, int second, bool blurFill) {
         const gfx::Rect half = s == 0 ? photoframe::LeftHalf(width_, height_) : photoframe::RightHalf(width_, height_);
         if (blurFill) sides[s].fill = photoframe::BlurFill(sides[s].picture->bitmap, half.width(), half.height());
     }
-    compose::FrameRequest frame;
-    frame.width = width_;
-    frame.height = height_;
-    frame.background = &background_;
-    frame.logo = logo_ ? &*logo_ : nullptr;
-    frame.text = {platform_.renderer, platform_.systemColours, platform_.dpi};
+    const compose::FrameRequest frame = ScreenRequest();
     photoframe::PairSide pair[2];
     for (int s = 0; s < 2; ++s) {
         const Side& side = sides[s];

@@ -108,6 +108,8 @@ private:
     std::optional<gfx::Bitmap32> LoadItemMask(const package::TSCItemInfo& item, std::vector<std::string>& notes);
     std::optional<Picture> DecodeItem(const package::TSCItemInfo& item, const std::vector<uint8_t>& bytes,
                                       bool isGif, const std::atomic<bool>* cancel, std::string& failure);
+    // The screen's part of every frame request: size, background, logo and text platform.
+    compose::FrameRequest ScreenRequest() const;
     compose::FrameRequest RequestFor(const package::TSCItemInfo& item, const compose::OverlayText& caption,
                                      const gfx::Bitmap32* mask, bool isGif) const;
 
