@@ -25,6 +25,8 @@ packages=(
   libheif-examples webp libjxl-tools
   # the scrpack benchmark's parallel compressor to compare with
   pigz
+  # the studio's browser test: headless Chromium driven through its WebDriver
+  chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -1,0 +1,3 @@
+import { setUpTabs } from './tabs.js';
+
+setUpTabs(() => {});
