@@ -24,12 +24,12 @@ public:
 
     // What `source` shows in (0, 0, width, height), copied into a fresh section of that size;
     // false (and the section empty) when GDI cannot make or fill it.
-    bool Capture(HDC source, int width, int height) {
+    bool Capture(HDC source, int width, int height, int left = 0, int top = 0) {
         if (!Allocate(width, height)) return false;
         UniqueMemoryDc memory(::CreateCompatibleDC(source));
         if (!memory) return false;
         SelectedObject selected(memory.get(), bitmap_.get());
-        if (::BitBlt(memory.get(), 0, 0, width, height, source, 0, 0, SRCCOPY)) return true;
+        if (::BitBlt(memory.get(), 0, 0, width, height, source, left, top, SRCCOPY)) return true;
         *this = DibSection();
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "handles/handles.h"
+#include "win/window.h"
 
 namespace saver {
 
@@ -15,22 +16,26 @@ BOOL CALLBACK CollectOtherMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     info.cbSize = sizeof info;
     if (!::GetMonitorInfoW(monitor, &info) || (info.dwFlags & MONITORINFOF_PRIMARY)) return TRUE;
     const RECT& r = info.rcMonitor;
-    if (r.right > r.left && r.bottom > r.top) reinterpret_cast<std::vector<RECT>*>(data)->push_back(r);
+    if (r.right > r.left && r.bottom > r.top)
+        reinterpret_cast<std::vector<MonitorArea>*>(data)->push_back({r, win::MonitorDpi(monitor)});
     return TRUE;
 }
 
 }  // namespace
 
-std::vector<RECT> OtherMonitorAreas() {
-    std::vector<RECT> areas;
+std::vector<MonitorArea> OtherMonitorAreas() {
+    std::vector<MonitorArea> areas;
     if (::GetSystemMetrics(SM_CMONITORS) < 2) return areas;
     ::EnumDisplayMonitors(nullptr, nullptr, CollectOtherMonitor, reinterpret_cast<LPARAM>(&areas));
     std::sort(areas.begin(), areas.end(),
-              [](const RECT& a, const RECT& b) { return a.left != b.left ? a.left < b.left : a.top < b.top; });
+              [](const MonitorArea& a, const MonitorArea& b) {
+                  return a.rect.left != b.rect.left ? a.rect.left < b.rect.left : a.rect.top < b.rect.top;
+              });
     return areas;
 }
 
-MonitorWindow::MonitorWindow(HWND owner, const RECT& area, COLORREF colour) : colour_(colour) {
+MonitorWindow::MonitorWindow(HWND owner, const RECT& area, COLORREF colour)
+    : colour_(colour), width_(area.right - area.left), height_(area.bottom - area.top) {
     RegisterClassOnce(kClassName, nullptr);
     Create(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, area.left, area.top, area.right - area.left,
            area.bottom - area.top, owner);

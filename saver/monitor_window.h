@@ -16,6 +16,9 @@ public:
     // Covers `area` (screen coordinates), on top, without activating; owned by `owner`.
     MonitorWindow(HWND owner, const RECT& area, COLORREF colour);
 
+    int width() const { return width_; }
+    int height() const { return height_; }
+
     win::DibSection& display() { return display_; }
 
 private:
@@ -23,10 +26,17 @@ private:
 
     win::DibSection display_;
     COLORREF colour_;
+    int width_;
+    int height_;
 };
 
-// The monitors other than the primary, in screen coordinates, left to right (then top to bottom):
-// the order in which they take their turns after the primary.
-std::vector<RECT> OtherMonitorAreas();
+struct MonitorArea {
+    RECT rect{};   // screen coordinates
+    int dpi = 96;  // what its captions are drawn at
+};
+
+// The monitors other than the primary, left to right (then top to bottom): the order in which
+// they take their turns after the primary.
+std::vector<MonitorArea> OtherMonitorAreas();
 
 }  // namespace saver

@@ -63,6 +63,7 @@ COLORREF Slideshow::PrepareDataTables() {
         textRenderer_.reset();  // the show goes on without captions
     }
     if (p.Trailer.DesktopBackground) desktop_ = compose::CopyDesktop(width_, height_);
+    // Screen 0 is the main window's, on the primary monitor; Start adds the others'.
     slide::Platform platform{desktop_ ? &*desktop_ : nullptr, compose::WindowsSystemColour, textRenderer_.get(),
                              win::ScreenDpi()};
     composer_ = std::make_unique<slide::SlideComposer>(p, *file_, width_, height_, std::move(platform), composeRandom_);
@@ -70,8 +71,8 @@ COLORREF Slideshow::PrepareDataTables() {
     // From here on the composer belongs to the worker; the window thread only touches it while
     // the worker has nothing to do (between taking a result and the next request).
     wakePort_ = std::make_unique<WakePort>([this] { ItemPrepared(); });
-    preparer_ = std::make_unique<show::PrepareAhead<PreparedItem>>(
-        [this](int index, const std::atomic<bool>& cancel) { return PrepareItem(index, cancel); },
+    preparer_ = std::make_unique<show::PrepareAhead<PreparedItem, ItemOnMonitor>>(
+        [this](const ItemOnMonitor& key, const std::atomic<bool>& cancel) { return PrepareItem(key, cancel); },
         [port = wakePort_.get()] { port->Wake(); });
     return ToColorRefPixel(composer_->windowColour());
 }
@@ -80,13 +81,16 @@ void Slideshow::Start(bool allowTwoMonitors) {
     const package::Package& p = package_;
     // A monitor that is not in the show is covered black: it never shows the desktop meanwhile.
     const COLORREF cover = allowTwoMonitors ? ToColorRefPixel(composer_->windowColour()) : RGB(0, 0, 0);
-    for (const RECT& area : OtherMonitorAreas()) others_.push_back(std::make_unique<MonitorWindow>(window_, area, cover));
+    const std::vector<MonitorArea> areas = OtherMonitorAreas();
+    if (allowTwoMonitors) AddMonitorScreens(areas);
+    for (const MonitorArea& area : areas)
+        others_.push_back(std::make_unique<MonitorWindow>(window_, area.rect, cover));
     if (allowTwoMonitors) {
         turns_ = show::MonitorTurns(1 + int(others_.size()));
         // Until its first turn a monitor shows the window colour; a transition needs a picture to
         // start from.
-        const gfx::Bitmap32 blank(width_, height_, compose::ToArgb(composer_->windowColour(), compose::WindowsSystemColour));
-        for (auto& other : others_) other->display().Assign(blank);
+        const gfx::Pixel colour = compose::ToArgb(composer_->windowColour(), compose::WindowsSystemColour);
+        for (auto& other : others_) other->display().Assign(gfx::Bitmap32(other->width(), other->height(), colour));
     }
 
     const int count = int(p.ItemInfos.size());
@@ -104,6 +108,25 @@ void Slideshow::Start(bool allowTwoMonitors) {
         return;
     }
     AwaitItem(Awaiting::kFirstItem);
+}
+
+void Slideshow::AddMonitorScreens(const std::vector<MonitorArea>& areas) {
+    const package::TSCFixedSizeInfo& t = package_.Trailer;
+    for (const MonitorArea& area : areas) {
+        const RECT& r = area.rect;
+        if (t.DesktopBackground || t.DesktopStart)
+            otherDesktops_.push_back(compose::CopyDesktop(r.left, r.top, r.right - r.left, r.bottom - r.top));
+        const slide::Screen screen{int(r.right - r.left), int(r.bottom - r.top), area.dpi,
+                                   t.DesktopBackground ? &otherDesktops_.back() : nullptr};
+        int number = -1;
+        // Each desktop background is its monitor's own; other screens of one size and DPI look alike.
+        for (int s = 0; s < composer_->screens() && !t.DesktopBackground; ++s) {
+            if (composer_->width(s) == screen.width && composer_->height(s) == screen.height &&
+                composer_->dpi(s) == screen.dpi)
+                number = s;
+        }
+        screenOf_.push_back(number >= 0 ? number : composer_->AddScreen(screen));
+    }
 }
 
 bool Slideshow::UsesTransitions() const {
@@ -130,16 +153,17 @@ void Slideshow::ArmNextTimer() {
 }
 
 // On the worker thread.
-Slideshow::PreparedItem Slideshow::PrepareItem(int index, const std::atomic<bool>& cancel) {
+Slideshow::PreparedItem Slideshow::PrepareItem(const ItemOnMonitor& key, const std::atomic<bool>& cancel) {
     PreparedItem out;
+    const int index = key.index;
     const package::Package& p = package_;
     if (index < 0 || size_t(index) >= p.ItemInfos.size()) return out;
     try {
         if (slide::KindOfExtension(p.ItemInfos[size_t(index)].Ext) == slide::ItemKind::kVideo) {
-            out.videoBackdrop = composer_->ComposeVideoBackdrop();
+            out.videoBackdrops = composer_->ComposeVideoBackdrops();
             out.videoFile = ExtractClip(index, cancel);
         } else {
-            out.frame = composer_->Compose(index, &cancel).frame;
+            out.frame = composer_->Compose(index, &cancel, screenOf_[size_t(key.monitor)]).frame;
             // Opaque as the screen shows it, so that a transition can take the frame as it is.
             if (out.frame) gfx::SetAlpha(out.frame->composed.frame, 255);
         }
@@ -170,24 +194,30 @@ package::TempFile Slideshow::ExtractClip(int index, const std::atomic<bool>& can
 void Slideshow::AwaitItem(Awaiting stage) {
     if (!preparer_ || !order_) return;
     awaiting_ = stage;
-    awaitedIndex_ = order_->itemCounter();
-    if (std::optional<PreparedItem> item = preparer_->Take(awaitedIndex_)) {
+    awaited_ = NextWanted();
+    if (std::optional<PreparedItem> item = preparer_->Take(awaited_)) {
         ContinueWith(std::move(*item));
         return;
     }
-    preparer_->Request(awaitedIndex_);
+    preparer_->Request(awaited_);
+}
+
+ItemOnMonitor Slideshow::NextWanted() const {
+    // Only a picture shown passes the turn on, so the monitor is still the one whose turn it is
+    // when the item is shown.
+    return {order_->itemCounter(), turns_.NextTarget()};
 }
 
 void Slideshow::ItemPrepared() {
     if (awaiting_ == Awaiting::kNothing || !preparer_) return;  // prepared ahead: kept for its tick
-    if (std::optional<PreparedItem> item = preparer_->Take(awaitedIndex_)) ContinueWith(std::move(*item));
+    if (std::optional<PreparedItem> item = preparer_->Take(awaited_)) ContinueWith(std::move(*item));
 }
 
 // The rest of the first item or of the tick, in the order they always had.
 void Slideshow::ContinueWith(PreparedItem item) {
     const Awaiting stage = std::exchange(awaiting_, Awaiting::kNothing);
     if (closing_ || stage == Awaiting::kNothing) return;
-    LoadImage(awaitedIndex_, false, &item);
+    LoadImage(awaited_.index, false, &item);
     if (item.frame) composer_->RecycleFrame(std::move(item.frame->composed.frame));  // the worker is idle now
     ChooseNextCounter();
     if (orderKeeper_) orderKeeper_->Save(*order_);
@@ -206,7 +236,7 @@ void Slideshow::PrepareNext() {
     // or Back still gets the item, made on the spot.
     const auto& items = package_.ItemInfos;
     if (items.size() == 1 && slide::KindOfExtension(items[0].Ext) == slide::ItemKind::kVideo) return;
-    preparer_->Request(order_->itemCounter());
+    preparer_->Request(NextWanted());
 }
 
 void Slideshow::ChooseNextCounter() {
@@ -262,8 +292,7 @@ void Slideshow::LoadImage(int index, bool overDesktop, PreparedItem* prepared) {
     try {
         if (overDesktop) {
             // The desktop as it was is the first frame; the item itself follows through a transition.
-            gfx::Bitmap32 desktop = compose::CopyDesktop(width_, height_);
-            ShowFrame(desktop, true, item, true);
+            ShowDesktop(item);
             showDirect_ = false;
             return;
         }
@@ -304,7 +333,21 @@ HWND Slideshow::MonitorHwnd(int m) const { return m == 0 ? window_ : others_[siz
 
 win::DibSection& Slideshow::MonitorDisplay(int m) { return m == 0 ? display_ : others_[size_t(m - 1)]->display(); }
 
-void Slideshow::ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item, bool everyMonitor) {
+void Slideshow::ShowDesktop(const package::TSCItemInfo* item) {
+    // Only the desktop frame goes to every monitor, and leaves the turn as it was.
+    for (int m = 0; m < turns_.monitors(); ++m) {
+        if (m == 0) {
+            display_.Assign(compose::CopyDesktop(width_, height_));
+        } else if (size_t(m - 1) < otherDesktops_.size()) {
+            MonitorDisplay(m).Assign(otherDesktops_[size_t(m - 1)]);
+        }
+        ::InvalidateRect(MonitorHwnd(m), nullptr, FALSE);
+    }
+    StartEnterSound(item);
+    AnimateGif();
+}
+
+void Slideshow::ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item) {
     const int monitor = turns_.NextTarget();
     HWND target = MonitorHwnd(monitor);
     win::DibSection& display = MonitorDisplay(monitor);
@@ -315,11 +358,8 @@ void Slideshow::ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCI
     StartEnterSound(item);
     if (direct) {
         // An item goes to its own monitor only: the same picture is never on two at once.
-        for (int m = 0; m < turns_.monitors(); ++m) {
-            if (m != monitor && !everyMonitor) continue;
-            MonitorDisplay(m).Assign(frame);
-            ::InvalidateRect(MonitorHwnd(m), nullptr, FALSE);
-        }
+        display.Assign(frame);
+        ::InvalidateRect(target, nullptr, FALSE);
         AnimateGif();
         return;
     }
@@ -331,7 +371,8 @@ void Slideshow::ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCI
         speed = item->ItemEffectSpeed;
     }
     const int effect = show::RandomEffect(set, random_);
-    StartTransition(target, display, frame, effect, trans::StepCountFor(width_, speed));
+    // Steps by the width of the monitor that shows the frame: the effect runs as it would there alone.
+    StartTransition(target, display, frame, effect, trans::StepCountFor(frame.width(), speed));
 }
 
 void Slideshow::StartTransition(HWND target, win::DibSection& display, gfx::Bitmap32& frame, int effect, int steps) {
@@ -346,7 +387,7 @@ void Slideshow::PlayVideoItem(int index, const package::TSCItemInfo& item, Prepa
     // Extracted by the worker; a file that cannot be played is removed when `clip` goes.
     package::TempFile clip = std::move(prepared.videoFile);
     // The clip plays in its panel over the background with the logo, shown at once everywhere.
-    ShowVideoBackdrop(prepared.videoBackdrop);
+    ShowVideoBackdrop(prepared.videoBackdrops);
     if (clip.empty()) return;  // as an undecodable picture
 
     if (!video_) {
@@ -380,10 +421,12 @@ void Slideshow::VideoFailed(const std::wstring& error) {
     if (!closing_) ArmNextTimer();
 }
 
-void Slideshow::ShowVideoBackdrop(const gfx::Bitmap32& frame) {
+void Slideshow::ShowVideoBackdrop(const std::vector<gfx::Bitmap32>& backdrops) {
     // Every monitor of the show, whichever showed the last picture; the panel is on the main window.
     for (int m = 0; m < turns_.monitors(); ++m) {
-        MonitorDisplay(m).Assign(frame);
+        const size_t screen = size_t(screenOf_[size_t(m)]);
+        if (screen >= backdrops.size()) continue;  // the composer could not make it
+        MonitorDisplay(m).Assign(backdrops[screen]);
         ::InvalidateRect(MonitorHwnd(m), nullptr, FALSE);
     }
 }

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,6 +43,17 @@ class TextRenderer;
 namespace saver {
 
 class MonitorWindow;
+struct MonitorArea;
+
+// What the worker prepares: an item, composed for the monitor whose turn it will be.
+struct ItemOnMonitor {
+    int index = -1;
+    int monitor = 0;
+    bool operator==(const ItemOnMonitor&) const = default;
+};
+inline std::string KeyName(const ItemOnMonitor& key) {
+    return std::to_string(key.index) + " for monitor " + std::to_string(key.monitor);
+}
 
 class Slideshow {
 public:
@@ -114,13 +126,18 @@ private:
     // not decode), or the screen around a video item's panel.
     struct PreparedItem {
         std::optional<slide::ItemFrame> frame;
-        gfx::Bitmap32 videoBackdrop;
+        std::vector<gfx::Bitmap32> videoBackdrops;  // one per screen of the composer
         package::TempFile videoFile;  // the clip, extracted; removed when the item is dropped
     };
     // Where the show waits for a prepared item: the first item of the run, or a tick's.
     enum class Awaiting { kNothing, kFirstItem, kTick };
 
-    PreparedItem PrepareItem(int index, const std::atomic<bool>& cancel);
+    PreparedItem PrepareItem(const ItemOnMonitor& key, const std::atomic<bool>& cancel);
+    // The item the counter names, for the monitor whose turn is next.
+    ItemOnMonitor NextWanted() const;
+    // The monitors' own sizes as screens of the composer; their desktops first when the show
+    // uses them (before the covers hide them).
+    void AddMonitorScreens(const std::vector<MonitorArea>& areas);
     // On the worker: the video item's clip in its temporary file, beside the one playing now.
     package::TempFile ExtractClip(int index, const std::atomic<bool>& cancel) const;
     void AwaitItem(Awaiting stage);
@@ -138,8 +155,9 @@ private:
     void LoadImage(int index, bool overDesktop, PreparedItem* prepared);
     // A frame that goes through a transition is given to it: `frame` then holds memory of an
     // earlier transition's picture (undefined pixels) for the composer to draw in again.
-    // `everyMonitor`: the frame is not an item's (the desktop of a desktop start) and goes to all.
-    void ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item, bool everyMonitor = false);
+    void ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item);
+    // The first frame of a desktop start: every monitor shows its own part of the desktop.
+    void ShowDesktop(const package::TSCItemInfo* item);
     // The window and the display of monitor `m` of the turns.
     HWND MonitorHwnd(int m) const;
     win::DibSection& MonitorDisplay(int m);
@@ -150,7 +168,7 @@ private:
     void AnimateGif() { gif_.Animate(); }  // once the GIF item's first frame is on screen
     void StopGif() { gif_.Stop(); }        // every item change stops the animation
     void PlayVideoItem(int index, const package::TSCItemInfo& item, PreparedItem& prepared);
-    void ShowVideoBackdrop(const gfx::Bitmap32& frame);
+    void ShowVideoBackdrop(const std::vector<gfx::Bitmap32>& backdrops);
     void VideoEnded();
     void VideoFailed(const std::wstring& error);
     void StopVideo();
@@ -174,15 +192,20 @@ private:
     std::optional<OrderKeeper> orderKeeper_;
     // After the composer and what it reads: the worker uses them until it is stopped.
     std::unique_ptr<WakePort> wakePort_;
-    std::unique_ptr<show::PrepareAhead<PreparedItem>> preparer_;
+    std::unique_ptr<show::PrepareAhead<PreparedItem, ItemOnMonitor>> preparer_;
     Awaiting awaiting_ = Awaiting::kNothing;
-    int awaitedIndex_ = -1;
+    ItemOnMonitor awaited_;
     std::string effectList_;
 
     win::DibSection display_;               // what the main window shows
     // Every monitor but the primary: showing the items in their turns, or covered black.
     std::vector<std::unique_ptr<MonitorWindow>> others_;
     show::MonitorTurns turns_{1};  // monitor 0 is the main window
+    // The composer's screen of each monitor of the turns (monitors of one size and DPI share one);
+    // fixed before the worker first composes.
+    std::vector<int> screenOf_{0};
+    // The desktop behind each other monitor, when the show draws on it or starts over it.
+    std::deque<gfx::Bitmap32> otherDesktops_;
     bool showDirect_ = true;
     int lastItem_ = -1;
     int currentPicture_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // One worker thread that prepares the item the show will need next, while the current one shows.
-// The owner names the item by a key (its index); the worker runs the job for it and keeps the
+// The owner names the item by a key (its index, or whatever else tells two results apart, with
+// == and a KeyName for traces); the worker runs the job for it and keeps the
 // result until the owner takes it. There is one result at a time: asking for another key drops a
 // result that waits and tells a job under way to give up (its result is dropped too), so memory
 // stays at one prepared item.
@@ -23,10 +24,12 @@
 
 namespace show {
 
-template <class Result>
+inline std::string KeyName(int key) { return std::to_string(key); }
+
+template <class Result, class Key = int>
 class PrepareAhead {
 public:
-    using Job = std::function<Result(int key, const std::atomic<bool>& cancel)>;
+    using Job = std::function<Result(const Key& key, const std::atomic<bool>& cancel)>;
 
     PrepareAhead(Job job, std::function<void()> ready)
         : job_(std::move(job)), ready_(std::move(ready)), thread_([this] { Work(); }) {}
@@ -36,7 +39,7 @@ public:
     PrepareAhead& operator=(const PrepareAhead&) = delete;
 
     // Prepare `key` next. Nothing changes when it is already prepared or under way.
-    void Request(int key) {
+    void Request(const Key& key) {
         {
             std::lock_guard lock(mutex_);
             if (stopped_ || (target_ && *target_ == key)) return;
@@ -47,7 +50,7 @@ public:
 
     // The result for `key` once it is ready; afterwards nothing is prepared until the next
     // Request. None while it is under way or when another key is prepared.
-    std::optional<Result> Take(int key) {
+    std::optional<Result> Take(const Key& key) {
         std::lock_guard lock(mutex_);
         if (!target_ || *target_ != key || !done_) return std::nullopt;
         std::optional<Result> out = std::move(done_);
@@ -57,7 +60,7 @@ public:
     }
 
     // Whether `key` is asked for and its result is not taken yet (ready or under way).
-    bool Wanted(int key) const {
+    bool Wanted(const Key& key) const {
         std::lock_guard lock(mutex_);
         return target_ && *target_ == key;
     }
@@ -81,7 +84,7 @@ public:
     }
 
 private:
-    void Retarget(std::optional<int> key) {
+    void Retarget(std::optional<Key> key) {
         target_ = key;
         ++generation_;
         done_.reset();
@@ -93,7 +96,7 @@ private:
         for (;;) {
             wake_.wait(lock, [&] { return stopped_ || (target_ && !done_ && started_ != generation_); });
             if (stopped_) return;
-            const int key = *target_;
+            const Key key = *target_;
             const uint64_t generation = started_ = generation_;
             cancel_ = false;
             lock.unlock();
@@ -101,7 +104,7 @@ private:
             try {
                 result.emplace(job_(key, cancel_));
             } catch (...) {
-                common::TraceCaughtException("preparing item " + std::to_string(key));
+                common::TraceCaughtException("preparing item " + KeyName(key));
                 result.emplace();
             }
             lock.lock();
@@ -118,7 +121,7 @@ private:
     std::function<void()> ready_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::optional<int> target_;    // the key asked for
+    std::optional<Key> target_;    // the key asked for
     std::optional<Result> done_;   // its result, once ready
     uint64_t generation_ = 0;      // counts the changes of target_
     uint64_t started_ = 0;         // the generation of the last job started

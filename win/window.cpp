@@ -1,5 +1,7 @@
 #include "win/window.h"
 
+#include "handles/handles.h"
+
 namespace win {
 
 Window::~Window() {
@@ -53,6 +55,20 @@ int ScreenDpi() {
     int dpi = ::GetDeviceCaps(dc, LOGPIXELSX);
     ::ReleaseDC(nullptr, dc);
     return dpi > 0 ? dpi : 96;
+}
+
+int MonitorDpi(HMONITOR monitor) {
+    // Windows 8.1 and later only: looked up, so the program still starts on older systems.
+    using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    const win::UniqueModule shcore(::LoadLibraryW(L"shcore.dll"));
+    if (shcore) {
+        const auto get = reinterpret_cast<GetDpiForMonitorFn>(
+            reinterpret_cast<void*>(::GetProcAddress(shcore.get(), "GetDpiForMonitor")));
+        UINT x = 0, y = 0;
+        constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+        if (get && SUCCEEDED(get(monitor, kEffectiveDpi, &x, &y)) && x > 0) return int(x);
+    }
+    return ScreenDpi();
 }
 
 int ScalePixels(int designed, int dpi) { return ::MulDiv(designed, dpi, 96); }

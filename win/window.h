@@ -32,6 +32,8 @@ private:
 
 // Screen pixels per logical inch over 96: designed pixel layouts are multiplied by it.
 int ScreenDpi();
+// The same of one monitor (its own when the system has per-monitor DPI, else the screen's).
+int MonitorDpi(HMONITOR monitor);
 int ScalePixels(int designed, int dpi);
 
 // Gives a window a client area of width x height screen pixels (its frame added by its current

@@ -36,14 +36,17 @@ ColorRef PaintInitialBackground(gfx::Bitmap32& background, BackgroundSettings& s
         s.colour2 = RandomColour(random);
     }
     if (s.randomGradient) s.gradientStyle = random.Below(8) + 1;
+    PaintBackground(background, s, sources);
+    return windowColour;
+}
 
+void PaintBackground(gfx::Bitmap32& background, const BackgroundSettings& s, const BackgroundSources& sources) {
     if (s.desktopBackground) {
         if (sources.desktop) gfx::Copy(background, 0, 0, *sources.desktop);
     } else {
         PaintGradientOf(background, s, sources.systemColours);
     }
     if (sources.picture) DrawBackgroundPicture(background, background.width(), background.height(), s.pictureMode, *sources.picture);
-    return windowColour;
 }
 
 bool RenewBackground(gfx::Bitmap32& background, BackgroundSettings& s, const BackgroundSources& sources,

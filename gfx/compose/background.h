@@ -43,6 +43,10 @@ ColorRef RandomColour(common::RandomSource& random);
 ColorRef PaintInitialBackground(gfx::Bitmap32& background, BackgroundSettings& settings,
                                 const BackgroundSources& sources, common::RandomSource& random);
 
+// A paint with the colours and style the settings hold now (no random draw): what the first
+// paint draws on a further screen of the run, so every screen starts alike.
+void PaintBackground(gfx::Bitmap32& background, const BackgroundSettings& settings, const BackgroundSources& sources);
+
 // The paint before every item: only when renewBackground is set and desktopBackground is not,
 // with fresh random colours and style when asked. Returns whether it painted.
 bool RenewBackground(gfx::Bitmap32& background, BackgroundSettings& settings, const BackgroundSources& sources,

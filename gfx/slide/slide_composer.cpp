@@ -48,8 +48,9 @@ struct SlideComposer::Picture {
 
 SlideComposer::SlideComposer(const package::Package& package, const package::ByteSource& file, int width, int height,
                              Platform platform, common::RandomSource& random)
-    : package_(package), file_(file), width_(width), height_(height), platform_(std::move(platform)),
-      random_(random), settings_(BackgroundSettingsOf(package.Trailer)), background_(width, height) {
+    : package_(package), file_(file), platform_(std::move(platform)), random_(random),
+      settings_(BackgroundSettingsOf(package.Trailer)) {
+    screens_.push_back(ScreenState{width, height, platform_.dpi, platform_.desktop, gfx::Bitmap32(width, height)});
     const package::TSCFixedSizeInfo& t = package.Trailer;
     if (t.BackgroundStoredSize > 0) {
         std::string problem;
@@ -62,9 +63,8 @@ SlideComposer::SlideComposer(const package::Package& package, const package::Byt
                                         picture.error());
         backgroundPicture_ = std::move(picture.value().bitmap);
     }
-    const compose::BackgroundSources sources{platform_.desktop, backgroundPicture_ ? &*backgroundPicture_ : nullptr,
-                                             platform_.systemColours};
-    windowColour_ = compose::PaintInitialBackground(background_, settings_, sources, random_);
+    windowColour_ =
+        compose::PaintInitialBackground(screens_[0].background, settings_, SourcesFor(screens_[0]), random_);
 
     if (t.LogoStoredSize > 0) {
         // The show goes on without a logo that does not come out or decode.
@@ -84,8 +84,20 @@ SlideComposer::SlideComposer(const package::Package& package, const package::Byt
     }
 }
 
+int SlideComposer::AddScreen(const Screen& screen) {
+    ScreenState added{screen.width, screen.height, screen.dpi, screen.desktop, gfx::Bitmap32(screen.width, screen.height)};
+    compose::PaintBackground(added.background, settings_, SourcesFor(added));
+    screens_.push_back(std::move(added));
+    return int(screens_.size()) - 1;
+}
+
+compose::BackgroundSources SlideComposer::SourcesFor(const ScreenState& screen) const {
+    return {screen.desktop, backgroundPicture_ ? &*backgroundPicture_ : nullptr, platform_.systemColours};
+}
+
 std::optional<SlideComposer::Picture> SlideComposer::DecodeItem(const package::TSCItemInfo& item,
                                                                 const std::vector<uint8_t>& bytes, bool isGif,
+                                                                const ScreenState& screen,
                                                                 const std::atomic<bool>* cancel,
                                                                 std::string& failure) {
     const unsigned flags = unsigned(item.ImageFlags) & 7u;
@@ -103,7 +115,7 @@ std::optional<SlideComposer::Picture> SlideComposer::DecodeItem(const package::T
         // A file named .gif that holds another format shows as the still picture it is.
     }
     const int sizeMode = SizeModeOf(item, package_.Trailer);
-    gfx::codec::DecodeOptions options = DecodeOptionsFor(sizeMode, width_, height_);
+    gfx::codec::DecodeOptions options = DecodeOptionsFor(sizeMode, screen.width, screen.height);
     options.recycled = &sparePicture_;
     options.cancel = cancel;
     gfx::codec::DecodeResult decoded = gfx::codec::DecodePicture(bytes, item.Ext, options);
@@ -115,19 +127,20 @@ std::optional<SlideComposer::Picture> SlideComposer::DecodeItem(const package::T
     return Picture{compose::PreparePicture(std::move(decoded.value()), flags), false, ownWidth, ownHeight, {}};
 }
 
-compose::FrameRequest SlideComposer::ScreenRequest() const {
+compose::FrameRequest SlideComposer::ScreenRequest(const ScreenState& screen) const {
     compose::FrameRequest r;
-    r.width = width_;
-    r.height = height_;
-    r.background = &background_;
+    r.width = screen.width;
+    r.height = screen.height;
+    r.background = &screen.background;
     r.logo = logo_ ? &*logo_ : nullptr;
-    r.text = {platform_.renderer, platform_.systemColours, platform_.dpi};
+    r.text = {platform_.renderer, platform_.systemColours, screen.dpi};
     return r;
 }
 
-compose::FrameRequest SlideComposer::RequestFor(const package::TSCItemInfo& item, const compose::OverlayText& caption,
-                                                const gfx::Bitmap32* mask, bool isGif) const {
-    compose::FrameRequest r = ScreenRequest();
+compose::FrameRequest SlideComposer::RequestFor(const ScreenState& screen, const package::TSCItemInfo& item,
+                                                const compose::OverlayText& caption, const gfx::Bitmap32* mask,
+                                                bool isGif) const {
+    compose::FrameRequest r = ScreenRequest(screen);
     r.isGif = isGif;
     r.sizeMode = SizeModeOf(item, package_.Trailer);
     r.mask = mask;
@@ -135,12 +148,14 @@ compose::FrameRequest SlideComposer::RequestFor(const package::TSCItemInfo& item
     return r;
 }
 
-ItemOutcome SlideComposer::Compose(int index, const std::atomic<bool>* cancel) {
-    return ComposeWithLook(index, FrameLook{}, cancel).item;
+ItemOutcome SlideComposer::Compose(int index, const std::atomic<bool>* cancel, int screen) {
+    return ComposeWithLook(index, FrameLook{}, cancel, screen).item;
 }
 
-LookOutcome SlideComposer::ComposeWithLook(int index, const FrameLook& look, const std::atomic<bool>* cancel) {
+LookOutcome SlideComposer::ComposeWithLook(int index, const FrameLook& look, const std::atomic<bool>* cancel,
+                                           int screenNumber) {
     LookOutcome result;
+    ScreenState& screen = screens_[size_t(screenNumber)];
     ItemOutcome& out = result.item;
     const int count = int(package_.ItemInfos.size());
     if (index < 0 || index >= count) {
@@ -155,9 +170,7 @@ LookOutcome SlideComposer::ComposeWithLook(int index, const FrameLook& look, con
         return result;
     }
 
-    const compose::BackgroundSources sources{platform_.desktop, backgroundPicture_ ? &*backgroundPicture_ : nullptr,
-                                             platform_.systemColours};
-    compose::RenewBackground(background_, settings_, sources, random_);
+    compose::RenewBackground(screen.background, settings_, SourcesFor(screen), random_);
 
     const std::string name = ItemName(index, item);
     std::string problem;
@@ -166,7 +179,7 @@ LookOutcome SlideComposer::ComposeWithLook(int index, const FrameLook& look, con
         out.failure = name + " " + problem;
         return result;
     }
-    std::optional<Picture> picture = DecodeItem(item, bytes, kind == ItemKind::kGif, cancel, problem);
+    std::optional<Picture> picture = DecodeItem(item, bytes, kind == ItemKind::kGif, screen, cancel, problem);
     if (!picture) {
         out.failure = name + " " + problem;
         return result;
@@ -174,13 +187,13 @@ LookOutcome SlideComposer::ComposeWithLook(int index, const FrameLook& look, con
 
     std::optional<gfx::Bitmap32> mask = LoadItemMask(item, out.notes);
     const compose::OverlayText caption = CaptionOf(item);
-    compose::FrameRequest request = RequestFor(item, caption, mask ? &*mask : nullptr, picture->isGif);
+    compose::FrameRequest request = RequestFor(screen, item, caption, mask ? &*mask : nullptr, picture->isGif);
     request.ownWidth = picture->ownWidth;
     request.ownHeight = picture->ownHeight;
     // The photo-frame look is for still pictures; GIFs show as they always have.
     gfx::Bitmap32 fill;
     if (look.blurFill && !picture->isGif) {
-        fill = photoframe::BlurFill(picture->bitmap, width_, height_);
+        fill = photoframe::BlurFill(picture->bitmap, screen.width, screen.height);
         request.background = &fill;
     }
     out.frame = ItemFrame{compose::ComposeFrame(request, picture->bitmap, random_, std::exchange(spareFrame_, {})),
@@ -188,8 +201,8 @@ LookOutcome SlideComposer::ComposeWithLook(int index, const FrameLook& look, con
     if (picture->isGif) out.frame->gifBackdrop = compose::ComposeBackdrop(request);
     if (look.drift != photoframe::DriftStrength::kOff && !picture->isGif) {
         photoframe::DriftRequest drift;
-        drift.frameWidth = width_;
-        drift.frameHeight = height_;
+        drift.frameWidth = screen.width;
+        drift.frameHeight = screen.height;
         drift.placement = out.frame->composed.placement;
         drift.pictureWidth = picture->ownWidth;
         drift.pictureHeight = picture->ownHeight;
@@ -207,8 +220,9 @@ LookOutcome SlideComposer::ComposeWithLook(int index, const FrameLook& look, con
     return result;
 }
 
-ItemOutcome SlideComposer::ComposePair(int first, int second, bool blurFill) {
+ItemOutcome SlideComposer::ComposePair(int first, int second, bool blurFill, int screenNumber) {
     ItemOutcome out;
+    ScreenState& screen = screens_[size_t(screenNumber)];
     struct Side {
         std::optional<Picture> picture;
         compose::OverlayText caption;
@@ -217,9 +231,7 @@ ItemOutcome SlideComposer::ComposePair(int first, int second, bool blurFill) {
     };
     Side sides[2];
     const int indices[2] = {first, second};
-    const compose::BackgroundSources sources{platform_.desktop, backgroundPicture_ ? &*backgroundPicture_ : nullptr,
-                                             platform_.systemColours};
-    compose::RenewBackground(background_, settings_, sources, random_);
+    compose::RenewBackground(screen.background, settings_, SourcesFor(screen), random_);
     for (int s = 0; s < 2; ++s) {
         const int index = indices[s];
         if (index < 0 || index >= int(package_.ItemInfos.size())) {
@@ -233,17 +245,18 @@ ItemOutcome SlideComposer::ComposePair(int first, int second, bool blurFill) {
         }
         std::string problem;
         const std::vector<uint8_t> bytes = ReadEntry(file_, package::ItemEntry(package_, size_t(index)), &problem);
-        if (!bytes.empty()) sides[s].picture = DecodeItem(item, bytes, false, nullptr, problem);
+        if (!bytes.empty()) sides[s].picture = DecodeItem(item, bytes, false, screen, nullptr, problem);
         if (!sides[s].picture) {
             out.failure = ItemName(index, item) + " " + problem;
             return out;
         }
         sides[s].caption = CaptionOf(item);
         sides[s].sizeMode = SizeModeOf(item, package_.Trailer);
-        const gfx::Rect half = s == 0 ? photoframe::LeftHalf(width_, height_) : photoframe::RightHalf(width_, height_);
+        const gfx::Rect half = s == 0 ? photoframe::LeftHalf(screen.width, screen.height)
+                                      : photoframe::RightHalf(screen.width, screen.height);
         if (blurFill) sides[s].fill = photoframe::BlurFill(sides[s].picture->bitmap, half.width(), half.height());
     }
-    const compose::FrameRequest frame = ScreenRequest();
+    const compose::FrameRequest frame = ScreenRequest(screen);
     photoframe::PairSide pair[2];
     for (int s = 0; s < 2; ++s) {
         const Side& side = sides[s];
@@ -269,13 +282,19 @@ std::optional<gfx::Bitmap32> SlideComposer::LoadItemMask(const package::TSCItemI
     return mask;
 }
 
-gfx::Bitmap32 SlideComposer::ComposeVideoBackdrop() {
-    const compose::BackgroundSources sources{platform_.desktop, backgroundPicture_ ? &*backgroundPicture_ : nullptr,
-                                             platform_.systemColours};
-    compose::RenewBackground(background_, settings_, sources, random_);
-    gfx::Bitmap32 frame = background_;
-    if (logo_) compose::StampLogo(frame, *logo_);
-    return frame;
+std::vector<gfx::Bitmap32> SlideComposer::ComposeVideoBackdrops() {
+    // One draw of fresh colours, painted on every screen: the clip's screens look alike.
+    if (compose::RenewBackground(screens_[0].background, settings_, SourcesFor(screens_[0]), random_)) {
+        for (size_t s = 1; s < screens_.size(); ++s)
+            compose::PaintBackground(screens_[s].background, settings_, SourcesFor(screens_[s]));
+    }
+    std::vector<gfx::Bitmap32> frames;
+    for (const ScreenState& screen : screens_) {
+        gfx::Bitmap32 frame = screen.background;
+        if (logo_) compose::StampLogo(frame, *logo_);
+        frames.push_back(std::move(frame));
+    }
+    return frames;
 }
 
 }  // namespace slide

@@ -334,7 +334,7 @@ TEST(SlideComposer, VideoBackdropIsTheRenewedBackgroundWithTheLogo) {
         slide::SlideComposer composer(f.package, *f.source, 40, 30, {}, random);
         const gfx::Bitmap32 first = composer.background();
 
-        const gfx::Bitmap32 backdrop = composer.ComposeVideoBackdrop();
+        const gfx::Bitmap32 backdrop = composer.ComposeVideoBackdrops().at(0);
         EXPECT_EQ(composer.background() == first, !renew) << renew;
         ASSERT_EQ(backdrop.width(), 40);
         ASSERT_EQ(backdrop.height(), 30);
@@ -346,3 +346,80 @@ TEST(SlideComposer, VideoBackdropIsTheRenewedBackgroundWithTheLogo) {
 }
 
 }  // namespace
+
+// A package whose frames depend on the screen's size everywhere: random colours (drawn once per
+// run), a vertical gradient, a logo at the bottom-right corner and a 40 x 30 picture per size mode.
+package::PackageContent ScreenSizedContent() {
+    package::PackageContent c = Content();
+    c.trailer.RandomColors = 1;
+    c.trailer.GradientStyle = 1;
+    c.logo = package::StoreBytes(BmpFile(6, 4, 0xFFFF00, 0x00FFFF), package::Storage::Compressed);
+    c.trailer.LogoExt = ".bmp";
+    c.trailer.LogoPosition = compose::kBottomRight;
+    c.trailer.LogoMarginX = 3;
+    c.trailer.LogoMarginY = 2;
+    for (int mode : {compose::kSizeFit, compose::kSizeStretch, compose::kSizeOwnCentred, compose::kSizeFitBigCentred})
+        c.items.push_back(Item(BmpFile(40, 30, 0xC02020, 0x20C020), ".bmp", mode));
+    return c;
+}
+
+TEST(SlideComposer, EachScreenGetsTheFrameOfItsOwnSize) {
+    struct Size {
+        int width, height;
+    };
+    const Size screens[] = {{192, 108}, {384, 216}, {100, 150}, {32, 48}};
+    // Items 0..3: fit, stretch, own size centred, fit only when too big; one row per screen.
+    const gfx::Rect expected[4][4] = {
+        {{24, 0, 168, 108}, {0, 0, 192, 108}, {76, 39, 116, 69}, {76, 39, 116, 69}},
+        {{48, 0, 336, 216}, {0, 0, 384, 216}, {172, 93, 212, 123}, {172, 93, 212, 123}},
+        {{0, 38, 100, 112}, {0, 0, 100, 150}, {30, 60, 70, 90}, {30, 60, 70, 90}},
+        {{0, 12, 32, 36}, {0, 0, 32, 48}, {-4, 9, 36, 39}, {0, 12, 32, 36}},
+    };
+    Fixture f(ScreenSizedContent());
+    common::SeededRandom random(7);
+    slide::SlideComposer composer(f.package, *f.source, screens[0].width, screens[0].height, {}, random);
+    for (size_t s = 1; s < std::size(screens); ++s)
+        EXPECT_EQ(composer.AddScreen({screens[s].width, screens[s].height, 96, nullptr}), int(s));
+    ASSERT_EQ(composer.screens(), int(std::size(screens)));
+
+    for (size_t s = 0; s < std::size(screens); ++s) {
+        // The same run on that screen alone: the colours drawn by the first paint are the same.
+        Fixture alone(ScreenSizedContent());
+        common::SeededRandom aloneRandom(7);
+        slide::SlideComposer reference(alone.package, *alone.source, screens[s].width, screens[s].height, {},
+                                       aloneRandom);
+        EXPECT_TRUE(composer.background(int(s)) == reference.background()) << s;
+        for (int item = 0; item < 4; ++item) {
+            const std::optional<slide::ItemFrame> frame = composer.ComposeItem(item, int(s));
+            const std::optional<slide::ItemFrame> own = reference.ComposeItem(item);
+            ASSERT_TRUE(frame && own) << s << " " << item;
+            EXPECT_EQ(frame->composed.placement, expected[s][size_t(item)]) << s << " " << item;
+            EXPECT_EQ(frame->composed.frame.width(), screens[s].width);
+            EXPECT_EQ(frame->composed.frame.height(), screens[s].height);
+            EXPECT_TRUE(frame->composed.frame == own->composed.frame) << "screen " << s << " item " << item;
+        }
+    }
+}
+
+TEST(SlideComposer, VideoBackdropsCoverEveryScreenWithOneDrawOfColours) {
+    const int sizes[2][2] = {{60, 40}, {90, 20}};
+    for (bool renew : {false, true}) {
+        package::PackageContent c = ScreenSizedContent();
+        c.trailer.RenewBackground = renew;
+        Fixture f(c);
+        common::SeededRandom random(11);
+        slide::SlideComposer composer(f.package, *f.source, sizes[0][0], sizes[0][1], {}, random);
+        composer.AddScreen({sizes[1][0], sizes[1][1], 96, nullptr});
+        const std::vector<gfx::Bitmap32> backdrops = composer.ComposeVideoBackdrops();
+        ASSERT_EQ(backdrops.size(), 2u);
+        // Each is what a run on that screen alone shows: one draw of renewed colours for both.
+        for (size_t s = 0; s < 2; ++s) {
+            Fixture alone(c);
+            common::SeededRandom aloneRandom(11);
+            slide::SlideComposer reference(alone.package, *alone.source, sizes[s][0], sizes[s][1], {}, aloneRandom);
+            const std::vector<gfx::Bitmap32> own = reference.ComposeVideoBackdrops();
+            ASSERT_EQ(own.size(), 1u);
+            EXPECT_TRUE(backdrops[s] == own[0]) << renew << " screen " << s;
+        }
+    }
+}

@@ -80,7 +80,7 @@ class MonitorsTest(MonitorScreens, TwoMonitorTestCase):
         self.assertEqual([(self.rect_of(w), w["visible"]) for w in windows.get(SECOND_CLASS, [])], [(second, True)],
                          windows)
 
-        # The second monitor gets the whole frame composed for the main window's size.
+        # The second monitor gets the frame composed for its own size (here the main window's).
         wait_for(lambda: self.shown()[1] == 1, timeout=15, what="item 1 on the second monitor")
         assert_screen_is_rendered_item(self, self.s.grab(second), saver, 1)
 
@@ -221,6 +221,24 @@ class ThreeMonitorsTest(MonitorScreens, TwoMonitorTestCase):
         self.s.close_window(title=title)
         self.assertEqual(process.wait(timeout=15), 0)
         self.assertTrue(self.s.window_gone(cls=SECOND_CLASS, hidden=True, timeout=5))
+
+    def test_each_monitor_shows_the_frame_of_its_own_size(self):
+        # Own size over a gradient: a frame made for another monitor's size and stretched would
+        # show the picture scaled and moved, and the gradient squeezed.
+        title = "Three Monitors Sizes"
+        items = [{"file": picture(self.s, PALETTE[i], f"wide{i}.bmp", size=(160, 60))} for i in range(3)]
+        saver = build_saver(self.s, title, items,
+                            defaults={"seconds": 2, "order": "sequential", "size_mode": "own-size"},
+                            background={"color1": "#203040", "color2": "#C0A060", "gradient": 2})
+        process = self.s.start(saver, ["/s"])
+        self.s.inspect(title=title, timeout=30)
+        # Item 0 comes back to the primary after item 2 and nothing else changes from then on.
+        wait_for(lambda: self.shown() == (0, 1, 2), timeout=30, what="items 0, 1 and 2 on the three monitors")
+        for number, monitor in enumerate(self.monitors):
+            with self.subTest(monitor=monitor):
+                assert_screen_is_rendered_item(self, self.s.grab(monitor), saver, number)
+        self.assertTrue(process.running)
+        process.kill()
 
     def test_a_random_show_never_has_one_picture_on_two_monitors(self):
         title = "Three Monitors Random"
