@@ -23,7 +23,8 @@ endif()
 
 # Targets built for size; every other target keeps the build type's -O2.
 set(SAVER_SIZE_TARGETS
-  saver setup scrpack scrpack_lib win_common
+  saver setup scrpack scrpack_common scrpack_manifest scrpack_render scrpack_build scrpack_setup scrpack_inspect
+  win_common
   core_common core_codepage core_effects core_package core_playlist core_savermode core_settings core_setup
   core_show core_version core_weblink)
 

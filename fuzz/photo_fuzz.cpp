@@ -9,7 +9,7 @@
 
 #include "fuzz_input.h"
 #include "gfx/codec/decode.h"
-#include "tools/scrpack/picture_prep.h"
+#include "tools/scrpack/build/picture_prep.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/scrpack/builder.h"
+#include "tools/scrpack/build/builder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bytes.h"
-#include "tools/scrpack/inspect.h"
+#include "tools/scrpack/inspect/inspect.h"
 
 namespace {
 

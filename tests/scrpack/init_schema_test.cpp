@@ -9,9 +9,9 @@
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bytes.h"
-#include "tools/scrpack/manifest.h"
-#include "tools/scrpack/manifest_schema.h"
-#include "tools/scrpack/setup_manifest.h"
+#include "tools/scrpack/manifest/manifest.h"
+#include "tools/scrpack/manifest/manifest_schema.h"
+#include "tools/scrpack/setup/setup_manifest.h"
 
 namespace {
 

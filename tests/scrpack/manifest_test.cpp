@@ -1,4 +1,4 @@
-#include "tools/scrpack/manifest.h"
+#include "tools/scrpack/manifest/manifest.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <set>
 
 #include "tests/support/temp_dir.h"
-#include "tools/scrpack/file_patterns.h"
-#include "tools/scrpack/flash_warning.h"
-#include "tools/scrpack/item_order.h"
-#include "tools/scrpack/toml_text.h"
+#include "tools/scrpack/build/flash_warning.h"
+#include "tools/scrpack/manifest/file_patterns.h"
+#include "tools/scrpack/manifest/item_order.h"
+#include "tools/scrpack/manifest/toml_text.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "tests/support/signalled_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bytes.h"
-#include "tools/scrpack/input_checks.h"
+#include "tools/scrpack/common/input_checks.h"
 
 namespace {
 

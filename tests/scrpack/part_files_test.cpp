@@ -8,7 +8,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/signalled_run.h"
 #include "tests/support/temp_dir.h"
-#include "tools/scrpack/part_files.h"
+#include "tools/scrpack/common/part_files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/scrpack/progress.h"
+#include "tools/scrpack/common/progress.h"
 
 #include <gtest/gtest.h>
 

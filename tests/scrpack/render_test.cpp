@@ -9,6 +9,7 @@
 
 #include "gfx/codec/decode.h"
 #include "gfx/codec/gif_animation.h"
+#include "gfx/codec/png_encoder.h"
 #include "gfx/compose/background.h"
 #include "gfx/compose/frame.h"
 #include "gfx/compose/loaders.h"
@@ -20,9 +21,8 @@
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bytes.h"
-#include "tools/scrpack/gif_encoder.h"
-#include "gfx/codec/png_encoder.h"
-#include "tools/scrpack/strip.h"
+#include "tools/scrpack/render/gif_encoder.h"
+#include "tools/scrpack/render/strip.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/scrpack/setup_manifest.h"
+#include "tools/scrpack/setup/setup_manifest.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 
 #include "common/package/file_io.h"
 #include "common/setup/setup_tail.h"
-#include "tools/scrpack/builder.h"
-#include "tools/scrpack/setup_builder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
+#include "tools/scrpack/build/builder.h"
+#include "tools/scrpack/setup/setup_builder.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "atomic_file.h"
-#include "builder.h"
 #include "commands.h"
-#include "engine_path.h"
-#include "flash_warning.h"
-#include "interrupt.h"
-#include "paths.h"
+#include "tools/scrpack/build/builder.h"
+#include "tools/scrpack/build/flash_warning.h"
+#include "tools/scrpack/common/atomic_file.h"
+#include "tools/scrpack/common/engine_path.h"
+#include "tools/scrpack/common/interrupt.h"
+#include "tools/scrpack/common/paths.h"
 
 namespace scrpack {
 

@@ -1,12 +1,12 @@
 #include <memory>
 
-#include "atomic_file.h"
 #include "commands.h"
 #include "common/package/extract.h"
 #include "common/package/file_io.h"
-#include "inspect.h"
-#include "interrupt.h"
-#include "paths.h"
+#include "tools/scrpack/common/atomic_file.h"
+#include "tools/scrpack/common/interrupt.h"
+#include "tools/scrpack/common/paths.h"
+#include "tools/scrpack/inspect/inspect.h"
 
 namespace scrpack {
 

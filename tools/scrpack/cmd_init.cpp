@@ -2,11 +2,11 @@
 #include <memory>
 #include <system_error>
 
-#include "atomic_file.h"
 #include "commands.h"
-#include "init_manifest.h"
-#include "interrupt.h"
-#include "paths.h"
+#include "tools/scrpack/common/atomic_file.h"
+#include "tools/scrpack/common/interrupt.h"
+#include "tools/scrpack/common/paths.h"
+#include "tools/scrpack/manifest/init_manifest.h"
 
 namespace scrpack {
 

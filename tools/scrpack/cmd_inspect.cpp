@@ -4,9 +4,9 @@
 #include "commands.h"
 #include "common/package/file_io.h"
 #include "common/package/reader.h"
-#include "inspect.h"
-#include "paths.h"
-#include "setup_inspect.h"
+#include "tools/scrpack/common/paths.h"
+#include "tools/scrpack/inspect/inspect.h"
+#include "tools/scrpack/inspect/setup_inspect.h"
 
 namespace scrpack {
 

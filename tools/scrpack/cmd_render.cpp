@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "atomic_file.h"
 #include "commands.h"
 #include "common/codepage/code_page.h"
 #include "common/effects/effect_catalogue.h"
@@ -15,17 +14,18 @@
 #include "common/package/frame_entry.h"
 #include "common/package/reader.h"
 #include "common/random.h"
-#include "effect_frames.h"
 #include "gfx/codec/decode.h"
 #include "gfx/codec/png_encoder.h"
 #include "gfx/compose/loaders.h"
 #include "gfx/slide/slide_composer.h"
 #include "gfx/stretch.h"
 #include "gfx/text/text_renderer.h"
-#include "gif_encoder.h"
-#include "interrupt.h"
-#include "paths.h"
-#include "strip.h"
+#include "tools/scrpack/common/atomic_file.h"
+#include "tools/scrpack/common/interrupt.h"
+#include "tools/scrpack/common/paths.h"
+#include "tools/scrpack/render/effect_frames.h"
+#include "tools/scrpack/render/gif_encoder.h"
+#include "tools/scrpack/render/strip.h"
 #include "trans/step_count.h"
 
 namespace scrpack {

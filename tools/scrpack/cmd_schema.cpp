@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "manifest_schema.h"
+#include "tools/scrpack/manifest/manifest_schema.h"
 
 namespace scrpack {
 

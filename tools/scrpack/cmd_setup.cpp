@@ -2,15 +2,15 @@
 #include <memory>
 #include <system_error>
 
-#include "atomic_file.h"
-#include "builder.h"
 #include "commands.h"
-#include "engine_path.h"
-#include "flash_warning.h"
-#include "interrupt.h"
-#include "part_files.h"
-#include "paths.h"
-#include "setup_builder.h"
+#include "tools/scrpack/build/builder.h"
+#include "tools/scrpack/build/flash_warning.h"
+#include "tools/scrpack/common/atomic_file.h"
+#include "tools/scrpack/common/engine_path.h"
+#include "tools/scrpack/common/interrupt.h"
+#include "tools/scrpack/common/part_files.h"
+#include "tools/scrpack/common/paths.h"
+#include "tools/scrpack/setup/setup_builder.h"
 
 namespace scrpack {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "args.h"
-#include "common/codepage/code_page.h"
 #include "commands.h"
-#include "engine_version.h"
-#include "errors.h"
+#include "common/codepage/code_page.h"
+#include "tools/scrpack/common/engine_version.h"
+#include "tools/scrpack/common/errors.h"
 
 namespace scrpack {
 

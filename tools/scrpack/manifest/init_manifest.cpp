@@ -14,7 +14,7 @@
 #include "item_order.h"
 #include "manifest.h"
 #include "media_kinds.h"
-#include "paths.h"
+#include "tools/scrpack/common/paths.h"
 
 namespace scrpack {
 

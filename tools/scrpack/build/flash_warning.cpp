@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "media_kinds.h"
+#include "tools/scrpack/manifest/media_kinds.h"
 
 namespace scrpack {
 

@@ -1,15 +1,15 @@
 #include "setup_builder.h"
 
-#include "atomic_file.h"
-#include "common/package/file_io.h"
 #include "common/codepage/code_page.h"
 #include "common/language.h"
+#include "common/package/file_io.h"
 #include "common/setup/install_names.h"
 #include "common/setup/setup_names.h"
 #include "common/setup/setup_tail.h"
 #include "common/setup/setup_writer.h"
-#include "input_checks.h"
-#include "paths.h"
+#include "tools/scrpack/common/atomic_file.h"
+#include "tools/scrpack/common/input_checks.h"
+#include "tools/scrpack/common/paths.h"
 
 namespace scrpack {
 

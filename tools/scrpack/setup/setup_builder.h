@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "builder.h"
 #include "setup_manifest.h"
+#include "tools/scrpack/build/builder.h"
 
 namespace scrpack {
 

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "manifest.h"
-#include "media_kinds.h"
+#include "tools/scrpack/manifest/manifest.h"
+#include "tools/scrpack/manifest/media_kinds.h"
 
 namespace scrpack {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <system_error>
 
-#include "paths.h"
+#include "tools/scrpack/common/paths.h"
 
 namespace scrpack {
 

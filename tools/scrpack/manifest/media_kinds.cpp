@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "paths.h"
+#include "tools/scrpack/common/paths.h"
 
 namespace scrpack {
 

@@ -15,11 +15,11 @@
 #include "common/effects/effect_catalogue.h"
 #include "common/package/temp_names.h"
 #include "file_patterns.h"
-#include "input_checks.h"
 #include "item_order.h"
 #include "media_kinds.h"
-#include "paths.h"
 #include "toml_text.h"
+#include "tools/scrpack/common/input_checks.h"
+#include "tools/scrpack/common/paths.h"
 
 namespace scrpack {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "manifest.h"
+#include "tools/scrpack/manifest/manifest.h"
 
 namespace scrpack {
 

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "builder.h"
+#include "errors.h"
 #include "paths.h"
 
 namespace scrpack {

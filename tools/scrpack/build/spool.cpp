@@ -4,7 +4,7 @@
 
 #include "builder.h"
 #include "common/package/file_io.h"
-#include "paths.h"
+#include "tools/scrpack/common/paths.h"
 
 namespace scrpack {
 

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "common/package/reader.h"
 #include "common/codepage/code_page.h"
+#include "common/package/reader.h"
 #include "common/version/version_resource.h"
-#include "engine_version.h"
-#include "json_writer.h"
+#include "tools/scrpack/common/engine_version.h"
+#include "tools/scrpack/common/json_writer.h"
 
 namespace scrpack {
 

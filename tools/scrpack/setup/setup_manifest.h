@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/setup/setup_record.h"
-#include "manifest.h"
+#include "tools/scrpack/manifest/manifest.h"
 
 namespace scrpack {
 

@@ -7,20 +7,20 @@
 #include <mutex>
 #include <thread>
 
-#include "atomic_file.h"
 #include "common/package/file_io.h"
 #include "common/package/layout.h"
 #include "common/package/writer.h"
 #include "common/package/zstream.h"
-#include "input_checks.h"
-#include "media_kinds.h"
 #include "package_limits.h"
-#include "part_files.h"
-#include "paths.h"
-#include "photo_date.h"
 #include "picture_prep.h"
-#include "progress.h"
 #include "spool.h"
+#include "tools/scrpack/common/atomic_file.h"
+#include "tools/scrpack/common/input_checks.h"
+#include "tools/scrpack/common/part_files.h"
+#include "tools/scrpack/common/paths.h"
+#include "tools/scrpack/common/progress.h"
+#include "tools/scrpack/manifest/media_kinds.h"
+#include "tools/scrpack/manifest/photo_date.h"
 
 namespace scrpack {
 

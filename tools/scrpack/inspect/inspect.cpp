@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/codepage/code_page.h"
 #include "common/effects/effect_catalogue.h"
 #include "common/package/extract.h"
-#include "common/codepage/code_page.h"
-#include "engine_version.h"
-#include "json_writer.h"
+#include "tools/scrpack/common/engine_version.h"
+#include "tools/scrpack/common/json_writer.h"
 
 namespace scrpack {
 

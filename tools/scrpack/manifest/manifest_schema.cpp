@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/effects/effect_catalogue.h"
-#include "json_writer.h"
+#include "tools/scrpack/common/json_writer.h"
 
 namespace scrpack {
 

@@ -10,8 +10,8 @@
 
 #include "common/codepage/code_page.h"
 #include "common/setup/install_names.h"
-#include "paths.h"
-#include "toml_text.h"
+#include "tools/scrpack/common/paths.h"
+#include "tools/scrpack/manifest/toml_text.h"
 
 namespace scrpack {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "paths.h"
 #include "photo_date.h"
+#include "tools/scrpack/common/paths.h"
 
 namespace scrpack {
 

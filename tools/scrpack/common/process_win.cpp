@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "process.h"
 #include "handles/handles.h"
+#include "process.h"
 
 namespace scrpack {
 

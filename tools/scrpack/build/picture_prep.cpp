@@ -10,7 +10,7 @@
 #include "gfx/codec/png_encoder.h"
 #include "gfx/photoframe/saliency.h"
 #include "gfx/stretch.h"
-#include "gif_encoder.h"
+#include "tools/scrpack/render/gif_encoder.h"
 
 namespace scrpack {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "manifest.h"
+#include "tools/scrpack/common/errors.h"
+#include "tools/scrpack/manifest/manifest.h"
 
 namespace scrpack {
 
