@@ -13,7 +13,67 @@ photoframe::DriftStrength Strength(uint8_t value) {
 
 bool Portrait(const PairCandidate& c) { return c.width > 0 && c.height > c.width; }
 
+// A stored strength: 1 gentle, 2 strong; anything else is no choice.
+std::optional<package::DriftStrength> StoredStrength(int32_t value) {
+    if (value == 1) return package::DriftStrength::kGentle;
+    if (value == 2) return package::DriftStrength::kStrong;
+    return std::nullopt;
+}
+
 }  // namespace
+
+FrameChoices ChoicesOf(const package::FrameOptions* options, const settings::Settings& user) {
+    FrameChoices c;
+    if (options) {
+        c.drift = options->drift;
+        c.fill = options->fill;
+        c.portraitPairs = options->portraitPairs;
+        c.pairsSameDayOnly = options->pairsSameDayOnly;
+    }
+    const std::optional<package::DriftStrength> strength = StoredStrength(user.driftStrength);
+    if (user.drift == 0) {
+        c.drift = package::DriftStrength::kOff;
+        c.driftOffByUser = true;
+    } else if (user.drift > 0) {
+        // Turned on without a strength of its own: the package's, or gentle when it has none.
+        c.drift = strength ? *strength : c.drift != package::DriftStrength::kOff ? c.drift : package::DriftStrength::kGentle;
+    } else if (strength && c.drift != package::DriftStrength::kOff) {
+        c.drift = *strength;
+    }
+    if (user.blurFill == 0) {
+        c.fill = package::FillMode::kNone;
+        c.fillOffByUser = true;
+    } else if (user.blurFill > 0) {
+        c.fill = package::FillMode::kBlur;
+    }
+    if (user.portraitPairs >= 0) c.portraitPairs = user.portraitPairs != 0;
+    return c;
+}
+
+FrameBoxes BoxesOf(const package::FrameOptions* options, const settings::Settings& user) {
+    const FrameChoices c = ChoicesOf(options, user);
+    FrameBoxes b;
+    b.drift = c.drift != package::DriftStrength::kOff;
+    b.strongDrift = b.drift ? c.drift == package::DriftStrength::kStrong : user.driftStrength == 2;
+    b.blurFill = c.fill == package::FillMode::kBlur;
+    b.portraitPairs = c.portraitPairs;
+    return b;
+}
+
+void StoreBoxes(const FrameBoxes& boxes, settings::Settings& user) {
+    user.drift = boxes.drift ? 1 : 0;
+    user.driftStrength = boxes.strongDrift ? 2 : 1;
+    user.blurFill = boxes.blurFill ? 1 : 0;
+    user.portraitPairs = boxes.portraitPairs ? 1 : 0;
+}
+
+void ForgetFrameChoices(settings::Settings& user) {
+    const settings::Settings defaults;
+    user.drift = defaults.drift;
+    user.driftStrength = defaults.driftStrength;
+    user.blurFill = defaults.blurFill;
+    user.portraitPairs = defaults.portraitPairs;
+}
 
 ItemLook LookOf(const package::ItemFrameInfo* info, const FrameChoices& choices, bool stillPicture) {
     ItemLook look;

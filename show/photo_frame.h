@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "common/package/frame_entry.h"
+#include "common/settings/settings.h"
 #include "gfx/photoframe/drift.h"
 
 namespace show {
@@ -23,6 +24,26 @@ struct FrameChoices {
     bool portraitPairs = false;
     bool pairsSameDayOnly = false;
 };
+
+// The show's choices: the package's defaults (none without the entry: every option off) with the
+// user's own choices over them.
+FrameChoices ChoicesOf(const package::FrameOptions* options, const settings::Settings& user);
+
+// What the "Photo frame" dialog shows: the show's choices as they stand, and the strength a drift
+// would have when it is turned on.
+struct FrameBoxes {
+    bool drift = false;
+    bool strongDrift = false;
+    bool blurFill = false;
+    bool portraitPairs = false;
+    bool operator==(const FrameBoxes&) const = default;
+};
+FrameBoxes BoxesOf(const package::FrameOptions* options, const settings::Settings& user);
+// The dialog's OK: every box becomes the user's own choice, so that what it showed is what the
+// show does, whatever the package or its items choose.
+void StoreBoxes(const FrameBoxes& boxes, settings::Settings& user);
+// The dialog's "Defaults": the package decides again.
+void ForgetFrameChoices(settings::Settings& user);
 
 struct ItemLook {
     photoframe::DriftStrength drift = photoframe::DriftStrength::kOff;

@@ -26,6 +26,14 @@ const std::array<SettingDescriptor, kLaterChoiceCount> kLaterChoiceDescriptors{{
     {"ResumeSequential", ValueType::Boolean, &Settings::resumeSequential, std::monostate{}, Widget::CheckBox, "cbResume"},
 }};
 
+// Set in their own dialog, not in the configuration box; the control names are the dialog's.
+const std::array<SettingDescriptor, kFrameChoiceCount> kFrameChoiceDescriptors{{
+    {"Drift", ValueType::Integer, &Settings::drift, std::monostate{}, Widget::CheckBox, "cbDrift"},
+    {"DriftStrength", ValueType::Integer, &Settings::driftStrength, std::monostate{}, Widget::CheckBox, "cbStrongDrift"},
+    {"BlurFill", ValueType::Integer, &Settings::blurFill, std::monostate{}, Widget::CheckBox, "cbBlurFill"},
+    {"PortraitPairs", ValueType::Integer, &Settings::portraitPairs, std::monostate{}, Widget::CheckBox, "cbPortraitPairs"},
+}};
+
 std::string SettingsKeyPath(std::string_view title) {
     return "Software\\Lumivista\\" + std::string(title);
 }
@@ -122,18 +130,21 @@ bool SameField(const SettingDescriptor& d, const Settings& a, const Settings& b)
 void ReadSettings(const SettingsStore& store, Settings& settings) {
     for (const auto& d : kSettingDescriptors) ReadOne(d, store, settings);
     for (const auto& d : kLaterChoiceDescriptors) ReadOne(d, store, settings);
+    for (const auto& d : kFrameChoiceDescriptors) ReadOne(d, store, settings);
 }
 
 void WriteSettings(const Settings& settings, SettingsStore& store) {
     for (const auto& d : kSettingDescriptors) std::visit(Write{d, settings, store}, d.field);
     const Settings defaults;
-    for (const auto& d : kLaterChoiceDescriptors) {
+    auto writeAwayFromDefault = [&](const SettingDescriptor& d) {
         if (SameField(d, settings, defaults)) {
             store.Delete(d.name);
         } else {
             std::visit(Write{d, settings, store}, d.field);
         }
-    }
+    };
+    for (const auto& d : kLaterChoiceDescriptors) writeAwayFromDefault(d);
+    for (const auto& d : kFrameChoiceDescriptors) writeAwayFromDefault(d);
 }
 
 }  // namespace settings

@@ -39,6 +39,12 @@ struct Settings {
     // the user starts afresh; a sequential show only when asked to resume.
     bool startAfresh = false;
     bool resumeSequential = false;
+    // The photo frame. -1 leaves a choice to the package (whose items may then choose for
+    // themselves); any other value is the user's own, made in the "Photo frame" dialog.
+    int32_t drift = -1;          // 0 off, 1 on
+    int32_t driftStrength = -1;  // 1 gentle, 2 strong
+    int32_t blurFill = -1;       // 0 off, 1 on
+    int32_t portraitPairs = -1;  // 0 off, 1 on
 
     bool operator==(const Settings&) const = default;
 };
@@ -83,6 +89,11 @@ extern const std::array<SettingDescriptor, kSettingCount> kSettingDescriptors;
 inline constexpr size_t kLaterChoiceCount = 2;
 extern const std::array<SettingDescriptor, kLaterChoiceCount> kLaterChoiceDescriptors;
 
+// The photo-frame choices, stored by the same rule as the later choices: a user who never made
+// them has none of these values, and the package decides.
+inline constexpr size_t kFrameChoiceCount = 4;
+extern const std::array<SettingDescriptor, kFrameChoiceCount> kFrameChoiceDescriptors;
+
 // "Software\Lumivista\<title>" under the current user.
 std::string SettingsKeyPath(std::string_view title);
 
@@ -98,13 +109,14 @@ Settings DefaultsFromPackage(const package::TSCFixedSizeInfo& trailer, const pac
 // Puts the settings back into the package records, where the rest of the program reads them.
 void StoreInPackage(const Settings& settings, package::TSCFixedSizeInfo& trailer, package::TSCVarSizeInfo& strings);
 
-// Replaces each setting that the store holds (the later choices too); missing values keep what
+// Replaces each setting that the store holds (the later and photo-frame choices too); missing
+// values keep what
 // `settings` had.
 // Throws SettingsError for a value of the wrong type.
 void ReadSettings(const SettingsStore& store, Settings& settings);
 
-// Writes all sixteen values, booleans as 0 or 1, and the later choices that differ from their
-// defaults (removing those that do not).
+// Writes all sixteen values, booleans as 0 or 1, and the later and photo-frame choices that
+// differ from their defaults (removing those that do not).
 void WriteSettings(const Settings& settings, SettingsStore& store);
 
 }  // namespace settings

@@ -104,6 +104,39 @@ TEST(Settings, LaterChoicesAreStoredOnlyAwayFromTheirDefaults) {
     EXPECT_THROW(ReadSettings(wrong, read), SettingsError);
 }
 
+TEST(Settings, PhotoFrameChoicesAreStoredOnlyOnceTheUserMadeThem) {
+    struct Row {
+        int32_t drift, strength, fill, pairs;
+        std::vector<std::pair<std::string_view, int32_t>> stored;
+    };
+    const Row rows[] = {
+        {-1, -1, -1, -1, {}},  // never chosen: the package decides, the key holds nothing new
+        {0, 1, 0, 0, {{"Drift", 0}, {"DriftStrength", 1}, {"BlurFill", 0}, {"PortraitPairs", 0}}},
+        {1, 2, 1, 1, {{"Drift", 1}, {"DriftStrength", 2}, {"BlurFill", 1}, {"PortraitPairs", 1}}},
+        {1, -1, -1, 1, {{"Drift", 1}, {"PortraitPairs", 1}}},
+    };
+    for (const Row& r : rows) {
+        // A key that held every one: a choice given back to the package is removed.
+        MemorySettingsStore store;
+        for (std::string_view name : {"Drift", "DriftStrength", "BlurFill", "PortraitPairs"}) store.WriteInteger(name, 1);
+        Settings s = Unusual();
+        s.drift = r.drift;
+        s.driftStrength = r.strength;
+        s.blurFill = r.fill;
+        s.portraitPairs = r.pairs;
+        WriteSettings(s, store);
+        EXPECT_EQ(store.values().size(), 16 + r.stored.size()) << r.drift;
+        for (const auto& [name, value] : r.stored) EXPECT_EQ(store.Read(name), StoredValue::Integer(value)) << name;
+        Settings read;
+        ReadSettings(store, read);
+        EXPECT_EQ(read, s) << r.drift << r.strength << r.fill << r.pairs;
+    }
+    MemorySettingsStore wrong;
+    wrong.WriteString("BlurFill", "1");
+    Settings read;
+    EXPECT_THROW(ReadSettings(wrong, read), SettingsError);
+}
+
 TEST(Settings, ReadBackGivesWhatWasWritten) {
     MemorySettingsStore store;
     WriteSettings(Unusual(), store);

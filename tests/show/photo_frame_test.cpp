@@ -85,5 +85,94 @@ TEST(PhotoFramePairs, OnlyTwoStillPortraitsOnALandscapeFrame) {
     for (const Case& c : cases) EXPECT_EQ(CanPair(c.a, c.b, c.w, c.h, c.choices), c.pairs) << c.name;
 }
 
+// The user's stored choices over the package's: -1 is no choice.
+settings::Settings User(int32_t drift, int32_t strength, int32_t fill, int32_t pairs) {
+    settings::Settings s;
+    s.drift = drift;
+    s.driftStrength = strength;
+    s.blurFill = fill;
+    s.portraitPairs = pairs;
+    return s;
+}
+
+TEST(PhotoFrameChoices, TheUsersChoicesOverThePackages) {
+    package::FrameOptions gentleBlurPairs;
+    gentleBlurPairs.drift = DriftStrength::kGentle;
+    gentleBlurPairs.fill = FillMode::kBlur;
+    gentleBlurPairs.portraitPairs = true;
+    gentleBlurPairs.pairsSameDayOnly = true;
+    package::FrameOptions strongOnly;
+    strongOnly.drift = DriftStrength::kStrong;
+    struct Case {
+        const char* name;
+        const package::FrameOptions* package;
+        settings::Settings user;
+        FrameChoices want;
+    };
+    const settings::Settings none = User(-1, -1, -1, -1);
+    const Case cases[] = {
+        {"no entry, no choices: every option off", nullptr, none, FrameChoices{}},
+        {"the package decides", &gentleBlurPairs, none,
+         {DriftStrength::kGentle, false, FillMode::kBlur, false, true, true}},
+        {"the user turned everything off", &gentleBlurPairs, User(0, 2, 0, 0),
+         {DriftStrength::kOff, true, FillMode::kNone, true, false, true}},
+        {"the user's own strength", &gentleBlurPairs, User(1, 2, -1, -1),
+         {DriftStrength::kStrong, false, FillMode::kBlur, false, true, true}},
+        {"on without a strength keeps the package's", &strongOnly, User(1, -1, -1, -1),
+         {DriftStrength::kStrong, false, FillMode::kNone, false, false, false}},
+        {"on where the package has none: gentle", nullptr, User(1, -1, 1, 1),
+         {DriftStrength::kGentle, false, FillMode::kBlur, false, true, false}},
+        {"a strength alone changes a drift that is on", &strongOnly, User(-1, 1, -1, -1),
+         {DriftStrength::kGentle, false, FillMode::kNone, false, false, false}},
+        {"a strength alone turns nothing on", nullptr, User(-1, 2, -1, -1), FrameChoices{}},
+        {"an unknown strength is none", &strongOnly, User(1, 7, -1, -1),
+         {DriftStrength::kStrong, false, FillMode::kNone, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        const FrameChoices got = ChoicesOf(c.package, c.user);
+        EXPECT_EQ(got.drift, c.want.drift) << c.name;
+        EXPECT_EQ(got.driftOffByUser, c.want.driftOffByUser) << c.name;
+        EXPECT_EQ(got.fill, c.want.fill) << c.name;
+        EXPECT_EQ(got.fillOffByUser, c.want.fillOffByUser) << c.name;
+        EXPECT_EQ(got.portraitPairs, c.want.portraitPairs) << c.name;
+        EXPECT_EQ(got.pairsSameDayOnly, c.want.pairsSameDayOnly) << c.name;
+    }
+}
+
+TEST(PhotoFrameChoices, TheDialogShowsWhatTheShowDoesAndItsOkMakesItTheUsers) {
+    package::FrameOptions pkg;
+    pkg.drift = DriftStrength::kStrong;
+    pkg.portraitPairs = true;
+    struct Case {
+        const char* name;
+        const package::FrameOptions* package;
+        settings::Settings user;
+        FrameBoxes boxes;
+    };
+    const Case cases[] = {
+        {"nothing anywhere", nullptr, User(-1, -1, -1, -1), {false, false, false, false}},
+        {"the package's", &pkg, User(-1, -1, -1, -1), {true, true, false, true}},
+        {"the user's over it", &pkg, User(0, 2, 1, 0), {false, true, true, false}},
+        {"a gentle strength kept while off", nullptr, User(0, 1, -1, -1), {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BoxesOf(c.package, c.user), c.boxes) << c.name;
+        // OK on the dialog: the show does what it showed, and the boxes read back the same.
+        settings::Settings user = c.user;
+        StoreBoxes(c.boxes, user);
+        EXPECT_EQ(BoxesOf(c.package, user), c.boxes) << c.name;
+        const FrameChoices after = ChoicesOf(c.package, user);
+        EXPECT_EQ(after.driftOffByUser, !c.boxes.drift) << c.name;
+        EXPECT_EQ(after.fillOffByUser, !c.boxes.blurFill) << c.name;
+        EXPECT_EQ(after.portraitPairs, c.boxes.portraitPairs) << c.name;
+        // An item's own drift no longer shows once the user turned drift off.
+        package::ItemFrameInfo own;
+        own.drift = uint8_t(DriftStrength::kGentle);
+        EXPECT_EQ(LookOf(&own, after, true).drift == PD::kOff, !c.boxes.drift) << c.name;
+        ForgetFrameChoices(user);
+        EXPECT_EQ(BoxesOf(c.package, user), BoxesOf(c.package, User(-1, -1, -1, -1))) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace show
