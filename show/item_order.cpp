@@ -137,8 +137,10 @@ bool ItemOrder::ChooseNext(std::span<const int> onScreen) {
     return n <= 1 || (introItem_ && n <= 2 && prev != 0);
 }
 
-bool ItemOrder::Back() {
-    itemCounter_ = previousCounter_;
+bool ItemOrder::Back() { return BackFrom(previousCounter_); }
+
+bool ItemOrder::BackFrom(int onScreen) {
+    itemCounter_ = onScreen;
     stepBack_ = true;
     return ChooseNext();
 }

@@ -44,6 +44,8 @@ public:
     // Back action: from the item on screen one step backwards in sequential order (in the
     // other orders simply the next choice). Returns as ChooseNext.
     bool Back();
+    // The same from `onScreen`, for a show that has drawn ahead of the item on screen.
+    bool BackFrom(int onScreen);
 
     // Next action while paused and similar: nothing to change, the counter already names the
     // next item.

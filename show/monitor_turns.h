@@ -18,13 +18,15 @@ public:
     int NextTarget() const { return next_; }
     // The items on the monitors other than the next target, in no particular order.
     std::vector<int> OthersOnScreen() const;
-    // The next item went on screen on NextTarget(); the turn passes on.
-    void Placed(int item);
+    // The next item went on screen on NextTarget() (with `partner` beside it when two share the
+    // frame; -1 for none); the turn passes on.
+    void Placed(int item, int partner = -1);
     // What monitor `m` shows; -1 while it has had no item.
     int ItemOn(int monitor) const { return items_[std::size_t(monitor)]; }
 
 private:
     std::vector<int> items_;
+    std::vector<int> partners_;  // the second item of a monitor's frame, -1 when it has none
     int next_ = 0;
 };
 

@@ -27,6 +27,18 @@ TEST(MonitorTurns, ItemsTakeTurnsFromThePrimaryAndStayUntilTheirMonitorsNextTurn
     std::sort(others.begin(), others.end());
     EXPECT_EQ(others, (std::vector<int>{13, 14}));
 
+    // A frame of two keeps both off the other monitors until that monitor's next turn.
+    turns.Placed(15, 16);
+    others = turns.OthersOnScreen();
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(others, (std::vector<int>{14, 15, 16}));
+    turns.Placed(17);
+    turns.Placed(18);
+    turns.Placed(19);
+    others = turns.OthersOnScreen();
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(others, (std::vector<int>{18, 19}));
+
     MonitorTurns fresh(3);
     EXPECT_TRUE(fresh.OthersOnScreen().empty());
     MonitorTurns one(0);
