@@ -8,7 +8,7 @@ WIN_DEPS_FILE := build/win-deps-prefix
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps native asan win64 dist dist-check size-map fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing test test-native test-asan test-wine demo bench-scrpack bench-drift clean
+.PHONY: all deps native asan win64 dist dist-check size-map fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing probe-drift test test-native test-asan test-wine demo bench-scrpack bench-drift clean
 
 all: native win64
 
@@ -148,6 +148,16 @@ probe-pacing: deps
 	cmake --build $(WIN64) -j$(JOBS) --target pacingprobe wininspect
 	SAVER_WINE_BIN=$(CURDIR)/$(WIN64)/bin PYTHONDONTWRITEBYTECODE=1 PYTHONUNBUFFERED=1 \
 	  python3 tests/wine/probe_pacing.py
+
+# A show of drifting photos at 1920x1080 under Wine, in a session of its own: the share of frame
+# gaps within 1.5x the frame period and the key-to-close latency while a picture drifts
+# (tests/wine/probe_drift.py; DRIFT_SECONDS, DRIFT_KEYS, DRIFT_STRENGTH choose). Not in make test.
+probe-drift: deps
+	cmake -S . -B $(WIN64) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw64.cmake \
+	  -DSAVER_WIN_DEPS_PREFIX="$$(cat $(WIN_DEPS_FILE))" -DSAVER_WERROR=ON
+	cmake --build $(WIN64) -j$(JOBS) --target saver scrpack wininspect
+	SAVER_WINE_BIN=$(CURDIR)/$(WIN64)/bin PYTHONDONTWRITEBYTECODE=1 PYTHONUNBUFFERED=1 \
+	  python3 tests/wine/probe_drift.py
 
 clean:
 	rm -rf build

@@ -462,6 +462,9 @@ void ConfigBox::OnCommand(int id, int code) {
         case IDC_btnPlaylistEditor:
             actions_.PlaylistEditorClicked();
             return;
+        case IDC_btnPhotoFrame:
+            actions_.PhotoFrameClicked();
+            return;
         case IDC_btnSelectAll:
             SetAllEffects(true);
             return;

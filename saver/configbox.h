@@ -42,6 +42,7 @@ public:
     virtual void LinkClicked() = 0;
     virtual void BannerClicked() = 0;
     virtual void PlaylistEditorClicked() = 0;
+    virtual void PhotoFrameClicked() = 0;
     virtual void EffectClicked(int index) = 0;
     virtual void CloseRequested() = 0;
 };

@@ -32,6 +32,8 @@ constexpr ControlDef kControls[] = {
     {"btnAbout", IDC_btnAbout, L"BUTTON", nullptr, kButton, 0, 418, 28, 83, 25},
     {"btnWebsite", IDC_btnWebsite, L"BUTTON", nullptr, kButton, 0, 418, 60, 83, 25},
     {"btnClose", IDC_btnClose, L"BUTTON", nullptr, kButton | BS_DEFPUSHBUTTON, 0, 418, 263, 83, 25},
+    // Below the two the box always had, in the column's free space.
+    {"btnPhotoFrame", IDC_btnPhotoFrame, L"BUTTON", nullptr, kButton, 0, 418, 92, 83, 25},
     // As wide as its caption (set when the caption is).
     {"Link", IDC_Link, L"STATIC", nullptr, kLabel | SS_NOTIFY | SS_NOPREFIX, 0, 12, 292, 260, 14},
     {"PageControl", IDC_PageControl, WC_TABCONTROLW, nullptr,
@@ -131,6 +133,7 @@ constexpr Caption kCaptions[] = {
     {IDC_btnAbout, "About", "..."},
     {IDC_btnClose, "Close", ""},
     {IDC_btnWebsite, "Website", "..."},
+    {IDC_btnPhotoFrame, "Photo frame", "..."},
     {IDC_Link, "This screen saver was created with Lumivista", ""},
     {IDC_lblDisplayEach, "&Display each image for", ""},
     {IDC_lblSeconds, "seconds", ""},

@@ -20,6 +20,7 @@
 #include "saver/resource.h"
 #include "saver/run_loader.h"
 #include "saver/about_window.h"
+#include "saver/photo_frame_window.h"
 #include "saver/playlist_window.h"
 #include "saver/weblinks.h"
 #include "win/registry_store.h"
@@ -359,6 +360,12 @@ void MainWindow::PlaylistEditorClicked() {
     playlist_->ShowModal(hwnd(), application_.Title(), run_.translations);
     if (std::optional<win::RegistryStore> store = win::RegistryStore::Create(HKEY_CURRENT_USER, key))
         playlist_->SaveCustomPlayList(*store);
+}
+
+void MainWindow::PhotoFrameClicked() {
+    // The choices join the others and are written with them when the box closes.
+    PhotoFrameWindow dialog;
+    dialog.ShowModal(hwnd(), run_.frame ? &*run_.frame : nullptr, run_.settings, run_.translations);
 }
 
 void MainWindow::EffectClicked(int) {

@@ -85,6 +85,7 @@ private:
     void LinkClicked() override;
     void BannerClicked() override;
     void PlaylistEditorClicked() override;
+    void PhotoFrameClicked() override;
     void EffectClicked(int index) override;
     void CloseRequested() override;
 

@@ -7,6 +7,7 @@
 #define IDD_PANE 101
 #define IDD_ABOUT 102
 #define IDD_PLAYLIST 103
+#define IDD_PHOTOFRAME 104
 
 // Configuration box frame
 #define IDC_CfgBox 999
@@ -19,6 +20,7 @@
 #define IDC_btnWebsite 1006
 #define IDC_btnClose 1007
 #define IDC_Link 1008
+#define IDC_btnPhotoFrame 1009
 
 // Tab sheets
 #define IDC_tsGeneral 1100
@@ -106,3 +108,15 @@
 #define IDC_lblSoundPreview 1807
 #define IDC_btnPlay 1808
 #define IDC_btnStop 1809
+
+// Photo frame dialog
+#define IDC_cbDrift 1900
+#define IDC_rbGentleDrift 1901
+#define IDC_rbStrongDrift 1902
+#define IDC_cbBlurFill 1903
+#define IDC_cbPortraitPairs 1904
+#define IDC_btnFrameDefaults 1905
+#define IDC_btnFrameOK 1906
+#define IDC_btnFrameCancel 1907
+#define IDC_gbFrameMotion 1908
+#define IDC_gbFrameLayout 1909

@@ -1,5 +1,6 @@
 #include "saver/run_loader.h"
 
+#include "common/debug_output.h"
 #include "common/package/file_io.h"
 #include "win/registry_store.h"
 
@@ -9,6 +10,19 @@ namespace {
 
 show::ExitSettings StoredExitSettings(const package::TSCFixedSizeInfo& t) {
     return {t.ExitMouseMove != 0, t.ExitMouseButton != 0, t.ExitKeyboard != 0, t.ExitESC != 0};
+}
+
+// The configuration box reads no record tables: they are read here for the entry alone, and a
+// package whose tables do not read still opens its box, as it always did, without photo-frame
+// defaults.
+std::optional<package::FrameOptions> FrameOptionsForBox(const package::ByteSource& file, package::Package p) {
+    try {
+        package::ReadRecordTables(file, p);
+        return package::ReadFrameOptions(file, p);
+    } catch (const std::exception&) {
+        common::TraceCaughtException("photo-frame entry");
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -26,6 +40,9 @@ void LoadRunConfig(const std::filesystem::path& program, LoadScope scope, RunCon
     if (scope == LoadScope::kShow) {
         package::ReadRecordTables(*file, p);
         package::ReadMelodyTable(*file, p);
+        run.frame = package::ReadFrameOptions(*file, p);
+    } else {
+        run.frame = FrameOptionsForBox(*file, p);
     }
     run.settings = settings::DefaultsFromPackage(p.Trailer, p.Strings);
     const std::string key = settings::SettingsKeyPath(p.Strings.Title);

@@ -98,6 +98,18 @@ void Slideshow::Start(bool allowTwoMonitors) {
     orderKeeper_.emplace(run_);
     orderKeeper_->Restore(*order_);
     if (order_->Start()) effectList_.clear();
+    frameChoices_ = show::ChoicesOf(run_.frame ? &*run_.frame : nullptr, run_.settings);
+    // Pairs need a landscape screen; without them each frame is the order's item, as always.
+    std::function<bool(int)> mayLead;
+    if (frameChoices_.portraitPairs && width_ > height_) {
+        mayLead = [this](int i) {
+            return !(package_.Trailer.IntroItem != 0 && i == 0) && show::MayPair(PairCandidateOf(i));
+        };
+    }
+    units_ = std::make_unique<show::FrameUnits>(*order_, std::move(mayLead), [this](int a, int b) {
+        const bool intro = package_.Trailer.IntroItem != 0 && (a == 0 || b == 0);
+        return !intro && show::CanPair(PairCandidateOf(a), PairCandidateOf(b), width_, height_, frameChoices_);
+    });
     if (UsesTransitions()) worker_.Reserve(width_, height_);
     const bool desktopStart = p.Trailer.DesktopStart != 0;
     showDirect_ = true;
@@ -152,18 +164,46 @@ void Slideshow::ArmNextTimer() {
     ArmTimer(d.intervalMs, d.enable);
 }
 
+const package::ItemFrameInfo* Slideshow::FrameInfo(int index) const {
+    if (!run_.frame || index < 0 || size_t(index) >= run_.frame->items.size()) return nullptr;
+    return &run_.frame->items[size_t(index)];
+}
+
+bool Slideshow::StillPicture(int index) const {
+    return index >= 0 && size_t(index) < package_.ItemInfos.size() &&
+           slide::KindOfExtension(package_.ItemInfos[size_t(index)].Ext) == slide::ItemKind::kPicture;
+}
+
+show::PairCandidate Slideshow::PairCandidateOf(int index) const {
+    const package::TSCItemInfo& item = package_.ItemInfos[size_t(index)];
+    const bool masked = item.MaskIndex >= 0 && size_t(item.MaskIndex) < package_.MaskInfos.size();
+    return show::CandidateOf(FrameInfo(index), StillPicture(index), masked);
+}
+
 // On the worker thread.
 Slideshow::PreparedItem Slideshow::PrepareItem(const ItemOnMonitor& key, const std::atomic<bool>& cancel) {
     PreparedItem out;
     const int index = key.index;
+    const int screen = screenOf_[size_t(key.monitor)];
     const package::Package& p = package_;
     if (index < 0 || size_t(index) >= p.ItemInfos.size()) return out;
     try {
         if (slide::KindOfExtension(p.ItemInfos[size_t(index)].Ext) == slide::ItemKind::kVideo) {
             out.videoBackdrops = composer_->ComposeVideoBackdrops();
             out.videoFile = ExtractClip(index, cancel);
+        } else if (key.partner >= 0) {
+            // One fill for the frame: either side asking for it gives both halves theirs.
+            const bool fill = show::LookOf(FrameInfo(index), frameChoices_, true).blurFill ||
+                              show::LookOf(FrameInfo(key.partner), frameChoices_, true).blurFill;
+            out.frame = composer_->ComposePair(index, key.partner, fill, screen).frame;
+            if (out.frame) gfx::SetAlpha(out.frame->composed.frame, 255);
         } else {
-            out.frame = composer_->Compose(index, &cancel, screenOf_[size_t(key.monitor)]).frame;
+            const show::ItemLook look = show::LookOf(FrameInfo(index), frameChoices_, StillPicture(index));
+            slide::FrameLook frameLook{look.drift, look.blurFill, look.focus, driftReverse_};
+            if (look.drift != photoframe::DriftStrength::kOff) driftReverse_ = !driftReverse_;
+            slide::LookOutcome composed = composer_->ComposeWithLook(index, frameLook, &cancel, screen);
+            out.frame = std::move(composed.item.frame);
+            out.drift = std::move(composed.drift);
             // Opaque as the screen shows it, so that a transition can take the frame as it is.
             if (out.frame) gfx::SetAlpha(out.frame->composed.frame, 255);
         }
@@ -192,7 +232,7 @@ package::TempFile Slideshow::ExtractClip(int index, const std::atomic<bool>& can
 // The item the counter names goes on screen once the worker has it: at once when it was prepared
 // ahead, otherwise when ItemPrepared hears of it.
 void Slideshow::AwaitItem(Awaiting stage) {
-    if (!preparer_ || !order_) return;
+    if (!preparer_ || !order_ || !units_) return;
     awaiting_ = stage;
     awaited_ = NextWanted();
     if (std::optional<PreparedItem> item = preparer_->Take(awaited_)) {
@@ -202,10 +242,11 @@ void Slideshow::AwaitItem(Awaiting stage) {
     preparer_->Request(awaited_);
 }
 
-ItemOnMonitor Slideshow::NextWanted() const {
+ItemOnMonitor Slideshow::NextWanted() {
     // Only a picture shown passes the turn on, so the monitor is still the one whose turn it is
-    // when the item is shown.
-    return {order_->itemCounter(), turns_.NextTarget()};
+    // when the item is shown. The frame's items are planned once, until they are shown.
+    const show::FrameUnit unit = units_->Next(turns_.OthersOnScreen());
+    return {unit.first, turns_.NextTarget(), unit.second};
 }
 
 void Slideshow::ItemPrepared() {
@@ -217,7 +258,7 @@ void Slideshow::ItemPrepared() {
 void Slideshow::ContinueWith(PreparedItem item) {
     const Awaiting stage = std::exchange(awaiting_, Awaiting::kNothing);
     if (closing_ || stage == Awaiting::kNothing) return;
-    LoadImage(awaited_.index, false, &item);
+    LoadImage(awaited_.index, false, &item, awaited_.partner);
     if (item.frame) composer_->RecycleFrame(std::move(item.frame->composed.frame));  // the worker is idle now
     ChooseNextCounter();
     if (orderKeeper_) orderKeeper_->Save(*order_);
@@ -226,6 +267,7 @@ void Slideshow::ContinueWith(PreparedItem item) {
     } else {
         ArmNextTimer();
     }
+    if (!TransitionRunning()) StartPendingDrift();
     PrepareNext();
 }
 
@@ -242,7 +284,7 @@ void Slideshow::PrepareNext() {
 void Slideshow::ChooseNextCounter() {
     // The next item goes to the next monitor in turn; the others keep theirs while it is up.
     const std::vector<int> others = turns_.OthersOnScreen();
-    if (order_->ChooseNext(others)) effectList_.clear();
+    if (units_->Shown(others)) effectList_.clear();
 }
 
 bool Slideshow::OnTimer(UINT_PTR id) {
@@ -283,12 +325,31 @@ void Slideshow::RestartTimer() {
         return;
     }
     AnimateGif();
+    StartPendingDrift();  // from the frame the transition ended on
 }
 
-void Slideshow::LoadImage(int index, bool overDesktop, PreparedItem* prepared) {
+void Slideshow::StartPendingDrift() {
+    if (!pendingDrift_ || closing_) return;
+    std::optional<photoframe::DriftFrames> frames = std::exchange(pendingDrift_, std::nullopt);
+    if (!shownTarget_ || !shownDisplay_) return;
+    // Across the item's time on screen; a show whose timer does not move on drifts over the
+    // time an item would have.
+    const int seconds = package_.Trailer.Seconds > 0 ? package_.Trailer.Seconds : 5;
+    const int durationMs = intervalMs_ > 1 ? intervalMs_ : seconds * 1000;
+    try {
+        drift_.Start(shownTarget_, *shownDisplay_, std::move(*frames), durationMs);
+    } catch (const std::exception&) {
+        common::TraceCaughtException("drift");  // the picture stands still
+    }
+}
+
+void Slideshow::LoadImage(int index, bool overDesktop, PreparedItem* prepared, int partner) {
     const package::Package& p = package_;
     const package::TSCItemInfo* item =
         index >= 0 && size_t(index) < p.ItemInfos.size() ? &p.ItemInfos[size_t(index)] : nullptr;
+    // The picture on screen stops where it is: a transition starts from what the screen shows.
+    drift_.Stop();
+    pendingDrift_.reset();
     try {
         if (overDesktop) {
             // The desktop as it was is the first frame; the item itself follows through a transition.
@@ -317,7 +378,9 @@ void Slideshow::LoadImage(int index, bool overDesktop, PreparedItem* prepared) {
         // Pictures take turns on the monitors, the first on the primary. Only pictures count: the
         // desktop frame of a desktop start goes to all and leaves the turn as it was.
         ShowFrame(frame->composed.frame, showDirect_, item);
-        turns_.Placed(index);
+        turns_.Placed(index, partner);
+        // Only now: an earlier transition reaped while this one started must not start it.
+        pendingDrift_ = std::move(prepared->drift);
         showDirect_ = false;
     } catch (const std::exception&) {
         // As an undecodable picture: nothing changes on screen and the show goes on.
@@ -351,6 +414,8 @@ void Slideshow::ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCI
     const int monitor = turns_.NextTarget();
     HWND target = MonitorHwnd(monitor);
     win::DibSection& display = MonitorDisplay(monitor);
+    shownTarget_ = target;
+    shownDisplay_ = &display;
     if (gifPending_) {
         gif_.SetScene(std::move(gifBackdrop_), placementRect_, target, display, composer_->windowColour());
         gifPending_ = false;
@@ -525,7 +590,7 @@ void Slideshow::Back() {
     if (!order_ || closing_) return;
     worker_.SkipAndWait();
     awaiting_ = Awaiting::kNothing;
-    if (order_->Back()) effectList_.clear();
+    if (units_->Back()) effectList_.clear();
     ArmTimer(1, true);
 }
 
@@ -545,6 +610,8 @@ void Slideshow::Stop() {
     stopped_ = true;
     StopTimer();
     if (preparer_) preparer_->Stop();  // an item under way gives up; a clip made ahead goes
+    drift_.Stop();
+    pendingDrift_.reset();
     worker_.RequestStop(true);
     worker_.StopAndWait();
     StopMedia();
@@ -558,6 +625,8 @@ void Slideshow::Free() {
     StopTimer();
     awaiting_ = Awaiting::kNothing;
     if (preparer_) preparer_->Stop();  // an item under way gives up; the composer is free after this
+    drift_.Stop();
+    pendingDrift_.reset();
     worker_.StopAndWait();
     gif_.Stop();
     // The device goes before its panel and the main window do.

@@ -24,14 +24,17 @@
 #include "common/random.h"
 #include "gfx/bitmap32.h"
 #include "gfx/slide/slide_composer.h"
+#include "saver/drift_player.h"
 #include "saver/gif_player.h"
 #include "saver/order_keeper.h"
 #include "saver/run_config.h"
 #include "saver/transition_worker.h"
 #include "saver/video_player.h"
 #include "saver/wake_port.h"
+#include "show/frame_units.h"
 #include "show/item_order.h"
 #include "show/monitor_turns.h"
+#include "show/photo_frame.h"
 #include "show/prepare_ahead.h"
 #include "show/timer_rules.h"
 #include "gfx/dib_section_win.h"
@@ -49,10 +52,12 @@ struct MonitorArea;
 struct ItemOnMonitor {
     int index = -1;
     int monitor = 0;
+    int partner = -1;  // the second picture of a portrait pair sharing the frame; -1 for none
     bool operator==(const ItemOnMonitor&) const = default;
 };
 inline std::string KeyName(const ItemOnMonitor& key) {
-    return std::to_string(key.index) + " for monitor " + std::to_string(key.monitor);
+    return std::to_string(key.index) + (key.partner >= 0 ? " and " + std::to_string(key.partner) : "") +
+           " for monitor " + std::to_string(key.monitor);
 }
 
 class Slideshow {
@@ -116,6 +121,10 @@ public:
     // Bitmaps of the display, the second window; at close.
     void Free();
 
+    // The pause hook of a display that went off: a drifting picture holds still (drawing nothing)
+    // and goes on from there when unpaused.
+    void SetMotionPaused(bool paused) { drift_.SetPaused(paused); }
+
     // The item whose picture is on screen; -1 while a video plays.
     int CurrentPicture() const { return videoPlaying_ ? -1 : currentPicture_; }
     // A line of text over the main window's picture, there until the next frame replaces it.
@@ -127,6 +136,7 @@ private:
     struct PreparedItem {
         std::optional<slide::ItemFrame> frame;
         std::vector<gfx::Bitmap32> videoBackdrops;  // one per screen of the composer
+        std::optional<photoframe::DriftFrames> drift;  // a drifting picture's frames after the first
         package::TempFile videoFile;  // the clip, extracted; removed when the item is dropped
     };
     // Where the show waits for a prepared item: the first item of the run, or a tick's.
@@ -134,10 +144,16 @@ private:
 
     PreparedItem PrepareItem(const ItemOnMonitor& key, const std::atomic<bool>& cancel);
     // The item the counter names, for the monitor whose turn is next.
-    ItemOnMonitor NextWanted() const;
+    ItemOnMonitor NextWanted();
     // The monitors' own sizes as screens of the composer; their desktops first when the show
     // uses them (before the covers hide them).
     void AddMonitorScreens(const std::vector<MonitorArea>& areas);
+    // What the photo-frame rules know of an item.
+    const package::ItemFrameInfo* FrameInfo(int index) const;
+    bool StillPicture(int index) const;
+    show::PairCandidate PairCandidateOf(int index) const;
+    // The drift of the picture just shown, once its transition has ended (or at once without one).
+    void StartPendingDrift();
     // On the worker: the video item's clip in its temporary file, beside the one playing now.
     package::TempFile ExtractClip(int index, const std::atomic<bool>& cancel) const;
     void AwaitItem(Awaiting stage);
@@ -152,7 +168,8 @@ private:
     void RestartTimer();
     void FillTimerInputs(show::TimerInputs& in) const;
     void ChooseNextCounter();
-    void LoadImage(int index, bool overDesktop, PreparedItem* prepared);
+    // `partner`: the second item of a portrait pair's frame, -1 for none.
+    void LoadImage(int index, bool overDesktop, PreparedItem* prepared, int partner = -1);
     // A frame that goes through a transition is given to it: `frame` then holds memory of an
     // earlier transition's picture (undefined pixels) for the composer to draw in again.
     void ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCItemInfo* item);
@@ -189,6 +206,9 @@ private:
     std::optional<gfx::Bitmap32> desktop_;
     std::unique_ptr<slide::SlideComposer> composer_;
     std::unique_ptr<show::ItemOrder> order_;
+    std::unique_ptr<show::FrameUnits> units_;  // what each frame holds: an item, or a portrait pair
+    show::FrameChoices frameChoices_;          // the package's photo-frame choices with the user's
+    bool driftReverse_ = false;                // the worker's: drifts alternate in and out
     std::optional<OrderKeeper> orderKeeper_;
     // After the composer and what it reads: the worker uses them until it is stopped.
     std::unique_ptr<WakePort> wakePort_;
@@ -223,6 +243,11 @@ private:
     // After the display surfaces: both paint into them until they are stopped.
     TransitionWorker worker_;
     GifPlayer gif_;
+    // The drift of the picture on screen, waiting for its transition to end, and where it goes.
+    std::optional<photoframe::DriftFrames> pendingDrift_;
+    HWND shownTarget_ = nullptr;
+    win::DibSection* shownDisplay_ = nullptr;
+    DriftPlayer drift_;
     // What a video item that fails to play gives back.
     struct BeforeVideo {
         int lastItem = -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace show {
 
@@ -44,6 +45,24 @@ int RunDrift(const DriftPacing& pacing, trans::FrameClock& clock, DriftRequests&
         due += period;
     }
     return frames;
+}
+
+DriftGaps MeasureGaps(std::span<const uint32_t> shownAt, double periodMs) {
+    DriftGaps g;
+    for (size_t i = 1; i < shownAt.size(); ++i) {
+        const uint32_t gap = shownAt[i] - shownAt[i - 1];
+        ++g.gaps;
+        if (gap <= 1.5 * periodMs) ++g.withinOneAndAHalf;
+        g.worstMs = std::max(g.worstMs, gap);
+    }
+    return g;
+}
+
+std::string DescribeGaps(const DriftGaps& gaps, double periodMs) {
+    char line[128];
+    std::snprintf(line, sizeof line, "drift: %d gaps at %.2f ms, %d within 1.5x, worst %u ms", gaps.gaps, periodMs,
+                  gaps.withinOneAndAHalf, unsigned(gaps.worstMs));
+    return line;
 }
 
 }  // namespace show

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <string>
 
 #include "trans/clock.h"
 
@@ -38,5 +40,17 @@ inline constexpr int kDriftSleepSliceMs = 1;
 // (frames are dropped, never queued). Returns the number of frames drawn.
 int RunDrift(const DriftPacing& pacing, trans::FrameClock& clock, DriftRequests& requests,
              const std::function<void(double)>& frame);
+
+// How evenly a drift's frames reached the screen: the gaps between the moments they were shown
+// (milliseconds of a wrapping tick counter), against the frame period.
+struct DriftGaps {
+    int gaps = 0;
+    int withinOneAndAHalf = 0;  // gaps of at most 1.5 periods
+    uint32_t worstMs = 0;
+};
+DriftGaps MeasureGaps(std::span<const uint32_t> shownAt, double periodMs);
+// One line for the debug output, read by the pacing probe:
+// "drift: <gaps> gaps at <period> ms, <within> within 1.5x, worst <worst> ms".
+std::string DescribeGaps(const DriftGaps& gaps, double periodMs);
 
 }  // namespace show

@@ -87,12 +87,12 @@ ItemLook LookOf(const package::ItemFrameInfo* info, const FrameChoices& choices,
     return look;
 }
 
+bool MayPair(const PairCandidate& c) { return c.stillPicture && !c.hasMask && Portrait(c); }
+
 bool CanPair(const PairCandidate& first, const PairCandidate& second, int frameWidth, int frameHeight,
              const FrameChoices& choices) {
     if (!choices.portraitPairs || frameWidth <= frameHeight) return false;
-    for (const PairCandidate* c : {&first, &second}) {
-        if (!c->stillPicture || c->hasMask || !Portrait(*c)) return false;
-    }
+    if (!MayPair(first) || !MayPair(second)) return false;
     return !choices.pairsSameDayOnly || (first.day != 0 && first.day == second.day);
 }
 

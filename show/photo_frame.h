@@ -62,6 +62,9 @@ struct PairCandidate {
     uint32_t day = 0;           // days since 1970-01-01; 0 = unknown
 };
 
+// Whether an item could be one of a pair at all: a still, unmasked portrait picture.
+bool MayPair(const PairCandidate& candidate);
+
 // Whether `first` and `second`, consecutive in the order, share a frame of width x height.
 bool CanPair(const PairCandidate& first, const PairCandidate& second, int frameWidth, int frameHeight,
              const FrameChoices& choices);

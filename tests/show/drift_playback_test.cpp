@@ -153,5 +153,27 @@ TEST(DriftPlayback, FramePeriodFollowsTheRefreshRate) {
     for (const auto& [hz, period] : rows) EXPECT_DOUBLE_EQ(FramePeriodMs(hz), period) << hz;
 }
 
+TEST(DriftPlayback, GapsAgainstThePeriod) {
+    struct Case {
+        std::vector<uint32_t> shownAt;
+        DriftGaps want;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{}, {0, 0, 0}, "drift: 0 gaps at 16.67 ms, 0 within 1.5x, worst 0 ms"},
+        {{100}, {0, 0, 0}, "drift: 0 gaps at 16.67 ms, 0 within 1.5x, worst 0 ms"},
+        // 25 is exactly 1.5 periods: still within; 26 is not.
+        {{0, 17, 42, 68, 84}, {4, 3, 26}, "drift: 4 gaps at 16.67 ms, 3 within 1.5x, worst 26 ms"},
+        {{0xFFFFFFF0u, 1, 18}, {2, 2, 17}, "drift: 2 gaps at 16.67 ms, 2 within 1.5x, worst 17 ms"},  // a wrap
+    };
+    for (const Case& c : cases) {
+        const DriftGaps got = MeasureGaps(c.shownAt, 1000.0 / 60);
+        EXPECT_EQ(got.gaps, c.want.gaps);
+        EXPECT_EQ(got.withinOneAndAHalf, c.want.withinOneAndAHalf);
+        EXPECT_EQ(got.worstMs, c.want.worstMs);
+        EXPECT_EQ(DescribeGaps(got, 1000.0 / 60), c.line);
+    }
+}
+
 }  // namespace
 }  // namespace show

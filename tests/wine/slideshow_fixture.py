@@ -125,14 +125,15 @@ def compare(a, b) -> tuple[float, float]:
     return total / (3 * pixels), off / pixels
 
 
-def assert_screen_is_rendered_item(test, shot, saver: Path, item: int) -> None:
+def assert_screen_is_rendered_item(test, shot, saver: Path, item: int, look: tuple = ()) -> None:
     """`shot` (a screenshot of one monitor) equals what `scrpack render` makes of `item` at the
-    shot's size. The Windows scrpack draws text with the same system renderer as the saver."""
+    shot's size (`look`: more render options, such as `--fill` or `--pair N`). The Windows scrpack
+    draws text with the same system renderer as the saver."""
     s = test.s
     s.state.scratch.mkdir(parents=True, exist_ok=True)
     reference = Path(tempfile.mkstemp(prefix=f"item{item}-render-", suffix=".png", dir=s.state.scratch)[1])
     result = s.run(s.bin("scrpack"), ["render", s.windows_path(saver), "--item", item, "--size",
-                                      f"{shot.width}x{shot.height}", "--seed", 1, "-o", s.windows_path(reference)],
+                                      f"{shot.width}x{shot.height}", "--seed", 1, *look, "-o", s.windows_path(reference)],
                    timeout=60)
     test.assertEqual(result.returncode, 0, result.stdout + result.stderr)
     mean, off = compare(shot, Image.load(reference))
