@@ -55,7 +55,7 @@ private:
 };
 
 struct DriftPlayer::Run {
-    Run(photoframe::DriftFrames f) : frames(std::move(f)) {}
+    explicit Run(photoframe::DriftFrames f) : frames(std::move(f)) {}
     uint64_t serial = 0;
     HWND target = nullptr;
     win::DibSection* display = nullptr;

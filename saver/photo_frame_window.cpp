@@ -71,7 +71,8 @@ void PhotoFrameWindow::OnInit() {
     for (const Caption& c : kCaptions)
         ::SetWindowTextW(Item(c.id), win::AnsiToWide(translations_->Translate(c.key)).c_str());
     ShowBoxes(show::BoxesOf(package_, user_));
-    ::SetFocus(Item(IDC_cbDrift));
+    // Pairs are chosen from the pictures' sizes, which only the package's entry gives.
+    if (!package_) ::EnableWindow(Item(IDC_cbPortraitPairs), FALSE);
 }
 
 void PhotoFrameWindow::SetChecked(int id, bool checked) {
