@@ -114,17 +114,23 @@ class PhotoFrameTest(WineTestCase):
         items.append({"file": picture(self.s, PALETTE[2], "pair2.bmp", size=(64, 48))})
         return build_saver(self.s, title, items, defaults={"seconds": 2, **defaults})
 
-    def screen_items(self):
-        shot = self.s.grab()
+    def screen_items(self, shot=None):
+        shot = shot or self.s.grab()
         return closest_item(shot.pixel(256, 600)), closest_item(shot.pixel(768, 600))
+
+    def pair_shot(self, rect):
+        """A screenshot that shows the pair (the show moves on every 2 s, so test that very shot)."""
+        def shot():
+            grabbed = self.s.grab(rect)
+            return grabbed if self.screen_items(grabbed) == (0, 1) else None
+        return wait_for(shot, timeout=20, what="the pair")
 
     def test_two_portraits_share_a_frame_and_both_count_as_shown(self):
         title = "Frame Pairs"
         saver = self.portrait_show(title, portrait_pairs=True)
         self.s.reg_delete_key(settings_key(title))
         process, rect = self.start_show(saver, title)
-        wait_for(lambda: self.screen_items() == (0, 1), timeout=20, what="the pair")
-        assert_screen_is_rendered_item(self, self.s.grab(rect), saver, 0, ("--pair", 1))
+        assert_screen_is_rendered_item(self, self.pair_shot(rect), saver, 0, ("--pair", 1))
         # Sequential: the pair, then the landscape picture, then the pair again; never one of
         # the portraits alone (the order counted both).
         seen = []
@@ -175,9 +181,7 @@ class PhotoFrameTest(WineTestCase):
 
         # The show pairs the portraits and does not drift: the pair is exactly the still frame.
         process, rect = self.start_show(saver, title)
-        wait_for(lambda: self.screen_items() == (0, 1), timeout=20, what="the pair")
-        time.sleep(0.5)
-        assert_screen_is_rendered_item(self, self.s.grab(rect), saver, 0, ("--pair", 1))
+        assert_screen_is_rendered_item(self, self.pair_shot(rect), saver, 0, ("--pair", 1))
         self.end_show(process, title)
 
         # A box closed without the dialog keeps the choices; Defaults then OK gives them back.
