@@ -1,4 +1,4 @@
-# Picture and compression libraries as deps::zlib, deps::jpeg, deps::png, deps::tiff, deps::gif on
+# Picture and compression libraries as deps::zlib, deps::jpeg, deps::turbojpeg, deps::png, deps::tiff, deps::gif on
 # both builds, so core code links the same names natively and for Windows.
 if(WIN32)
   # Static libraries cross-built by scripts/build-win-deps.sh into SAVER_WIN_DEPS_PREFIX.
@@ -7,6 +7,13 @@ if(WIN32)
 endif()
 
 find_package(ZLIB REQUIRED)
+
+# TurboJPEG (the lossless JPEG turn), linked by scrpack only; Debian's library carries its own copy
+# of libjpeg behind the tj* names, so it sits beside any libjpeg build, the fuzz tree's included.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(saver_turbojpeg REQUIRED IMPORTED_TARGET libturbojpeg)
+add_library(deps::turbojpeg INTERFACE IMPORTED)
+target_link_libraries(deps::turbojpeg INTERFACE PkgConfig::saver_turbojpeg)
 
 # The fuzz tree links the sanitizer builds of the picture libraries (scripts/build-fuzz-deps.sh).
 set(SAVER_FUZZ_DEPS_PREFIX "" CACHE PATH "Sanitizer builds of the picture libraries for the fuzz tree")

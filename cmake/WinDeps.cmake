@@ -1,4 +1,4 @@
-# deps::zlib, deps::jpeg, deps::png, deps::tiff and deps::gif for the Windows build: the static
+# deps::zlib, deps::jpeg, deps::turbojpeg, deps::png, deps::tiff and deps::gif for the Windows build: the static
 # libraries that scripts/build-win-deps.sh cross-builds into one prefix, and zlib from the mingw-w64
 # sysroot (libz-mingw-w64-dev). Only this file knows where they live.
 set(SAVER_WIN_DEPS_PREFIX "" CACHE PATH
@@ -22,6 +22,7 @@ set_target_properties(deps::zlib PROPERTIES IMPORTED_LOCATION "${SAVER_WIN_ZLIB}
 # name | archive in the prefix | header that shows it is there | libraries it needs...
 set(_saver_win_deps
   "jpeg|libjpeg.a|jpeglib.h|"
+  "turbojpeg|libturbojpeg.a|turbojpeg.h|"
   "png|libpng16.a|png.h|deps::zlib"
   "tiff|libtiff.a|tiffio.h|deps::jpeg|deps::zlib"
   "gif|libgif.a|gif_lib.h|")

@@ -305,10 +305,11 @@ cmake_build() {
 build_jpeg() {
   local src
   src=$(unpack jpeg)
-  # libjpeg-turbo raises -O2 to -O3 for release builds; keep the optimisation level ours.
+  # libjpeg-turbo raises -O2 to -O3 for release builds; keep the optimisation level ours. TurboJPEG
+  # (libturbojpeg.a) is scrpack's lossless JPEG turn; the saver links only libjpeg.a.
   sed -i 's/string(REGEX REPLACE "-O2" "-O3"/string(REGEX REPLACE "-O2" "-O2"/' "$src/CMakeLists.txt"
   cmake_build "$src" "$work/build/jpeg" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-    -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
+    -DWITH_TURBOJPEG=ON -DWITH_SIMD=ON -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
 }
 
 build_png() {
@@ -366,7 +367,7 @@ done
 # Static libraries only: drop the tools, manuals and any import library that slipped in.
 rm -rf "$prefix/bin" "$prefix/share"
 find "$prefix/lib" -name '*.dll.a' -delete
-for lib in libjpeg.a libpng16.a libtiff.a libgif.a; do
+for lib in libjpeg.a libturbojpeg.a libpng16.a libtiff.a libgif.a; do
   [[ -f $prefix/lib/$lib ]] || die "$lib missing from $prefix/lib after the build"
 done
 {

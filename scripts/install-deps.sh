@@ -7,7 +7,7 @@ packages=(
   # native build, unit tests, benchmarks
   build-essential cmake make pkg-config git python3 ca-certificates ccache
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev
+  zlib1g-dev libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libtiff-dev libgif-dev
   libcli11-dev libtomlplusplus-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-liberation libpixman-1-dev
   # phone and camera photo formats scrpack converts: HEIC/AVIF, WebP, JPEG XL, colour profiles

@@ -13,6 +13,7 @@
 #include "gfx/codec/jpeg_encoder.h"
 #include "gfx/codec/photo/photo_decode.h"
 #include "gfx/codec/png_encoder.h"
+#include "tests/support/exif_jpeg.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/pixel_difference.h"
 #include "tests/support/run_command.h"
@@ -133,15 +134,10 @@ TEST_F(PhotoDecode, SizesAboveTheLimitAndDamagedFilesFailWithTheirReason) {
     }
 }
 
-// A TIFF-structured EXIF block whose IFD0 holds only the orientation.
-std::vector<uint8_t> ExifWithOrientation(int orientation) {
-    return {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, uint8_t(orientation), 0, 0, 0, 0, 0, 0, 0};
-}
-
 TEST_F(PhotoDecode, WebpExifOrientationTurnsThePictureUpright) {
     const std::vector<uint8_t> plain = Encode(kEncodings[4]);  // lossless, so corners compare exactly
     Spill(Path("plain.webp"), plain);
-    Spill(Path("turn.exif"), ExifWithOrientation(6));
+    Spill(Path("turn.exif"), test_support::OrientationTiff(6));
     const test_support::Ran r = RunCommand("webpmux -set exif " + Quote(Path("turn.exif")) + " " +
                                            Quote(Path("plain.webp")) + " -o " + Quote(Path("turned.webp")));
     ASSERT_EQ(r.status, 0) << r.output;

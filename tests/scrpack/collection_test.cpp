@@ -11,6 +11,7 @@
 #include "common/package/reader.h"
 #include "gfx/codec/decode.h"
 #include "gfx/codec/jpeg_encoder.h"
+#include "gfx/codec/photo/jpeg_upright.h"
 #include "gfx/codec/png_encoder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
@@ -260,8 +261,15 @@ fit = "none"
     EXPECT_EQ(clear.height(), 32);
     EXPECT_EQ(gfx::AlphaOf(clear.at(3, 3)), 128);
     EXPECT_NE(p.ItemInfos[2].Size, int32_t(clearBytes.size()));
-    // fit = "none" in the item's table overrides [saver].
-    EXPECT_EQ(p.ItemInfos[3].Size, int32_t(turned.size()));
+    // fit = "none" in the item's table overrides [saver]: full size, turned upright all the same.
+    const gfx::Bitmap32 unfitted = decodeItem(3);
+    ASSERT_EQ(unfitted.width(), 32);
+    ASSERT_EQ(unfitted.height(), 64);
+    EXPECT_GT(gfx::RedOf(unfitted.at(16, 4)), 180);
+    EXPECT_GT(gfx::BlueOf(unfitted.at(16, 60)), 180);
+    package::VectorSink unfittedBytes;
+    ASSERT_TRUE(package::ExtractEntry(*in, package::ItemEntry(p, 3), unfittedBytes).complete);
+    EXPECT_EQ(gfx::codec::JpegOrientation(unfittedBytes.bytes()), 1);
 }
 
 TEST_F(Collection, BrokenPicturesFailTheBuildUnlessKept) {

@@ -24,11 +24,12 @@ struct BuildCommandOptions {
 };
 
 
-// " of which 3 fitted, 2 converted" after the item count; empty when neither happened.
+// " of which 3 fitted, 2 converted, 1 turned upright" after the item count; empty when none happened.
 std::string ItemsDone(const BuildResult& r) {
     std::string done;
     if (r.fitted) done += std::to_string(r.fitted) + " fitted";
     if (r.converted) done += (done.empty() ? "" : ", ") + std::to_string(r.converted) + " converted";
+    if (r.turned) done += (done.empty() ? "" : ", ") + std::to_string(r.turned) + " turned upright";
     return done.empty() ? done : " of which " + done;
 }
 

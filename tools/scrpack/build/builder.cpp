@@ -121,8 +121,8 @@ public:
         const MediaInfo info = MediaInfoOfPath(job.file->path);
         // Photos in formats the saver cannot show are converted even when nothing is checked.
         const bool measure = job.frame && (info.kind == MediaKind::kPicture || info.kind == MediaKind::kPhoto);
-        if (job.item && IsDecodedKind(info.kind) &&
-            (options_.checkPictures || job.source->fit || info.kind == MediaKind::kPhoto || measure)) {
+        // Every still picture is read: one that asks for a turn is stored turned.
+        if (job.item && IsDecodedKind(info.kind)) {
             const std::vector<uint8_t> bytes = ReadWhole(*in, *job.file);
             PreparedPicture p = PreparePicture(bytes, job.item->Ext, info.kind,
                                                {options_.checkPictures, job.source->fit, job.source->fitQuality, measure});
@@ -133,9 +133,14 @@ public:
                                      "; the saver would skip it (--keep-broken packs it anyway)");
                 }
                 notes.push_back(Named(*job.file) + " does not decode (" + p.problem + "); packed as it is");
-            } else if (!p.fitted.empty() && (p.converted || p.fitted.size() < bytes.size())) {
+            } else if (!p.fitted.empty() && (p.converted || p.turned || p.fitted.size() < bytes.size())) {
                 job.item->Ext = p.fittedExt;
-                ++(p.converted ? converted_ : fitted_);
+                if (p.converted) {
+                    ++converted_;
+                } else if (p.resized) {
+                    ++fitted_;
+                }
+                if (p.turned) ++turned_;
                 const int32_t size = int32_t(p.fitted.size());
                 return {spool_.Keep(std::move(p.fitted)), size, false};
             }
@@ -145,6 +150,7 @@ public:
 
     size_t fitted() const { return fitted_; }
     size_t converted() const { return converted_; }
+    size_t turned() const { return turned_; }
 
 private:
     // The size the saver shows the picture at, its focus point (the manifest's, else the measured
@@ -208,6 +214,7 @@ private:
     Spool& spool_;
     std::atomic<size_t> fitted_{0};
     std::atomic<size_t> converted_{0};
+    std::atomic<size_t> turned_{0};
 };
 
 bool Cancelled(const BuildOptions& o) { return o.cancel && o.cancel->load(); }
@@ -373,6 +380,7 @@ BuildResult BuildScreenSaver(const Manifest& m, const std::filesystem::path& eng
         PrepareAll(jobs, preparer, options, result.inputBytes, result.notes);
         result.fitted = preparer.fitted();
         result.converted = preparer.converted();
+        result.turned = preparer.turned();
     }
     if (m.usesFrame) c.itemsTail = package::SerializeFrameOptions(frame);
 

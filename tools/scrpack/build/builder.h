@@ -31,6 +31,7 @@ struct BuildResult {
     uint64_t inputBytes = 0;         // bytes of every file read
     size_t fitted = 0;               // pictures reduced to their fit size
     size_t converted = 0;            // photos converted from a format the saver cannot show
+    size_t turned = 0;               // pictures stored turned upright as their orientation asked
     std::vector<std::string> notes;  // pictures packed despite not decoding, ...
 };
 

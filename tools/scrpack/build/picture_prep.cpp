@@ -11,6 +11,7 @@
 #include "gfx/photoframe/saliency.h"
 #include "gfx/stretch.h"
 #include "tools/scrpack/render/gif_encoder.h"
+#include "upright_picture.h"
 
 namespace scrpack {
 
@@ -115,9 +116,11 @@ FitTarget FittedSize(int width, int height, FitTarget box) {
     return out;
 }
 
-PreparedPicture PreparePicture(std::span<const uint8_t> bytes, std::string_view ext, MediaKind kind,
-                               const PictureWork& work) {
-    if (kind == MediaKind::kPhoto) return ConvertPhoto(bytes, ext, work);
+namespace {
+
+// A picture the saver shows as it is: checked, measured and fitted as the work asks.
+PreparedPicture PrepareShown(std::span<const uint8_t> bytes, std::string_view ext, MediaKind kind,
+                             const PictureWork& work) {
     PreparedPicture out;
     const bool fit = work.fit && kind == MediaKind::kPicture;
     const bool measure = work.measure && kind == MediaKind::kPicture;
@@ -152,8 +155,38 @@ PreparedPicture PreparePicture(std::span<const uint8_t> bytes, std::string_view 
     gfx::Bitmap32 fitted(size.width, size.height, 0);
     gfx::Stretch(fitted, fitted.bounds(), source, source.bounds());
     EncodeStill(fitted, work.quality, out);
+    out.resized = true;
     out.shownWidth = size.width;
     out.shownHeight = size.height;
+    return out;
+}
+
+// A fitted picture was decoded upright and is stored so; one stored as it is gets turned when it
+// asks for a turn.
+void KeepUpright(std::span<const uint8_t> bytes, int quality, PreparedPicture& out) {
+    if (!out.problem.empty()) return;
+    if (!out.fitted.empty()) {
+        out.turned = StoredOrientation(bytes) != 1;
+        return;
+    }
+    std::optional<UprightPicture> upright = StoreUpright(bytes, quality);
+    if (!upright) return;
+    if (!upright->problem.empty()) {
+        out.problem = upright->problem;
+        return;
+    }
+    out.fitted = std::move(upright->bytes);
+    out.fittedExt = upright->ext;
+    out.turned = true;
+}
+
+}  // namespace
+
+PreparedPicture PreparePicture(std::span<const uint8_t> bytes, std::string_view ext, MediaKind kind,
+                               const PictureWork& work) {
+    if (kind == MediaKind::kPhoto) return ConvertPhoto(bytes, ext, work);
+    PreparedPicture out = PrepareShown(bytes, ext, kind, work);
+    if (kind == MediaKind::kPicture) KeepUpright(bytes, work.quality, out);
     return out;
 }
 

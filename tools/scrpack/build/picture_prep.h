@@ -8,6 +8,9 @@
 // picture no larger than the fit size, a GIF and anything else that is not a still picture are
 // left as they are.
 //
+// A picture that asks its viewers to turn it (EXIF or TIFF orientation) is stored turned instead
+// (upright_picture.h), whether it is fitted or not.
+//
 // Photos in formats the saver cannot show (HEIC, AVIF, WebP, JPEG XL) are always converted, fitted
 // or not: a still to JPEG at the quality (PNG when it has transparent pixels), an animated WebP to
 // an animated GIF through scrpack's GIF writer. An animation with transparent pixels is refused: a
@@ -39,6 +42,8 @@ struct PreparedPicture {
     std::string fittedExt;        // ".jpg", ".png" or ".gif" with `fitted`
     int width = 0, height = 0;    // size of the fitted picture
     bool converted = false;       // `fitted` replaces a file the saver cannot show, whatever its size
+    bool resized = false;         // `fitted` is the picture reduced into the fit size
+    bool turned = false;          // `fitted` replaces a file that is not stored upright, whatever its size
     // Measured: the size the saver shows it at (upright, fitted) and where its detail is.
     int shownWidth = 0, shownHeight = 0;
     std::optional<FocusPoint> focus;
