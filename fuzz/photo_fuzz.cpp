@@ -1,6 +1,6 @@
 // Feeds arbitrary files to the builder's picture step as it takes a phone photo: PreparePicture for
-// a photo item (HEIC/AVIF, WebP, JPEG XL, or any other picture a photo extension names), with or
-// without a fit. The first byte chooses the extension, the second the fit; the rest is the file. A
+// a photo item (HEIC/AVIF, WebP, JPEG XL, a camera RAW's preview, or any other picture a photo
+// extension names), with or without a fit. The first byte chooses the extension, the second the fit; the rest is the file. A
 // photo must come out as a picture the saver's own decoders show at no more than the fit size, or
 // fail with a reason.
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kExtensions = {".heic", ".avif", ".webp", ".jxl", ".HEIF", ""};
+constexpr std::array<std::string_view, 9> kExtensions = {".heic", ".avif", ".webp", ".jxl", ".HEIF", "", ".dng", ".raf", ".cr3"};
 
 }  // namespace
 

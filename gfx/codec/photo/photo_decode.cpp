@@ -28,6 +28,7 @@ DecodeResult DecodeAnyPicture(std::span<const uint8_t> bytes, std::string_view e
         case PhotoFormat::kHeif: return detail::DecodeHeif(bytes, options);
         case PhotoFormat::kWebp: return detail::DecodeWebp(bytes, options);
         case PhotoFormat::kJpegXl: return detail::DecodeJpegXl(bytes, options);
+        case PhotoFormat::kRaw: return detail::DecodeRaw(bytes, options);
         case PhotoFormat::kNone: break;
     }
     return DecodePicture(bytes, extension, options);

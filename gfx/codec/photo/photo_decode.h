@@ -1,7 +1,7 @@
 #pragma once
 // The builder's door to every picture it takes: the phone and camera formats the saver cannot show
-// (HEIC/HEIF, AVIF, WebP still and animated, JPEG XL), decoded here, and everything else through
-// DecodePicture. Pictures come out as DecodePicture's do: upright (the file's own turn applied),
+// (HEIC/HEIF, AVIF, WebP still and animated, JPEG XL, camera RAW previews: raw_preview.h), decoded
+// here, and everything else through DecodePicture. Pictures come out as DecodePicture's do: upright (the file's own turn applied),
 // straight alpha, transparent pixels 0x00000000, colours converted from the file's colour profile
 // into sRGB.
 //
@@ -20,9 +20,9 @@
 
 namespace gfx::codec {
 
-enum class PhotoFormat { kNone, kHeif, kWebp, kJpegXl };
+enum class PhotoFormat { kNone, kHeif, kWebp, kJpegXl, kRaw };
 
-// "HEIC/AVIF", "WebP", "JPEG XL" for messages.
+// "HEIC/AVIF", "WebP", "JPEG XL", "camera RAW" for messages.
 const char* PhotoFormatName(PhotoFormat format);
 // The photo format an extension names ("heic", ".AVIF", ...); kNone for every other.
 PhotoFormat PhotoFormatFromExtension(std::string_view extension);

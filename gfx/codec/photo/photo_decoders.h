@@ -25,6 +25,9 @@ Result<AnimationInfo> DecodeWebpAnimation(Bytes bytes, const DecodeOptions& opti
 bool JpegXlBuiltIn();
 DecodeResult DecodeJpegXl(Bytes bytes, const DecodeOptions& options);
 
+// A camera RAW's preview JPEG, turned as the RAW asks (raw_preview.cpp).
+DecodeResult DecodeRaw(Bytes bytes, const DecodeOptions& options);
+
 // Whether the bytes carry the format's signature (photo_formats.cpp).
 bool HasPhotoSignature(PhotoFormat format, Bytes bytes);
 // Whether a WebP file declares an animation (its VP8X header's flag).

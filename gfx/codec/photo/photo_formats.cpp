@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gfx/codec/photo/photo_decoders.h"
+#include "gfx/codec/photo/raw_preview.h"
 
 namespace gfx::codec {
 namespace {
@@ -40,18 +41,27 @@ bool IsJpegXl(Bytes b) {
     return StartsWith(b, 0, "\xFF\x0A") || StartsWith(b, 0, {"\0\0\0\x0CJXL \x0D\x0A\x87\x0A", 12});
 }
 
+// Most camera RAWs are TIFF structures: their signature is TIFF's, so only the extension tells them
+// apart. Sniffing therefore knows the RAW containers that are not TIFF; a RAW extension accepts
+// them all.
+bool IsNonTiffRaw(Bytes b) { return LooksLikeRaw(b) && SniffFormat(b) != PictureFormat::kTiff; }
+bool AlwaysBuiltIn() { return true; }
+
 struct PhotoFormatInfo {
     PhotoFormat format;
     const char* name;
-    std::array<std::string_view, 4> extensions;
-    bool (*signature)(Bytes);
+    std::array<std::string_view, 8> extensions;
+    bool (*signature)(Bytes);  // sniffed among all files
+    bool (*claims)(Bytes);     // accepted behind the format's extension
     bool (*builtIn)();
 };
 
-constexpr std::array<PhotoFormatInfo, 3> kPhotoFormats = {{
-    {PhotoFormat::kHeif, "HEIC/AVIF", {"heic", "heif", "hif", "avif"}, IsHeif, detail::HeifBuiltIn},
-    {PhotoFormat::kWebp, "WebP", {"webp"}, IsWebp, detail::WebpBuiltIn},
-    {PhotoFormat::kJpegXl, "JPEG XL", {"jxl"}, IsJpegXl, detail::JpegXlBuiltIn},
+constexpr std::array<PhotoFormatInfo, 4> kPhotoFormats = {{
+    {PhotoFormat::kHeif, "HEIC/AVIF", {"heic", "heif", "hif", "avif"}, IsHeif, IsHeif, detail::HeifBuiltIn},
+    {PhotoFormat::kWebp, "WebP", {"webp"}, IsWebp, IsWebp, detail::WebpBuiltIn},
+    {PhotoFormat::kJpegXl, "JPEG XL", {"jxl"}, IsJpegXl, IsJpegXl, detail::JpegXlBuiltIn},
+    {PhotoFormat::kRaw, "camera RAW", {"cr2", "cr3", "nef", "arw", "dng", "raf", "orf", "rw2"}, IsNonTiffRaw, LooksLikeRaw,
+     AlwaysBuiltIn},
 }};
 
 const PhotoFormatInfo* Find(PhotoFormat format) {
@@ -105,7 +115,7 @@ bool PhotoFormatBuiltIn(PhotoFormat format) {
 
 bool detail::HasPhotoSignature(PhotoFormat format, Bytes bytes) {
     const PhotoFormatInfo* info = Find(format);
-    return info && info->signature(bytes);
+    return info && info->claims(bytes);
 }
 
 bool detail::IsWebpAnimation(Bytes b) {

@@ -6,7 +6,10 @@
 
 #include "gfx/codec/decode.h"
 #include "gfx/codec/jpeg_encoder.h"
+#include "gfx/codec/orientation.h"
+#include "gfx/codec/photo/jpeg_upright.h"
 #include "gfx/codec/photo/photo_decode.h"
+#include "gfx/codec/photo/raw_preview.h"
 #include "gfx/codec/png_encoder.h"
 #include "gfx/photoframe/saliency.h"
 #include "gfx/stretch.h"
@@ -180,10 +183,49 @@ void KeepUpright(std::span<const uint8_t> bytes, int quality, PreparedPicture& o
     out.turned = true;
 }
 
+// A camera RAW gives its preview JPEG, turned upright first (the RAW may say the turn), then
+// fitted and measured as any JPEG; unfitted, it is stored as the JPEG it is.
+PreparedPicture ConvertRaw(std::span<const uint8_t> bytes, const PictureWork& work) {
+    const gfx::codec::Result<gfx::codec::RawPreview> preview = gfx::codec::FindRawPreview(bytes);
+    if (!preview) {
+        PreparedPicture out;
+        out.problem = preview.error();
+        return out;
+    }
+    std::vector<uint8_t> jpeg(preview->jpeg.begin(), preview->jpeg.end());
+    const int ownTurn = gfx::codec::JpegOrientation(jpeg);
+    const int turn = ownTurn != 1 ? ownTurn : preview->orientation;
+    if (std::optional<UprightPicture> upright = StoreUpright(jpeg, work.quality, preview->orientation)) {
+        if (!upright->problem.empty()) {
+            PreparedPicture out;
+            out.problem = "camera RAW preview: " + upright->problem;
+            return out;
+        }
+        jpeg = std::move(upright->bytes);
+    }
+    PreparedPicture out = PrepareShown(jpeg, ".jpg", MediaKind::kPicture, {true, work.fit, work.quality, work.measure});
+    if (!out.problem.empty()) {
+        out.problem = "camera RAW preview: " + out.problem;
+        return out;
+    }
+    if (out.fitted.empty()) {
+        const bool swap = gfx::codec::detail::OrientationSwapsAxes(turn);
+        out.width = swap ? preview->height : preview->width;
+        out.height = swap ? preview->width : preview->height;
+        out.fitted = std::move(jpeg);
+        out.fittedExt = ".jpg";
+    }
+    out.converted = true;
+    return out;
+}
+
 }  // namespace
 
 PreparedPicture PreparePicture(std::span<const uint8_t> bytes, std::string_view ext, MediaKind kind,
                                const PictureWork& work) {
+    if (kind == MediaKind::kPhoto && gfx::codec::ChoosePhotoFormat(bytes, ext) == gfx::codec::PhotoFormat::kRaw) {
+        return ConvertRaw(bytes, work);
+    }
     if (kind == MediaKind::kPhoto) return ConvertPhoto(bytes, ext, work);
     PreparedPicture out = PrepareShown(bytes, ext, kind, work);
     if (kind == MediaKind::kPicture) KeepUpright(bytes, work.quality, out);

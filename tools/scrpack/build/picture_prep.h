@@ -13,7 +13,8 @@
 //
 // Photos in formats the saver cannot show (HEIC, AVIF, WebP, JPEG XL) are always converted, fitted
 // or not: a still to JPEG at the quality (PNG when it has transparent pixels), an animated WebP to
-// an animated GIF through scrpack's GIF writer. An animation with transparent pixels is refused: a
+// an animated GIF through scrpack's GIF writer. A camera RAW gives its preview JPEG (raw_preview.h),
+// turned upright, stored as it is or fitted. An animation with transparent pixels is refused: a
 // GIF item here is opaque, so it could not show them as they are.
 
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "item_order.h"
 #include "manifest.h"
 #include "media_kinds.h"
+#include "raw_check.h"
 #include "tools/scrpack/common/paths.h"
 
 namespace scrpack {
@@ -115,7 +116,8 @@ Found Survey(const std::filesystem::path& folder) {
         if (!it->is_regular_file(ec)) continue;
         const std::string ext = Lower(ExtensionOf(it->path()));
         const MediaKind kind = ext.size() < 2 || ext.size() > 5 ? MediaKind::kOther : MediaInfoOf(ext).kind;
-        const std::string problem = ItemProblem(kind, ext);
+        std::string problem = ItemProblem(kind, ext);
+        if (problem.empty() && IsRawPath(it->path())) problem = RawPreviewProblem(it->path());
         if (problem.empty()) {
             ++found.itemExtensions[ext.substr(1)];
             (kind == MediaKind::kGif ? found.gifs : kind == MediaKind::kVideo ? found.videos : found.pictures)++;
@@ -179,7 +181,8 @@ InitResult InitManifest(const std::filesystem::path& folder, const std::filesyst
     t += "# Pictures larger than a 4K screen are reduced to fit it (EXIF orientation applied, stored as\n";
     t += "# JPEG at fit_quality): the saver then reads a fraction of the data and shows them as sharp.\n";
     t += "# fit = \"none\" stores every picture as it is. HEIC, AVIF, WebP and JPEG XL photos are converted\n";
-    t += "# whatever the fit: to JPEG at fit_quality (PNG when transparent, GIF when animated).\n";
+    t += "# whatever the fit: to JPEG at fit_quality (PNG when transparent, GIF when animated). A camera\n";
+    t += "# RAW gives the preview JPEG the camera stored in it.\n";
     t += "fit = \"3840x2160\"\n";
     t += "fit_quality = 90\n\n";
     t += "[defaults]\n";

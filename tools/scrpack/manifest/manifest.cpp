@@ -17,6 +17,7 @@
 #include "file_patterns.h"
 #include "item_order.h"
 #include "media_kinds.h"
+#include "raw_check.h"
 #include "toml_text.h"
 #include "tools/scrpack/common/input_checks.h"
 #include "tools/scrpack/common/paths.h"
@@ -563,6 +564,12 @@ void ParseItems(const Context& ctx, Table& x, Manifest& m, const FitSetting& glo
             if (ext.size() > 5 || !IsItemKind(MediaInfoOf(ext).kind)) {
                 m.notes.push_back(x.KeyPath("files") + ": " + name + ": not a picture, GIF or video the saver shows");
                 continue;
+            }
+            if (IsRawPath(f)) {
+                if (const std::string problem = RawPreviewProblem(f); !problem.empty()) {
+                    m.notes.push_back(x.KeyPath("files") + ": " + name + ": " + problem);
+                    continue;
+                }
             }
             if (!added.insert(f.lexically_normal()).second) {
                 m.notes.push_back(x.KeyPath("files") + ": " + name + ": already an item");

@@ -11,7 +11,7 @@ namespace scrpack {
 enum class MediaKind {
     kOther,    // not an item the saver can show (sounds, melodies, anything else)
     kPicture,  // decoded by the picture loader
-    kPhoto,    // a phone or camera format the saver cannot show: converted while building
+    kPhoto,    // a phone or camera format the saver cannot show (camera RAWs give their preview): converted while building
     kGif,      // animated or still GIF
     kVideo,    // played through the media player
     kFlash,    // the Flash control's movies
