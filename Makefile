@@ -8,7 +8,7 @@ WIN_DEPS_FILE := build/win-deps-prefix
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps native asan win64 dist dist-check size-map fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing probe-drift test test-native test-asan test-wine demo bench-scrpack bench-drift clean
+.PHONY: all deps native asan win64 dist dist-check size-map fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing probe-drift test test-native test-asan test-wine demo bench-scrpack bench-heic bench-drift clean
 
 all: native win64
 
@@ -129,6 +129,15 @@ bench-scrpack: deps
 	cmake --build $(NATIVE) -j$(JOBS) --target scrpack scrpack_bench
 	$(NATIVE)/bin/scrpack_bench --scrpack $(NATIVE)/bin/scrpack --dir build/bench-scrpack \
 	  --photos $(PHOTOS) --megapixels $(MEGAPIXELS)
+
+# scrpack on a folder of HEIC_PHOTOS HEIC photos of 12 megapixels (made with heif-enc, kept in
+# build/bench-heic) against libheif decoding them on one thread and on every processor. Not part
+# of `make test`.
+HEIC_PHOTOS ?= 12
+bench-heic: deps
+	cmake -S . -B $(NATIVE) -DSAVER_WERROR=ON
+	cmake --build $(NATIVE) -j$(JOBS) --target scrpack heic_bench
+	$(NATIVE)/bin/heic_bench --scrpack $(NATIVE)/bin/scrpack --dir build/bench-heic --photos $(HEIC_PHOTOS) --megapixels 12
 
 # One frame of a drifting picture at 1920x1080 and 3840x2160, as a ratio to a whole-frame memcpy.
 bench-drift: deps

@@ -1,0 +1,158 @@
+// How fast scrpack builds a screen saver from a folder of 12-megapixel HEIC photos, against
+// libheif's own decoding of the same files: one decoder on one thread, and one per processor.
+// Every HEIC is decoded, converted to sRGB and encoded as a JPEG while building, so decoding on
+// every processor is the limit; the builder aims at
+//   build on every processor >= 0.8 x processors x one-thread decoding
+// and the last line says whether this run reached it.
+//
+//   heic_bench --scrpack build/native/bin/scrpack --dir build/bench-heic [--photos 12] [--megapixels 12]
+//
+// The photos are drawn and encoded with heif-enc (libheif-examples) once into DIR/photos and reused
+// by later runs.
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_run.h"
+#include "gfx/codec/png_encoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bench::Clock;
+using bench::Quote;
+using bench::Run;
+using bench::Timing;
+
+struct Options {
+    std::string scrpack;
+    fs::path dir = "build/bench-heic";
+    int photos = 12;
+    double megapixels = 12;
+};
+
+std::vector<fs::path> MakePhotos(const Options& o) {
+    const int width = int(std::lround(std::sqrt(o.megapixels * 1e6 * 4 / 3)));
+    const int height = width * 3 / 4;
+    const fs::path folder = o.dir / "photos";
+    fs::create_directories(folder);
+    std::vector<fs::path> files;
+    for (int i = 0; i < o.photos; ++i) {
+        const std::string stem = "photo-" + std::to_string(i) + "-" + std::to_string(width) + "x" + std::to_string(height);
+        const fs::path f = folder / (stem + ".heic");
+        if (!fs::exists(f)) {
+            std::fprintf(stderr, "\rheic_bench: making photo %d of %d (%dx%d)", i + 1, o.photos, width, height);
+            const fs::path png = o.dir / (stem + ".png");
+            const std::vector<uint8_t> bytes = gfx::codec::EncodePng(bench::Photo(width, height, uint32_t(i)), gfx::codec::PngChannels::kRgb);
+            std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            Run("heif-enc -q 85 -o " + Quote(f) + " " + Quote(png) + " > /dev/null");
+            fs::remove(png);
+        }
+        files.push_back(f);
+    }
+    std::fprintf(stderr, "\n");
+    return files;
+}
+
+// libheif's decoding of one file into interleaved RGB, as a viewer asks for it, on one thread.
+bool DecodeWithLibheif(const fs::path& file) {
+    const std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
+    heif_context_set_max_decoding_threads(context.get(), 1);
+    if (heif_context_read_from_file(context.get(), file.c_str(), nullptr).code != heif_error_Ok) return false;
+    heif_image_handle* handle = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &handle).code != heif_error_Ok) return false;
+    heif_image* image = nullptr;
+    const heif_error error = heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr);
+    heif_image_handle_release(handle);
+    if (error.code != heif_error_Ok) return false;
+    heif_image_release(image);
+    return true;
+}
+
+// Decodes every file on `threads` threads, each taking the next file; wall seconds.
+double DecodeAll(const std::vector<fs::path>& files, unsigned threads) {
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto start = Clock::now();
+    {
+        std::vector<std::jthread> pool;
+        for (unsigned t = 0; t < threads; ++t) {
+            pool.emplace_back([&] {
+                for (size_t i; (i = next++) < files.size();) {
+                    if (!DecodeWithLibheif(files[i])) failed = true;
+                }
+            });
+        }
+    }
+    if (failed) {
+        std::fprintf(stderr, "heic_bench: libheif did not decode the photos\n");
+        std::exit(1);
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Usage() { std::fprintf(stderr, "usage: heic_bench --scrpack PATH [--dir DIR] [--photos N] [--megapixels M]\n"); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i], value = argv[i + 1];
+        if (key == "--scrpack") o.scrpack = value;
+        else if (key == "--dir") o.dir = value;
+        else if (key == "--photos") o.photos = std::atoi(value.c_str());
+        else if (key == "--megapixels") o.megapixels = std::atof(value.c_str());
+        else o.photos = 0;  // unknown option: the usage below
+    }
+    if (o.scrpack.empty() || o.photos < 1 || o.megapixels <= 0) {
+        Usage();
+        return 2;
+    }
+    heif_init(nullptr);
+    const std::vector<fs::path> photos = MakePhotos(o);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const double n = double(photos.size());
+
+    const fs::path engine = o.dir / "engine.exe";
+    std::ofstream(engine) << "MZ stand-in engine for the benchmark\n";
+    const fs::path manifest = o.dir / "heic.toml", out = o.dir / "out.scr";
+    std::ofstream(manifest) << "[saver]\ntitle = \"Bench\"\n[[items]]\nfiles = [\"photos/*.heic\"]\n";
+    const std::string build = Quote(o.scrpack) + " build -q --engine " + Quote(engine) + " -o " + Quote(out) + " ";
+    const auto fresh = [&](const std::string& args) {
+        fs::remove(out);
+        return Run(build + args + Quote(manifest));
+    };
+
+    const std::string loadBefore = bench::LoadAverage();
+    DecodeAll(photos, 1);  // the files into the page cache, the library's code into memory
+    const double decodeOne = DecodeAll(photos, 1);
+    const double decodeAllCores = DecodeAll(photos, cores);
+    const Timing buildOne = fresh("-j 1 ");
+    const Timing buildAll = fresh("");
+    fs::remove(out);
+
+    std::printf("%d HEIC photos of %.0f megapixels; %u processors; load average before %s, after %s\n\n", o.photos,
+                o.megapixels, cores, loadBefore.c_str(), bench::LoadAverage().c_str());
+    std::printf("| what | seconds | photos/s |\n|---|---:|---:|\n");
+    std::printf("| libheif decode, 1 thread | %.2f | %.2f |\n", decodeOne, n / decodeOne);
+    std::printf("| libheif decode, %u threads | %.2f | %.2f |\n", cores, decodeAllCores, n / decodeAllCores);
+    std::printf("| scrpack build -j 1 | %.2f | %.2f |\n", buildOne.wall, n / buildOne.wall);
+    std::printf("| scrpack build on %u processors | %.2f | %.2f |\n", cores, buildAll.wall, n / buildAll.wall);
+    const double ratio = (n / buildAll.wall) / (cores * n / decodeOne);
+    std::printf("\nbuild on every processor / (processors x one-thread decode) = %.2f: %s the aim of 0.8\n", ratio,
+                ratio >= 0.8 ? "reaches" : "does not reach");
+    std::printf("build -j 1 / one-thread decode = %.2f (the share of a photo's time that is decoding: %.0f %%)\n",
+                decodeOne / buildOne.wall, 100 * decodeOne / buildOne.wall);
+    return 0;
+}
