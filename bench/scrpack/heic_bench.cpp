@@ -55,7 +55,9 @@ std::vector<fs::path> MakePhotos(const Options& o) {
             const fs::path png = o.dir / (stem + ".png");
             const std::vector<uint8_t> bytes = gfx::codec::EncodePng(bench::Photo(width, height, uint32_t(i)), gfx::codec::PngChannels::kRgb);
             std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-            Run("heif-enc -q 85 -o " + Quote(f) + " " + Quote(png) + " > /dev/null");
+            // x265 at its fastest preset: the encoder is not what is measured, and its slower presets
+            // take minutes per 12-megapixel photo.
+            Run("heif-enc -q 85 -p preset=ultrafast -o " + Quote(f) + " " + Quote(png) + " > /dev/null");
             fs::remove(png);
         }
         files.push_back(f);
