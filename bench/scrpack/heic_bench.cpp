@@ -11,6 +11,7 @@
 // by later runs.
 
 #include <libheif/heif.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -81,10 +82,19 @@ bool DecodeWithLibheif(const fs::path& file) {
     return true;
 }
 
-// Decodes every file on `threads` threads, each taking the next file; wall seconds.
-double DecodeAll(const std::vector<fs::path>& files, unsigned threads) {
+// Processor seconds this process used so far.
+double OwnCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Decodes every file on `threads` threads, each taking the next file.
+Timing DecodeAll(const std::vector<fs::path>& files, unsigned threads) {
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
+    const double cpuStart = OwnCpuSeconds();
     const auto start = Clock::now();
     {
         std::vector<std::jthread> pool;
@@ -100,7 +110,7 @@ double DecodeAll(const std::vector<fs::path>& files, unsigned threads) {
         std::fprintf(stderr, "heic_bench: libheif did not decode the photos\n");
         std::exit(1);
     }
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return {std::chrono::duration<double>(Clock::now() - start).count(), OwnCpuSeconds() - cpuStart};
 }
 
 void Usage() { std::fprintf(stderr, "usage: heic_bench --scrpack PATH [--dir DIR] [--photos N] [--megapixels M]\n"); }
@@ -138,23 +148,30 @@ int main(int argc, char** argv) {
 
     const std::string loadBefore = bench::LoadAverage();
     DecodeAll(photos, 1);  // the files into the page cache, the library's code into memory
-    const double decodeOne = DecodeAll(photos, 1);
-    const double decodeAllCores = DecodeAll(photos, cores);
+    const Timing decodeOne = DecodeAll(photos, 1);
+    const Timing decodeAllCores = DecodeAll(photos, cores);
     const Timing buildOne = fresh("-j 1 ");
     const Timing buildAll = fresh("");
     fs::remove(out);
 
     std::printf("%d HEIC photos of %.0f megapixels; %u processors; load average before %s, after %s\n\n", o.photos,
                 o.megapixels, cores, loadBefore.c_str(), bench::LoadAverage().c_str());
-    std::printf("| what | seconds | photos/s |\n|---|---:|---:|\n");
-    std::printf("| libheif decode, 1 thread | %.2f | %.2f |\n", decodeOne, n / decodeOne);
-    std::printf("| libheif decode, %u threads | %.2f | %.2f |\n", cores, decodeAllCores, n / decodeAllCores);
-    std::printf("| scrpack build -j 1 | %.2f | %.2f |\n", buildOne.wall, n / buildOne.wall);
-    std::printf("| scrpack build on %u processors | %.2f | %.2f |\n", cores, buildAll.wall, n / buildAll.wall);
-    const double ratio = (n / buildAll.wall) / (cores * n / decodeOne);
+    // "processors used": processor seconds per second of wall time, what the machine gave the run.
+    std::printf("| what | seconds | photos/s | processors used |\n|---|---:|---:|---:|\n");
+    const auto row = [&](const std::string& what, const Timing& t) {
+        std::printf("| %s | %.2f | %.2f | %.2f |\n", what.c_str(), t.wall, n / t.wall, t.cpu / t.wall);
+    };
+    row("libheif decode, 1 thread", decodeOne);
+    row("libheif decode, " + std::to_string(cores) + " threads", decodeAllCores);
+    row("scrpack build -j 1", buildOne);
+    row("scrpack build on " + std::to_string(cores) + " processors", buildAll);
+    const double ratio = decodeOne.wall / (cores * buildAll.wall);
     std::printf("\nbuild on every processor / (processors x one-thread decode) = %.2f: %s the aim of 0.8\n", ratio,
                 ratio >= 0.8 ? "reaches" : "does not reach");
-    std::printf("build -j 1 / one-thread decode = %.2f (the share of a photo's time that is decoding: %.0f %%)\n",
-                decodeOne / buildOne.wall, 100 * decodeOne / buildOne.wall);
+    // On a loaded machine the processors are not all there: the decoder's own parallel run shows
+    // what the machine gave.
+    std::printf("build on every processor / libheif decode on every processor = %.2f\n", decodeAllCores.wall / buildAll.wall);
+    std::printf("build -j 1 / one-thread decode = %.2f (the share of a photo's time that is decoding)\n",
+                decodeOne.wall / buildOne.wall);
     return 0;
 }

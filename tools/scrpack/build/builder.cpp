@@ -21,6 +21,7 @@
 #include "tools/scrpack/common/progress.h"
 #include "tools/scrpack/manifest/media_kinds.h"
 #include "tools/scrpack/manifest/photo_date.h"
+#include "upright_picture.h"
 
 namespace scrpack {
 
@@ -34,6 +35,8 @@ constexpr uint64_t kProbeFrom = 1u << 20;
 constexpr size_t kProbeBytes = 256u << 10;
 // A probe that saves less than this share of its bytes leaves the file raw.
 constexpr double kProbeMinSaving = 0.03;
+// What a build that checks nothing reads of each picture to see whether it asks for a turn.
+constexpr size_t kHeadBytes = 256u << 10;
 
 enum class How {
     Raw,         // as it is
@@ -67,6 +70,13 @@ std::vector<uint8_t> ReadWhole(const InputFile& in, const MediaFile& file) {
         throw BuildError(file.key + ": cannot read " + PathToUtf8(file.path) + ": " + ReadFailureReason(in));
     }
     return bytes;
+}
+
+// Enough of a picture's start for the segments before a JPEG's picture data (EXIF, colour profile).
+std::vector<uint8_t> ReadHead(const InputFile& in) {
+    std::vector<uint8_t> head(size_t(std::min<uint64_t>(in.Size(), kHeadBytes)));
+    head.resize(in.ReadAt(0, head));
+    return head;
 }
 
 // Whether zlib makes a sample from the file's start noticeably smaller.
@@ -121,8 +131,11 @@ public:
         const MediaInfo info = MediaInfoOfPath(job.file->path);
         // Photos in formats the saver cannot show are converted even when nothing is checked.
         const bool measure = job.frame && (info.kind == MediaKind::kPicture || info.kind == MediaKind::kPhoto);
-        // Every still picture is read: one that asks for a turn is stored turned.
-        if (job.item && IsDecodedKind(info.kind)) {
+        // A picture that asks for a turn is stored turned, so even a build that checks nothing reads
+        // the head of each.
+        if (job.item && IsDecodedKind(info.kind) &&
+            (options_.checkPictures || job.source->fit || info.kind == MediaKind::kPhoto || measure ||
+             (info.kind == MediaKind::kPicture && MayAskForTurn(ReadHead(*in))))) {
             const std::vector<uint8_t> bytes = ReadWhole(*in, *job.file);
             PreparedPicture p = PreparePicture(bytes, job.item->Ext, info.kind,
                                                {options_.checkPictures, job.source->fit, job.source->fitQuality, measure});

@@ -59,6 +59,12 @@ int StoredOrientation(std::span<const uint8_t> bytes) {
     }
 }
 
+bool MayAskForTurn(std::span<const uint8_t> head) {
+    const gfx::codec::PictureFormat format = gfx::codec::SniffFormat(head);
+    return format == gfx::codec::PictureFormat::kTiff ||
+           (format == gfx::codec::PictureFormat::kJpeg && gfx::codec::JpegOrientation(head) != 1);
+}
+
 std::optional<UprightPicture> StoreUpright(std::span<const uint8_t> bytes, int quality, int orientation) {
     const int own = StoredOrientation(bytes);
     const int turn = own != 1 ? own : gfx::codec::detail::NormaliseOrientation(orientation);

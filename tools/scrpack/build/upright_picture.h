@@ -20,6 +20,11 @@ namespace scrpack {
 // The turn (1..8, 1 for none) the picture file asks its viewers for: JPEG EXIF, TIFF tag.
 int StoredOrientation(std::span<const uint8_t> bytes);
 
+// Whether a file whose first bytes these are may ask for a turn: a JPEG whose EXIF (in the
+// segments before its picture data) asks for one, and any TIFF, whose tags may sit anywhere. Lets a
+// build that reads nothing else skip reading the rest of the others.
+bool MayAskForTurn(std::span<const uint8_t> head);
+
 struct UprightPicture {
     std::vector<uint8_t> bytes;
     std::string ext;  // ".jpg" or ".png"
