@@ -10,6 +10,7 @@ extension and the shrink hint), the EXIF fuzzer's with two (the test picture's s
 import os
 import pathlib
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -60,6 +61,55 @@ def photo_seeds(pictures, folder):
                     write(folder, f"{ext}-{fit}", bytes([index, fit]) + target.read_bytes())
 
 
+def tiff_raw(preview):
+    """A DNG-like TIFF: IFD0 the preview in one JPEG strip, orientation 6, a SubIFD of lossless raw data."""
+    raw = bytes([0xFF, 0xD8, 0xFF, 0xC3, 0x00, 0x0B, 0x10, 0x0B, 0xB8, 0x0F, 0xA0, 0x01, 0x01, 0x11, 0x00, 0xFF, 0xD9])
+
+    def entry(tag, kind, count, value):
+        if kind == 3 and count == 1:
+            return struct.pack("<HHIHH", tag, kind, count, value, 0)
+        return struct.pack("<HHII", tag, kind, count, value)
+
+    sub = 8 + 2 + 12 * 6 + 4
+    data = sub + 2 + 12 * 4 + 4
+    ifd0 = [entry(0xFE, 4, 1, 1), entry(0x103, 3, 1, 7), entry(0x111, 4, 1, data), entry(0x112, 3, 1, 6),
+            entry(0x117, 4, 1, len(preview)), entry(0x14A, 4, 1, sub)]
+    ifd1 = [entry(0xFE, 4, 1, 0), entry(0x103, 3, 1, 7), entry(0x111, 4, 1, data + len(preview)),
+            entry(0x117, 4, 1, len(raw))]
+    out = b"II*\0" + struct.pack("<I", 8)
+    for ifd in (ifd0, ifd1):
+        out += struct.pack("<H", len(ifd)) + b"".join(ifd) + struct.pack("<I", 0)
+    return out + preview + raw
+
+
+def raf_raw(preview):
+    header = bytearray(100)
+    header[0:16] = b"FUJIFILMCCD-RAW "
+    header[84:92] = struct.pack(">II", len(header), len(preview))
+    return bytes(header) + preview
+
+
+def cr3_raw(preview):
+    uuid = bytes.fromhex("eaf42b5e1c984b88b9fbb7dc406e4d16")
+    prvw = struct.pack(">I", 24 + len(preview)) + b"PRVW" + struct.pack(">IHHHHI", 0, 1, 0, 0, 1, len(preview)) + preview
+    box = struct.pack(">I", 8 + 16 + 8 + len(prvw)) + b"uuid" + uuid + struct.pack(">II", 0, 1) + prvw
+    return struct.pack(">I", 24) + b"ftypcrx " + struct.pack(">I", 1) + b"crx isom" + box
+
+
+# The photo fuzzer's camera RAW extensions, by its extension choice, and their containers.
+RAW_CONTAINERS = [(6, "dng", tiff_raw), (7, "raf", raf_raw), (8, "cr3", cr3_raw)]
+
+
+def raw_seeds(pictures, folder):
+    """Each RAW container around the first JPEG fixture as its preview."""
+    source = next((p for p in pictures if p.suffix.lower() == ".jpg"), None)
+    if source is None:
+        return
+    for index, ext, make in RAW_CONTAINERS:
+        for fit in (0, 1):
+            write(folder, f"{ext}-{fit}", bytes([index, fit]) + make(source.read_bytes()))
+
+
 def main():
     fixtures, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     pictures = sorted(p for p in fixtures.iterdir() if p.suffix.lower() in (".jpg", ".png", ".tif", ".gif", ".bmp"))
@@ -74,6 +124,7 @@ def main():
                 write(out / "exif", f"{path.stem}-{k}", bytes([6, 4]) + app1)
     write(out / "exif", "empty", bytes([2, 2]))
     photo_seeds(pictures, out / "photo")
+    raw_seeds(pictures, out / "photo")
 
     tables = {
         "setup": "[Setup]\nSetup\nNext >=Weiter >\nCancel=Abbrechen\nOne#13Two=Eins#13Zwei\n",
