@@ -8,7 +8,7 @@ WIN_DEPS_FILE := build/win-deps-prefix
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps native asan win64 dist dist-check size-map fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing probe-drift test test-native test-asan test-wine demo bench-scrpack bench-heic bench-drift clean
+.PHONY: all deps native asan win64 dist dist-check size-map fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing probe-drift probe-rest test test-native test-asan test-wine demo bench-scrpack bench-heic bench-drift clean
 
 all: native win64
 
@@ -86,6 +86,12 @@ PROBE_KEYS ?= 24
 PROBE_SHOWS ?=
 probe-latency: win64
 	cd $(WIN64) && SAVER_PROBE_LATENCY=1 SAVER_PROBE_KEYS=$(PROBE_KEYS) SAVER_PROBE_SHOWS='$(PROBE_SHOWS)' ctest -R '^wine_probe_latency$$' --output-on-failure -V
+
+# CPU time per minute of a running show with the display off, beside the display on
+# (tests/wine/probe_rest.py); PROBE_REST_SECONDS (60) is the span measured in each state.
+PROBE_REST_SECONDS ?= 60
+probe-rest: win64
+	cd $(WIN64) && SAVER_PROBE_REST=1 SAVER_PROBE_REST_SECONDS=$(PROBE_REST_SECONDS) ctest -R '^wine_probe_rest$$' --output-on-failure -V
 
 test-native: native
 	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)

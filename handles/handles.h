@@ -86,6 +86,12 @@ struct WindowTraits {
     static void Close(Handle h) { ::DestroyWindow(h); }
 };
 
+struct PowerNotifyTraits {  // RegisterPowerSettingNotification
+    using Handle = HPOWERNOTIFY;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::UnregisterPowerSettingNotification(h); }
+};
+
 using UniqueFile = Unique<FileTraits>;
 using UniqueHandle = Unique<KernelTraits>;
 using UniqueMemoryDc = Unique<MemoryDcTraits>;
@@ -96,6 +102,7 @@ using UniqueRegKey = Unique<RegKeyTraits>;
 using UniqueModule = Unique<ModuleTraits>;
 using UniqueIcon = Unique<IconTraits>;
 using UniqueWindow = Unique<WindowTraits>;
+using UniquePowerNotify = Unique<PowerNotifyTraits>;
 
 // A device context borrowed from a window (GetDC), given back with ReleaseDC.
 class WindowDc {

@@ -1,6 +1,7 @@
 #include "saver/gif_player.h"
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "common/debug_output.h"
@@ -55,11 +56,31 @@ void GifPlayer::SetScene(gfx::Bitmap32 backdrop, gfx::Rect placement, HWND targe
 
 void GifPlayer::Animate() {
     if (!animation_ || !scene_) return;
+    if (held_) {
+        startOnRelease_ = true;
+        return;
+    }
     if (const auto wait = playback_.Start()) Arm(*wait);
+}
+
+void GifPlayer::Hold(bool hold) {
+    if (hold == held_) return;
+    held_ = hold;
+    if (hold) {
+        armOnRelease_ = timerArmed_;
+        Disarm();
+        return;
+    }
+    if (std::exchange(startOnRelease_, false)) {
+        Animate();
+    } else if (std::exchange(armOnRelease_, false)) {
+        Arm(1);
+    }
 }
 
 void GifPlayer::Stop() {
     Disarm();
+    armOnRelease_ = startOnRelease_ = false;
     animation_.reset();
     playback_ = {};
     scene_.reset();

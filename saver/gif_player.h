@@ -59,6 +59,10 @@ public:
     // The timer is armed (false once a GIF that does not loop reached its last frame).
     bool Animating() const { return timerArmed_; }
 
+    // While held the animation stands on the frame it shows (no timer, nothing drawn), and an
+    // Animate waits; letting go goes on with the next frame, or starts what was asked meanwhile.
+    void Hold(bool hold);
+
     // Called after every frame drawn by the timer, with the frame's index (tests log it).
     void SetFrameLog(std::function<void(int frame)> log) { frameLog_ = std::move(log); }
 
@@ -73,6 +77,9 @@ private:
     show::GifPlayback playback_;
     bool transparent_ = false;
     bool timerArmed_ = false;
+    bool held_ = false;
+    bool armOnRelease_ = false;    // it was animating when held
+    bool startOnRelease_ = false;  // Animate came while held
 
     struct Scene {
         gfx::Bitmap32 backdrop;

@@ -231,7 +231,20 @@ void MainWindow::StartMainSaver() {
     // Flash items would create their control here.
     application_.SetMessageFilter([this](const MSG& msg) { DeactivateScrSaver(msg); });
     StartMusic();
+    slideshow_->PowerSourceChanged(PowerWatch::CurrentSource());
+    power_.emplace(hwnd());
     slideshow_->Start(run_.shown.Trailer.DisableTwoMonitors == 0);
+}
+
+void MainWindow::PowerBroadcast(WPARAM wp, LPARAM lp) {
+    if (!slideshow_ || finished_) return;
+    const PowerWatch::Report report = PowerWatch::Read(wp, lp);
+    if (report.source) slideshow_->PowerSourceChanged(*report.source);
+    if (!report.display) return;
+    const show::RestChange change = slideshow_->DisplayChanged(*report.display);
+    if (!music_) return;
+    if (change == show::RestChange::kRest) music_->Pause();
+    if (change == show::RestChange::kWake) music_->Resume();
 }
 
 void MainWindow::PlacePresentationPanel() {
@@ -407,6 +420,9 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_PAINT:
             PaintForm();
             return 0;
+        case WM_POWERBROADCAST:
+            PowerBroadcast(wp, lp);
+            return TRUE;
         case MM_MCINOTIFY:
             if (music_ && music_->SndPlayNotify(wp, lp)) return 0;
             break;

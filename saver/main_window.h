@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "saver/saver_mode.h"
 #include "saver/configbox.h"
 #include "saver/music_player.h"
+#include "saver/power_watch.h"
 #include "saver/presentation_panel.h"
 #include "saver/run_config.h"
 #include "saver/slideshow.h"
@@ -96,6 +98,8 @@ private:
     void DeactivateScrSaver(const MSG& msg);
     void PresentationActionRun(PresentationAction action);
     void PresPanelHideTimerTimer();
+    // WM_POWERBROADCAST: the display going off or coming back, the power source changing.
+    void PowerBroadcast(WPARAM wp, LPARAM lp);
 
     // Seams of the slideshow, transitions, music and exit work; the empty ones do nothing until
     // that work fills them.
@@ -141,6 +145,7 @@ private:
     std::unique_ptr<Slideshow> slideshow_;
     std::unique_ptr<MusicPlayer> music_;  // the show's melodies and enter sounds
     std::unique_ptr<PresentationPanel> presPanel_;
+    std::optional<PowerWatch> power_;  // the running show's: it rests while the display is off
     HWND lastFocus_ = nullptr;
     bool exitBannerCreated_ = false;  // at most one exit banner per run
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cwchar>
 #include <system_error>
+#include <utility>
 
 #include "common/debug_output.h"
 #include "common/package/entries.h"
@@ -87,17 +89,21 @@ bool MusicPlayer::SndPlayNotify(WPARAM result, LPARAM deviceId) {
         // The device that ended is still the music's: nothing else opens one meanwhile.
         if (stopped_ || !music_.IsOpen() || music_.DeviceId() != playing) return;
         try {
-            CloseMusic();
-            if (!ownPlaylist_) {
-                DeleteTempFile(melodyFile_);
-                melodyFile_.clear();
-            }
-            if (const std::optional<int> next = order_.Advance()) LoadMelody(*next);
+            NextMelody();
         } catch (...) {
             common::TraceCaughtException("the next melody");
         }
     });
     return true;
+}
+
+void MusicPlayer::NextMelody() {
+    CloseMusic();
+    if (!ownPlaylist_) {
+        DeleteTempFile(melodyFile_);
+        melodyFile_.clear();
+    }
+    if (const std::optional<int> next = order_.Advance()) LoadMelody(*next);
 }
 
 void MusicPlayer::CloseMusic() {
@@ -126,8 +132,14 @@ void MusicPlayer::LoadMelody(int index) {
     PlayMelodyFile(melodyFile_);
 }
 
-void MusicPlayer::PlayMelodyFile(const std::filesystem::path& file) {
+void MusicPlayer::PlayMelodyFile(const std::filesystem::path& file, long fromMs) {
     CloseMusic();
+    if (paused_) {
+        resumeFile_ = file;  // Resume plays it from its start
+        resumeAtMs_ = 0;
+        resumeAfterEnd_ = false;
+        return;
+    }
     std::wstring error;
     if (!music_.Open(file, nullptr, &error)) {
         common::DebugOutput("melody " + Narrow(file.wstring()) + " does not open: " + Narrow(error));
@@ -135,9 +147,50 @@ void MusicPlayer::PlayMelodyFile(const std::filesystem::path& file) {
     }
     // Known before the play starts, so that its notification is recognised.
     musicDevice_ = music_.DeviceId();
-    if (const MCIERROR r = music_.Send(L"play", L"notify", window_)) {
+    playingFile_ = file;
+    std::wstring from;
+    if (fromMs > 0 && music_.Send(L"set", L"time format milliseconds") == 0)
+        from = L"from " + std::to_wstring(fromMs) + L" ";
+    if (const MCIERROR r = music_.Send(L"play", from + L"notify", window_)) {
         common::DebugOutput("melody " + Narrow(file.wstring()) + " does not play: " + Narrow(MciErrorText(r)));
     }
+}
+
+void MusicPlayer::Pause() {
+    if (mute_ || stopped_) return;
+    media_.Post([this] {
+        if (std::exchange(paused_, true) || !music_.IsOpen()) return;
+        std::wstring position;
+        resumeAtMs_ = 0;
+        if (music_.Send(L"set", L"time format milliseconds") == 0 &&
+            music_.Send(L"status", L"position", nullptr, &position) == 0)
+            resumeAtMs_ = std::wcstol(position.c_str(), nullptr, 10);
+        std::wstring length;
+        // A melody that has played to its end waits only for its completion, which the close
+        // cuts off: the next one follows on waking instead.
+        resumeAfterEnd_ = music_.Send(L"status", L"length", nullptr, &length) == 0 &&
+                          resumeAtMs_ >= std::wcstol(length.c_str(), nullptr, 10);
+        resumeFile_ = playingFile_;
+        CloseMusic();
+    });
+}
+
+void MusicPlayer::Resume() {
+    if (mute_ || stopped_) return;
+    media_.Post([this] {
+        paused_ = false;
+        if (resumeFile_.empty() || stopped_) return;
+        const std::filesystem::path file = std::exchange(resumeFile_, {});
+        try {
+            if (resumeAfterEnd_) {
+                NextMelody();
+            } else {
+                PlayMelodyFile(file, resumeAtMs_);
+            }
+        } catch (...) {
+            common::TraceCaughtException("the music going on");
+        }
+    });
 }
 
 void MusicPlayer::LoadEnterSound(int index) {

@@ -47,6 +47,11 @@ public:
     // temporary files deleted.
     void Stop();
 
+    // While the display is off: the melody holds where it is (its device closed: an open sound
+    // device keeps the system's audio busy even when paused), and goes on from there.
+    void Pause();
+    void Resume();
+
     // The temporary file of the current built-in melody.
     void DeleteCurrentMelodyFile();
 
@@ -55,9 +60,12 @@ public:
 private:
     // On the media thread.
     void LoadMelody(int index);
-    void PlayMelodyFile(const std::filesystem::path& file);
+    // From `fromMs` milliseconds into the file.
+    void PlayMelodyFile(const std::filesystem::path& file, long fromMs = 0);
     void PlayEnterSound(int index);
     void CloseMusic();
+    // The current melody is done: its file goes and the playlist moves on.
+    void NextMelody();
 
     HWND window_;
     const RunConfig& run_;
@@ -69,6 +77,12 @@ private:
     common::SeededRandom random_;
     playlist::PlaylistOrder order_;     // the media thread's once the show starts
     std::atomic<bool> stopped_ = false;
+    // The media thread's: while paused a melody that starts waits too; the one to go on with.
+    bool paused_ = false;
+    std::filesystem::path playingFile_;  // of the open music device
+    std::filesystem::path resumeFile_;
+    long resumeAtMs_ = 0;
+    bool resumeAfterEnd_ = false;  // it had played to its end: the next one follows
     std::atomic<UINT> musicDevice_ = 0;  // the open music device, for its notifications; 0: none
     // The media thread's:
     MciDevice music_;                   // SndPlay

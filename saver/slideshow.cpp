@@ -442,7 +442,8 @@ void Slideshow::ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCI
 
 void Slideshow::StartTransition(HWND target, win::DibSection& display, gfx::Bitmap32& frame, int effect, int steps) {
     // Prepared frames are opaque (PrepareItem): the worker takes the frame rather than a copy.
-    if (worker_.StartExchanging(target, display, frame, true, effect, kFrameDelayMs, steps, [this] { RestartTimer(); }))
+    const int frameDelayMs = rest_.FrameDelayMs(kFrameDelayMs, run_.settings.halfRateOnBattery);
+    if (worker_.StartExchanging(target, display, frame, true, effect, frameDelayMs, steps, [this] { RestartTimer(); }))
         return;
     AnimateGif();  // shown at once (effect 0): no transition will call back
 }
@@ -550,7 +551,7 @@ void Slideshow::ArmTimer(int intervalMs, bool enable) {
 
 void Slideshow::ApplyTimer() {
     // A timer of 0 ms never fires: a stored Seconds of 0 stops the show after the first item.
-    if (timerEnabled_ && intervalMs_ > 0 && !stopped_) {
+    if (timerEnabled_ && intervalMs_ > 0 && !stopped_ && !rest_.resting()) {
         ::SetTimer(window_, kSlideTimer, UINT(intervalMs_), nullptr);
         timerArmed_ = true;
     } else if (timerArmed_) {
@@ -573,6 +574,39 @@ void Slideshow::ResumeTimer() {
 }
 
 bool Slideshow::Playing() const { return playing_; }
+
+show::RestChange Slideshow::DisplayChanged(show::DisplayState state) {
+    if (stopped_) return show::RestChange::kNone;
+    const show::RestChange change = rest_.Display(state);
+    if (change == show::RestChange::kRest) Rest();
+    if (change == show::RestChange::kWake) Wake();
+    return change;
+}
+
+void Slideshow::Rest() {
+    // Nobody sees a transition now: it ends on its picture at once, and its end arms nothing.
+    worker_.RequestSkip();
+    ApplyTimer();
+    gif_.Hold(true);
+    SetMotionPaused(true);
+    if (video_) video_->Pause();
+    // An item under way gives up its decode; it is asked for again on waking.
+    if (preparer_) preparer_->Drop();
+}
+
+void Slideshow::Wake() {
+    if (preparer_ && order_ && !closing_) {
+        if (awaiting_ != Awaiting::kNothing) {
+            preparer_->Request(awaited_);
+        } else {
+            PrepareNext();
+        }
+    }
+    if (video_) video_->Resume();
+    gif_.Hold(false);
+    SetMotionPaused(false);
+    ApplyTimer();
+}
 
 void Slideshow::RequestClose() {
     closing_ = true;

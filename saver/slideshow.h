@@ -31,6 +31,7 @@
 #include "saver/transition_worker.h"
 #include "saver/video_player.h"
 #include "saver/wake_port.h"
+#include "show/display_rest.h"
 #include "show/frame_units.h"
 #include "show/item_order.h"
 #include "show/monitor_turns.h"
@@ -114,6 +115,16 @@ public:
     // window is the caller's).
     void HideWindows();
 
+    // The display went off or came back. While it is off nothing of the show is decoded,
+    // composed or animated: a running transition ends on its picture, and the slide timer, a
+    // GIF, a clip and the item being made ahead hold (anything else that animates holds here
+    // too); when it comes back the show goes on where it stood, the item on screen for its whole
+    // time. Returns the change, for the music, which is the caller's.
+    show::RestChange DisplayChanged(show::DisplayState state);
+    // On battery the user may want transitions at half their frame rate.
+    void PowerSourceChanged(show::PowerSource source) { rest_.Source(source); }
+    bool Resting() const { return rest_.resting(); }
+
     // From the start of a transition until its end notification (RestartTimer) runs.
     bool TransitionRunning() const { return worker_.Running(); }
     bool DualMonitor() const { return turns_.monitors() > 1; }
@@ -180,6 +191,8 @@ private:
     win::DibSection& MonitorDisplay(int m);
     void StartTransition(HWND target, win::DibSection& display, gfx::Bitmap32& frame, int effect, int steps);
     void StartEnterSound(const package::TSCItemInfo* item);  // the item's enter sound, as it appears
+    void Rest();
+    void Wake();
     void ArmTimer(int intervalMs, bool enable);
     void ApplyTimer();
     void AnimateGif() { gif_.Animate(); }  // once the GIF item's first frame is on screen
@@ -240,6 +253,7 @@ private:
     bool playing_ = true;   // the stand-alone show advances by itself
     bool closing_ = false;  // the saver is closing; not a transition's own stop
     bool stopped_ = false;  // Stop has run: the slide timer stays off
+    show::DisplayRest rest_;  // the display is off: the slide timer stays off until it is back
     // After the display surfaces: both paint into them until they are stopped.
     TransitionWorker worker_;
     GifPlayer gif_;

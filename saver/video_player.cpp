@@ -209,13 +209,34 @@ void VideoPlayer::StartClip(uint64_t play, bool mute, int width, int height) {
         Fail(play, MciErrorText(r));
         return;
     }
+    started_ = true;
+    if (paused_) device_.Send(L"pause");
     Answer({Reply::Kind::kStarted, play, {}, device_.DeviceId(), {}});
+}
+
+void VideoPlayer::Pause() {
+    media_.Post([this] {
+        paused_ = true;
+        if (device_.IsOpen() && started_) device_.Send(L"pause");
+    });
+}
+
+void VideoPlayer::Resume() {
+    media_.Post([this] {
+        paused_ = false;
+        // From where it stands, with a notification of its own for its end.
+        if (device_.IsOpen() && started_) device_.Send(L"play", L"notify", hwnd());
+    });
 }
 
 void VideoPlayer::Replay(uint64_t play) {
     if (!device_.IsOpen()) return;
     device_.Send(L"seek", L"to start");
-    if (device_.Send(L"play", L"notify", hwnd()) != 0) Answer({Reply::Kind::kReplayFailed, play, {}, 0, {}});
+    if (device_.Send(L"play", L"notify", hwnd()) != 0) {
+        Answer({Reply::Kind::kReplayFailed, play, {}, 0, {}});
+        return;
+    }
+    if (paused_) device_.Send(L"pause");
 }
 
 void VideoPlayer::CloseClip(bool ended) {
@@ -224,6 +245,7 @@ void VideoPlayer::CloseClip(bool ended) {
         device_.Close();
     }
     device_.Close();
+    started_ = false;
     if (file_.empty()) return;
     const std::filesystem::path name = file_.path();
     file_.Remove();

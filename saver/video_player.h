@@ -53,6 +53,11 @@ public:
     // From Play until Stop, the end or a failure.
     bool Playing() const { return state_ != State::kIdle; }
 
+    // While the display is off: the clip (and one that starts meanwhile) holds on its frame, and
+    // goes on from there.
+    void Pause();
+    void Resume();
+
     // Called when the clip plays and its panel shows.
     void SetOnStarted(std::function<void()> onStarted) { onStarted_ = std::move(onStarted); }
     // Called once the clip has ended (never for a repeating clip).
@@ -110,6 +115,8 @@ private:
     // The media thread's.
     MciDevice device_;
     package::TempFile file_;
+    bool paused_ = false;
+    bool started_ = false;  // the open clip has been told to play
 
     std::mutex repliesMutex_;
     std::deque<Reply> replies_;

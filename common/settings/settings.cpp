@@ -34,6 +34,10 @@ const std::array<SettingDescriptor, kFrameChoiceCount> kFrameChoiceDescriptors{{
     {"PortraitPairs", ValueType::Integer, &Settings::portraitPairs, std::monostate{}, Widget::CheckBox, "cbPortraitPairs"},
 }};
 
+const std::array<SettingDescriptor, kRegistryOnlyCount> kRegistryOnlyDescriptors{{
+    {"HalfRateOnBattery", ValueType::Boolean, &Settings::halfRateOnBattery, std::monostate{}, Widget::CheckBox, ""},
+}};
+
 std::string SettingsKeyPath(std::string_view title) {
     return "Software\\Lumivista\\" + std::string(title);
 }
@@ -131,6 +135,7 @@ void ReadSettings(const SettingsStore& store, Settings& settings) {
     for (const auto& d : kSettingDescriptors) ReadOne(d, store, settings);
     for (const auto& d : kLaterChoiceDescriptors) ReadOne(d, store, settings);
     for (const auto& d : kFrameChoiceDescriptors) ReadOne(d, store, settings);
+    for (const auto& d : kRegistryOnlyDescriptors) ReadOne(d, store, settings);
 }
 
 void WriteSettings(const Settings& settings, SettingsStore& store) {

@@ -45,6 +45,8 @@ struct Settings {
     int32_t driftStrength = -1;  // 1 gentle, 2 strong
     int32_t blurFill = -1;       // 0 off, 1 on
     int32_t portraitPairs = -1;  // 0 off, 1 on
+    // Transitions at half their frame rate while the computer runs on battery.
+    bool halfRateOnBattery = false;
 
     bool operator==(const Settings&) const = default;
 };
@@ -93,6 +95,11 @@ extern const std::array<SettingDescriptor, kLaterChoiceCount> kLaterChoiceDescri
 // them has none of these values, and the package decides.
 inline constexpr size_t kFrameChoiceCount = 4;
 extern const std::array<SettingDescriptor, kFrameChoiceCount> kFrameChoiceDescriptors;
+
+// Choices kept in the registry alone: no control shows them, so the configuration box neither
+// shows nor writes them, and what the user stored stays as it is when the box closes.
+inline constexpr size_t kRegistryOnlyCount = 1;
+extern const std::array<SettingDescriptor, kRegistryOnlyCount> kRegistryOnlyDescriptors;
 
 // "Software\Lumivista\<title>" under the current user.
 std::string SettingsKeyPath(std::string_view title);

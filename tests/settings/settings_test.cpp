@@ -137,6 +137,30 @@ TEST(Settings, PhotoFrameChoicesAreStoredOnlyOnceTheUserMadeThem) {
     EXPECT_THROW(ReadSettings(wrong, read), SettingsError);
 }
 
+TEST(Settings, RegistryOnlyChoicesAreReadButNeverWrittenByTheBox) {
+    for (const int stored : {0, 1}) {
+        MemorySettingsStore store;
+        store.WriteInteger("HalfRateOnBattery", stored);
+        Settings read;
+        ReadSettings(store, read);
+        EXPECT_EQ(read.halfRateOnBattery, stored == 1);
+        // Whatever the box writes, the user's value stays as it is (no control holds it).
+        for (const bool half : {false, true}) {
+            Settings s = Unusual();
+            s.halfRateOnBattery = half;
+            WriteSettings(s, store);
+            EXPECT_EQ(store.Read("HalfRateOnBattery"), StoredValue::Integer(stored)) << half;
+        }
+    }
+    MemorySettingsStore empty;
+    WriteSettings(Unusual(), empty);
+    EXPECT_FALSE(empty.Read("HalfRateOnBattery"));
+    MemorySettingsStore wrong;
+    wrong.WriteString("HalfRateOnBattery", "1");
+    Settings read;
+    EXPECT_THROW(ReadSettings(wrong, read), SettingsError);
+}
+
 TEST(Settings, ReadBackGivesWhatWasWritten) {
     MemorySettingsStore store;
     WriteSettings(Unusual(), store);
