@@ -117,9 +117,9 @@ public:
 
     // The display went off or came back. While it is off nothing of the show is decoded,
     // composed or animated: a running transition ends on its picture, and the slide timer, a
-    // GIF, a clip and the item being made ahead hold (anything else that animates holds here
-    // too); when it comes back the show goes on where it stood, the item on screen for its whole
-    // time. Returns the change, for the music, which is the caller's.
+    // GIF, a drifting picture, a clip and the item being made ahead hold; when it comes back the
+    // show goes on where it stood, the item on screen for its whole time. Returns the change, for
+    // the music, which is the caller's.
     show::RestChange DisplayChanged(show::DisplayState state);
     // On battery the user may want transitions at half their frame rate.
     void PowerSourceChanged(show::PowerSource source) { rest_.Source(source); }
