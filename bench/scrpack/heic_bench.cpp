@@ -173,5 +173,10 @@ int main(int argc, char** argv) {
     std::printf("build on every processor / libheif decode on every processor = %.2f\n", decodeAllCores.wall / buildAll.wall);
     std::printf("build -j 1 / one-thread decode = %.2f (the share of a photo's time that is decoding)\n",
                 decodeOne.wall / buildOne.wall);
+    // Processor time does not depend on how many processors the machine spared: the ratio the aim
+    // asks for on an idle machine, where every processor runs one worker.
+    const double decodeCpu = decodeOne.cpu / n, buildCpu = buildAll.cpu / n;
+    std::printf("processor seconds per photo: libheif decode %.2f, build %.2f; on an idle machine the ratio above "
+                "would be about %.2f\n", decodeCpu, buildCpu, decodeCpu / buildCpu);
     return 0;
 }
