@@ -22,13 +22,16 @@ RectF Union(const RectF& a, const RectF& b) {
 
 }  // namespace
 
-DriftFrames::DriftFrames(const compose::FrameRequest& request, const gfx::Bitmap32& picture, const DriftPath& path)
+DriftFrames::DriftFrames(const compose::FrameRequest& request, const gfx::Bitmap32& picture, const DriftPath& path,
+                         const std::atomic<bool>* cancel)
     : path_(path) {
+    auto cancelled = [cancel] { return cancel && *cancel; };
     still_ = compose::ComposeBackdrop(request);
+    if (cancelled()) return;
     overlays_ = OverlayLayer::Capture(request.width, request.height,
                                       [&](gfx::Bitmap32& target) { DrawOverlays(target, request); });
     const gfx::Rect& view = path_.view;
-    if (view.empty() || picture.empty()) return;
+    if (view.empty() || picture.empty() || cancelled()) return;
 
     // Framings are in the picture's own coordinates; the bitmap may have been decoded smaller.
     const int ownWidth = request.ownWidth > 0 ? request.ownWidth : picture.width();

@@ -7,6 +7,7 @@
 // to what the view needs at its closest framing. A frame then costs one bilinear pass over the
 // view and a blend of the overlays' squares, into a bitmap the caller keeps between frames.
 
+#include <atomic>
 #include <optional>
 
 #include "gfx/bitmap32.h"
@@ -22,7 +23,10 @@ public:
     // `picture` is the prepared still picture (opaque, image effects applied), possibly decoded
     // smaller than its own size; `request` the item's still frame request (background, logo,
     // caption, mask) and `path` its drift, planned for the picture's own size.
-    DriftFrames(const compose::FrameRequest& request, const gfx::Bitmap32& picture, const DriftPath& path);
+    // `cancel`, when given, turning true ends the preparation between its steps (the object is
+    // then of no use: the caller drops it).
+    DriftFrames(const compose::FrameRequest& request, const gfx::Bitmap32& picture, const DriftPath& path,
+                const std::atomic<bool>* cancel = nullptr);
 
     const DriftPath& path() const { return path_; }
     int width() const { return still_.width(); }

@@ -184,6 +184,16 @@ LookOutcome SlideComposer::ComposeWithLook(int index, const FrameLook& look, con
         out.failure = name + " " + problem;
         return result;
     }
+    // Between the long steps too: a show that closes waits for its worker.
+    auto cancelled = [&] {
+        if (!cancel || !*cancel) return false;
+        out.frame.reset();
+        result.drift.reset();
+        out.failure = name + ": no longer wanted";
+        if (!picture->isGif) sparePicture_ = std::move(picture->bitmap);
+        return true;
+    };
+    if (cancelled()) return result;
 
     std::optional<gfx::Bitmap32> mask = LoadItemMask(item, out.notes);
     const compose::OverlayText caption = CaptionOf(item);
@@ -200,6 +210,7 @@ LookOutcome SlideComposer::ComposeWithLook(int index, const FrameLook& look, con
                           picture->isGif, {}, std::move(picture->gif)};
     if (picture->isGif) out.frame->gifBackdrop = compose::ComposeBackdrop(request);
     if (look.drift != photoframe::DriftStrength::kOff && !picture->isGif) {
+        if (cancelled()) return result;
         photoframe::DriftRequest drift;
         drift.frameWidth = screen.width;
         drift.frameHeight = screen.height;
@@ -211,7 +222,8 @@ LookOutcome SlideComposer::ComposeWithLook(int index, const FrameLook& look, con
         drift.reverse = look.reverse;
         drift.mayScroll = FitsIntoFrame(request.sizeMode);
         if (std::optional<photoframe::DriftPath> path = photoframe::PlanDrift(drift)) {
-            result.drift.emplace(request, picture->bitmap, *path);
+            result.drift.emplace(request, picture->bitmap, *path, cancel);
+            if (cancelled()) return result;
             // The show starts the drift from the frame the transition reveals.
             result.drift->Render(0, out.frame->composed.frame);
         }

@@ -112,15 +112,18 @@ def main() -> int:
 
         # Key-to-close while drifting: each key in a fresh run, at a moment inside an item's time.
         latencies = []
+        print()
         for k in range(keys):
             process = session.start(saver, ["/s"])
             session.inspect(title=TITLE, timeout=60)
-            time.sleep(2.0 + (k * 6.0 / max(keys, 1)) % 6.0)
+            moment = 2.0 + (k * 6.0 / max(keys, 1)) % 6.0
+            time.sleep(moment)
             start = time.monotonic()
             session.key("space")
             while visible(session, TITLE) and time.monotonic() - start < 10:
                 time.sleep(POLL_SECONDS)
             latencies.append((time.monotonic() - start) * 1000)
+            print(f"  key {k + 1} at {moment:.2f} s after the window appeared: closed in {latencies[-1]:.0f} ms")
             process.wait(timeout=30)
 
         print("\n| size | strength | frame gaps | within 1.5 x period | worst gap ms | keys | key-to-close median ms "
