@@ -643,9 +643,10 @@ void Slideshow::Stop() {
     closing_ = true;
     stopped_ = true;
     StopTimer();
-    if (preparer_) preparer_->Stop();  // an item under way gives up; a clip made ahead goes
+    // The drift first: its frames would only take the processor from the worker that has to give up.
     drift_.Stop();
     pendingDrift_.reset();
+    if (preparer_) preparer_->Stop();  // an item under way gives up; a clip made ahead goes
     worker_.RequestStop(true);
     worker_.StopAndWait();
     StopMedia();
