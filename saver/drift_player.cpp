@@ -72,13 +72,14 @@ DriftPlayer::DriftPlayer()
 
 DriftPlayer::~DriftPlayer() { Stop(); }
 
-void DriftPlayer::Start(HWND target, win::DibSection& display, photoframe::DriftFrames frames, int durationMs) {
+void DriftPlayer::Start(HWND target, win::DibSection& display, photoframe::DriftFrames frames, int durationMs,
+                        int periodFactor) {
     Stop();
     auto run = std::make_unique<Run>(std::move(frames));
     run->serial = nextSerial_++;
     run->target = target;
     run->display = &display;
-    run->pacing = {periodMs_, durationMs};
+    run->pacing = {periodMs_ * periodFactor, durationMs};
     run->requests.paused = paused_;
     run->buffer = std::move(buffer_);
     run->ended.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));

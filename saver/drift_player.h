@@ -31,8 +31,10 @@ public:
     DriftPlayer& operator=(const DriftPlayer&) = delete;
 
     // Drifts `frames` on `target`, whose picture `display` holds the drift's first frame, over
-    // `durationMs`. A drift still running is stopped first.
-    void Start(HWND target, win::DibSection& display, photoframe::DriftFrames frames, int durationMs);
+    // `durationMs`, one frame every `periodFactor` display refreshes. A drift still running is
+    // stopped first.
+    void Start(HWND target, win::DibSection& display, photoframe::DriftFrames frames, int durationMs,
+               int periodFactor = 1);
 
     // Ends the drift and waits for its thread, carrying out its frame calls meanwhile; the screen
     // keeps the last frame. Nothing happens when none runs.

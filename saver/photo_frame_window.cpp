@@ -9,7 +9,7 @@ namespace saver {
 namespace {
 
 constexpr int kClientWidth = 352;
-constexpr int kClientHeight = 214;
+constexpr int kClientHeight = 266;
 
 constexpr DWORD kVisible = WS_VISIBLE;
 constexpr DWORD kGroupBox = kVisible | BS_GROUPBOX | WS_GROUP;
@@ -26,9 +26,11 @@ constexpr win::ControlDef kControls[] = {
     {"gbFrameLayout", IDC_gbFrameLayout, L"BUTTON", nullptr, kGroupBox, 0, 8, 98, 336, 70},
     {"cbBlurFill", IDC_cbBlurFill, L"BUTTON", nullptr, kCheck, 0, 16, 20, 310, 17, IDC_gbFrameLayout},
     {"cbPortraitPairs", IDC_cbPortraitPairs, L"BUTTON", nullptr, kCheck, 0, 16, 44, 310, 17, IDC_gbFrameLayout},
-    {"btnFrameDefaults", IDC_btnFrameDefaults, L"BUTTON", nullptr, kButton, 0, 8, 180, 83, 25},
-    {"btnFrameOK", IDC_btnFrameOK, L"BUTTON", nullptr, kButton | BS_DEFPUSHBUTTON, 0, 170, 180, 83, 25},
-    {"btnFrameCancel", IDC_btnFrameCancel, L"BUTTON", nullptr, kButton, 0, 261, 180, 83, 25},
+    {"gbFramePower", IDC_gbFramePower, L"BUTTON", nullptr, kGroupBox, 0, 8, 174, 336, 46},
+    {"cbHalfRateOnBattery", IDC_cbHalfRateOnBattery, L"BUTTON", nullptr, kCheck, 0, 16, 20, 310, 17, IDC_gbFramePower},
+    {"btnFrameDefaults", IDC_btnFrameDefaults, L"BUTTON", nullptr, kButton, 0, 8, 232, 83, 25},
+    {"btnFrameOK", IDC_btnFrameOK, L"BUTTON", nullptr, kButton | BS_DEFPUSHBUTTON, 0, 170, 232, 83, 25},
+    {"btnFrameCancel", IDC_btnFrameCancel, L"BUTTON", nullptr, kButton, 0, 261, 232, 83, 25},
 };
 
 struct Caption {
@@ -43,6 +45,8 @@ constexpr Caption kCaptions[] = {
     {IDC_gbFrameLayout, "Layout"},
     {IDC_cbBlurFill, "&Blurred photo instead of bars"},
     {IDC_cbPortraitPairs, "&Two portrait photos side by side"},
+    {IDC_gbFramePower, "Power"},
+    {IDC_cbHalfRateOnBattery, "&Half the frame rate of transitions on battery"},
     {IDC_btnFrameDefaults, "D&efaults"},
     {IDC_btnFrameOK, "OK"},
     {IDC_btnFrameCancel, "Cancel"},
@@ -71,6 +75,7 @@ void PhotoFrameWindow::OnInit() {
     for (const Caption& c : kCaptions)
         ::SetWindowTextW(Item(c.id), win::AnsiToWide(translations_->Translate(c.key)).c_str());
     ShowBoxes(show::BoxesOf(package_, user_));
+    SetChecked(IDC_cbHalfRateOnBattery, user_.halfRateOnBattery);
     // Pairs are chosen from the pictures' sizes, which only the package's entry gives.
     if (!package_) ::EnableWindow(Item(IDC_cbPortraitPairs), FALSE);
 }
@@ -112,6 +117,7 @@ INT_PTR PhotoFrameWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             } else {
                 show::StoreBoxes(Boxes(), user_);
             }
+            user_.halfRateOnBattery = IsChecked(IDC_cbHalfRateOnBattery);
             ::EndDialog(hwnd(), IDOK);
             return TRUE;
         case IDCANCEL:
@@ -122,6 +128,7 @@ INT_PTR PhotoFrameWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             settings::Settings packageOnly = user_;
             show::ForgetFrameChoices(packageOnly);
             ShowBoxes(show::BoxesOf(package_, packageOnly));
+            SetChecked(IDC_cbHalfRateOnBattery, settings::Settings{}.halfRateOnBattery);
             toPackage_ = true;
             return TRUE;
         }

@@ -120,3 +120,5 @@
 #define IDC_btnFrameCancel 1907
 #define IDC_gbFrameMotion 1908
 #define IDC_gbFrameLayout 1909
+#define IDC_gbFramePower 1910
+#define IDC_cbHalfRateOnBattery 1911

@@ -337,7 +337,8 @@ void Slideshow::StartPendingDrift() {
     const int seconds = package_.Trailer.Seconds > 0 ? package_.Trailer.Seconds : 5;
     const int durationMs = intervalMs_ > 1 ? intervalMs_ : seconds * 1000;
     try {
-        drift_.Start(shownTarget_, *shownDisplay_, std::move(*frames), durationMs);
+        drift_.Start(shownTarget_, *shownDisplay_, std::move(*frames), durationMs,
+                     rest_.RateDivisor(run_.settings.halfRateOnBattery));
     } catch (const std::exception&) {
         common::TraceCaughtException("drift");  // the picture stands still
     }
@@ -442,7 +443,7 @@ void Slideshow::ShowFrame(gfx::Bitmap32& frame, bool direct, const package::TSCI
 
 void Slideshow::StartTransition(HWND target, win::DibSection& display, gfx::Bitmap32& frame, int effect, int steps) {
     // Prepared frames are opaque (PrepareItem): the worker takes the frame rather than a copy.
-    const int frameDelayMs = rest_.FrameDelayMs(kFrameDelayMs, run_.settings.halfRateOnBattery);
+    const int frameDelayMs = kFrameDelayMs * rest_.RateDivisor(run_.settings.halfRateOnBattery);
     if (worker_.StartExchanging(target, display, frame, true, effect, frameDelayMs, steps, [this] { RestartTimer(); }))
         return;
     AnimateGif();  // shown at once (effect 0): no transition will call back

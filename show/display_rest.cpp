@@ -23,8 +23,8 @@ RestChange DisplayRest::Display(DisplayState state) {
     return rest ? RestChange::kRest : RestChange::kWake;
 }
 
-int DisplayRest::FrameDelayMs(int normalMs, bool slowerOnBattery) const {
-    return slowerOnBattery && source_ != PowerSource::kAc ? 2 * normalMs : normalMs;
+int DisplayRest::RateDivisor(bool slowerOnBattery) const {
+    return slowerOnBattery && source_ != PowerSource::kAc ? 2 : 1;
 }
 
 }  // namespace show

@@ -34,9 +34,9 @@ public:
     void Source(PowerSource source) { source_ = source; }
     PowerSource source() const { return source_; }
 
-    // The wait between animation frames: twice `normalMs` (half the frame rate) while on battery
-    // or a short-term source when `slowerOnBattery`, else `normalMs`.
-    int FrameDelayMs(int normalMs, bool slowerOnBattery) const;
+    // What the wait between animation frames (transitions, drift) is multiplied by: 2 (half the
+    // frame rate) while on battery or a short-term source when `slowerOnBattery`, else 1.
+    int RateDivisor(bool slowerOnBattery) const;
 
 private:
     bool resting_ = false;

@@ -34,8 +34,8 @@ const std::array<SettingDescriptor, kFrameChoiceCount> kFrameChoiceDescriptors{{
     {"PortraitPairs", ValueType::Integer, &Settings::portraitPairs, std::monostate{}, Widget::CheckBox, "cbPortraitPairs"},
 }};
 
-const std::array<SettingDescriptor, kRegistryOnlyCount> kRegistryOnlyDescriptors{{
-    {"HalfRateOnBattery", ValueType::Boolean, &Settings::halfRateOnBattery, std::monostate{}, Widget::CheckBox, ""},
+const std::array<SettingDescriptor, kPowerChoiceCount> kPowerChoiceDescriptors{{
+    {"HalfRateOnBattery", ValueType::Boolean, &Settings::halfRateOnBattery, std::monostate{}, Widget::CheckBox, "cbHalfRateOnBattery"},
 }};
 
 std::string SettingsKeyPath(std::string_view title) {
@@ -135,7 +135,7 @@ void ReadSettings(const SettingsStore& store, Settings& settings) {
     for (const auto& d : kSettingDescriptors) ReadOne(d, store, settings);
     for (const auto& d : kLaterChoiceDescriptors) ReadOne(d, store, settings);
     for (const auto& d : kFrameChoiceDescriptors) ReadOne(d, store, settings);
-    for (const auto& d : kRegistryOnlyDescriptors) ReadOne(d, store, settings);
+    for (const auto& d : kPowerChoiceDescriptors) ReadOne(d, store, settings);
 }
 
 void WriteSettings(const Settings& settings, SettingsStore& store) {
@@ -150,6 +150,7 @@ void WriteSettings(const Settings& settings, SettingsStore& store) {
     };
     for (const auto& d : kLaterChoiceDescriptors) writeAwayFromDefault(d);
     for (const auto& d : kFrameChoiceDescriptors) writeAwayFromDefault(d);
+    for (const auto& d : kPowerChoiceDescriptors) writeAwayFromDefault(d);
 }
 
 }  // namespace settings

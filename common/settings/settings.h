@@ -96,10 +96,9 @@ extern const std::array<SettingDescriptor, kLaterChoiceCount> kLaterChoiceDescri
 inline constexpr size_t kFrameChoiceCount = 4;
 extern const std::array<SettingDescriptor, kFrameChoiceCount> kFrameChoiceDescriptors;
 
-// Choices kept in the registry alone: no control shows them, so the configuration box neither
-// shows nor writes them, and what the user stored stays as it is when the box closes.
-inline constexpr size_t kRegistryOnlyCount = 1;
-extern const std::array<SettingDescriptor, kRegistryOnlyCount> kRegistryOnlyDescriptors;
+// The power choice of the "Photo frame" dialog, stored by the same rule as the later choices.
+inline constexpr size_t kPowerChoiceCount = 1;
+extern const std::array<SettingDescriptor, kPowerChoiceCount> kPowerChoiceDescriptors;
 
 // "Software\Lumivista\<title>" under the current user.
 std::string SettingsKeyPath(std::string_view title);

@@ -137,24 +137,20 @@ TEST(Settings, PhotoFrameChoicesAreStoredOnlyOnceTheUserMadeThem) {
     EXPECT_THROW(ReadSettings(wrong, read), SettingsError);
 }
 
-TEST(Settings, RegistryOnlyChoicesAreReadButNeverWrittenByTheBox) {
-    for (const int stored : {0, 1}) {
+TEST(Settings, PowerChoiceIsStoredOnlyAwayFromItsDefault) {
+    for (const bool half : {false, true}) {
+        // A key that held it: back at its default the value is removed, not left behind.
         MemorySettingsStore store;
-        store.WriteInteger("HalfRateOnBattery", stored);
+        store.WriteInteger("HalfRateOnBattery", 1);
+        Settings s = Unusual();
+        s.halfRateOnBattery = half;
+        WriteSettings(s, store);
+        EXPECT_EQ(store.values().size(), half ? 17u : 16u);
+        EXPECT_EQ(store.Read("HalfRateOnBattery"), half ? std::optional(StoredValue::Integer(1)) : std::nullopt);
         Settings read;
         ReadSettings(store, read);
-        EXPECT_EQ(read.halfRateOnBattery, stored == 1);
-        // Whatever the box writes, the user's value stays as it is (no control holds it).
-        for (const bool half : {false, true}) {
-            Settings s = Unusual();
-            s.halfRateOnBattery = half;
-            WriteSettings(s, store);
-            EXPECT_EQ(store.Read("HalfRateOnBattery"), StoredValue::Integer(stored)) << half;
-        }
+        EXPECT_EQ(read, s) << half;
     }
-    MemorySettingsStore empty;
-    WriteSettings(Unusual(), empty);
-    EXPECT_FALSE(empty.Read("HalfRateOnBattery"));
     MemorySettingsStore wrong;
     wrong.WriteString("HalfRateOnBattery", "1");
     Settings read;

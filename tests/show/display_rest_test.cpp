@@ -66,16 +66,16 @@ TEST(DisplayRest, HalfTheFrameRateOnlyOnBatteryAndWhenAsked) {
     const struct {
         PowerSource source;
         bool slowerOnBattery;
-        int delayMs;
+        int divisor;
     } rows[] = {
-        {PowerSource::kAc, false, 9},      {PowerSource::kAc, true, 9},
-        {PowerSource::kBattery, false, 9}, {PowerSource::kBattery, true, 18},
-        {PowerSource::kShortTerm, false, 9}, {PowerSource::kShortTerm, true, 18},
+        {PowerSource::kAc, false, 1},      {PowerSource::kAc, true, 1},
+        {PowerSource::kBattery, false, 1}, {PowerSource::kBattery, true, 2},
+        {PowerSource::kShortTerm, false, 1}, {PowerSource::kShortTerm, true, 2},
     };
     for (const auto& row : rows) {
         show::DisplayRest rest;
         rest.Source(row.source);
-        EXPECT_EQ(rest.FrameDelayMs(9, row.slowerOnBattery), row.delayMs)
+        EXPECT_EQ(rest.RateDivisor(row.slowerOnBattery), row.divisor)
             << int(row.source) << " " << row.slowerOnBattery;
     }
     // The source is kept across display changes.
@@ -83,7 +83,7 @@ TEST(DisplayRest, HalfTheFrameRateOnlyOnBatteryAndWhenAsked) {
     rest.Source(PowerSource::kBattery);
     rest.Display(DisplayState::kOff);
     rest.Display(DisplayState::kOn);
-    EXPECT_EQ(rest.FrameDelayMs(9, true), 18);
+    EXPECT_EQ(rest.RateDivisor(true), 2);
 }
 
 }  // namespace

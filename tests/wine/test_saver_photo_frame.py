@@ -151,6 +151,28 @@ class PhotoFrameTest(WineTestCase):
         wait_for(lambda: self.screen_items() == (0, 0), timeout=20, what="the first portrait alone")
         self.end_show(process, title)
 
+    def test_the_power_choice_is_stored_only_while_made(self):
+        title = "Frame Power"
+        key = settings_key(title)
+        saver = self.portrait_show(title)
+        self.s.reg_delete_key(key)
+        # Checked, then unchecked again: stored while on, gone when back at its default.
+        for was, stored in ((0, ("REG_DWORD", 1)), (1, None)):
+            process = self.s.start(saver, ["/c"])
+            self.s.click_control(control(self.s.inspect(title=title, timeout=20), "btnPhotoFrame"))
+            dialog = self.s.inspect(title="Photo frame", timeout=20)
+            box = control(dialog, "cbHalfRateOnBattery")
+            self.assertEqual((box["text"], box["visible"], box["checked"]),
+                             ("&Half the frame rate of transitions on battery", True, was))
+            self.s.click_control(box)
+            self.s.click_control(control(dialog, "btnFrameOK"))
+            wait_for(lambda: "Photo frame" not in [w["title"] for w in self.s.windows() if w["visible"]],
+                     what="the dialog to close")
+            self.s.click_control(control(self.s.inspect(title=title), "btnClose"))
+            self.assertEqual(process.wait(timeout=15), 0)
+            self.assertEqual(self.s.reg_values(key).get("HalfRateOnBattery"), stored)
+        self.s.reg_delete_key(key)
+
     def test_dialog_choices_are_stored_and_reach_the_show(self):
         title = "Frame Dialog"
         key = settings_key(title)
