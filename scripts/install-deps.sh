@@ -23,6 +23,8 @@ packages=(
   libtiff-tools sox ffmpeg
   # encoders that make the phone-format test photos and the HEIC benchmark's decode loop
   libheif-examples webp libjxl-tools
+  # writes the metadata (EXIF, IPTC, XMP, QuickTime dates) into the test photos of every format
+  libimage-exiftool-perl
   # the scrpack benchmark's parallel compressor to compare with
   pigz
   # the studio's browser test: headless Chromium driven through its WebDriver
