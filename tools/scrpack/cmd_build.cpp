@@ -53,6 +53,7 @@ void RunBuild(const BuildCommandOptions& o, Outcome& outcome) {
         if (const auto warning = FlashWarning(manifest, false)) {
             std::fprintf(stderr, "scrpack: warning: %s\n", warning->c_str());
         }
+        for (const std::string& warning : manifest.warnings) std::fprintf(stderr, "scrpack: warning: %s\n", warning.c_str());
         if (!o.quiet) {
             for (const std::string& note : manifest.notes) Note("passed over " + note);
         }

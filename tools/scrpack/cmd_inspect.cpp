@@ -6,6 +6,7 @@
 #include "common/package/reader.h"
 #include "tools/scrpack/common/paths.h"
 #include "tools/scrpack/inspect/inspect.h"
+#include "tools/scrpack/inspect/item_photos.h"
 #include "tools/scrpack/inspect/setup_inspect.h"
 
 namespace scrpack {
@@ -51,7 +52,8 @@ void RunInspect(const InspectOptions& o, Outcome& outcome) {
     const version::VersionLookup engine = EngineVersion(*in, p);
     const std::optional<package::FrameOptions> frame = package::ReadFrameOptions(*in, p);
     const package::FrameOptions* shown = frame ? &*frame : nullptr;
-    const std::string text = o.json ? DescribeJson(p, o.file, engine, *page, o.verify ? &problems : nullptr, shown)
+    const std::vector<gfx::codec::meta::PhotoMeta> photos = o.json ? ItemPhotos(*in, p) : std::vector<gfx::codec::meta::PhotoMeta>{};
+    const std::string text = o.json ? DescribeJson(p, o.file, engine, *page, o.verify ? &problems : nullptr, shown, &photos)
                                     : DescribeText(p, o.file, engine, *page, shown);
     std::fwrite(text.data(), 1, text.size(), stdout);
     for (const std::string& problem : problems) ReportError(outcome, problem);

@@ -74,6 +74,7 @@ void RunSetup(const SetupOptions& o, Outcome& outcome) {
         if (const auto warning = FlashWarning(manifest, setup.record.NeedsFlash)) {
             std::fprintf(stderr, "scrpack: warning: %s\n", warning->c_str());
         }
+        for (const std::string& warning : manifest.warnings) std::fprintf(stderr, "scrpack: warning: %s\n", warning.c_str());
 
         std::optional<TemporarySaver> built;
         std::filesystem::path saverFile = PathFromUtf8(o.saver);

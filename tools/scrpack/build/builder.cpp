@@ -11,6 +11,7 @@
 #include "common/package/layout.h"
 #include "common/package/writer.h"
 #include "common/package/zstream.h"
+#include "gfx/codec/meta/xmp_writer.h"
 #include "package_limits.h"
 #include "picture_prep.h"
 #include "spool.h"
@@ -27,6 +28,7 @@ namespace scrpack {
 
 namespace {
 
+namespace meta = gfx::codec::meta;
 using package::InputFile;
 using package::StoredEntry;
 
@@ -148,6 +150,11 @@ public:
                 notes.push_back(Named(*job.file) + " does not decode (" + p.problem + "); packed as it is");
             } else if (!p.fitted.empty() && (p.converted || p.turned || p.fitted.size() < bytes.size())) {
                 job.item->Ext = p.fittedExt;
+                // A picture encoded afresh keeps what its original said about itself (a JPEG turned
+                // losslessly keeps its own blocks).
+                if (meta::ReadPhotoMeta(p.fitted).Empty()) {
+                    p.fitted = meta::WithXmp(std::move(p.fitted), meta::MakeXmpPacket(meta::ReadPhotoMeta(bytes)));
+                }
                 if (p.converted) {
                     ++converted_;
                 } else if (p.resized) {

@@ -1,5 +1,6 @@
 #include "json_writer.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace scrpack {
@@ -75,6 +76,13 @@ void JsonWriter::Quote(std::string_view utf8) {
 void JsonWriter::Number(int64_t value) {
     BeforeValue();
     out_ += std::to_string(value);
+}
+
+void JsonWriter::Decimal(double value, int digits) {
+    BeforeValue();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", digits, std::isfinite(value) ? value : 0.0);
+    out_ += text;
 }
 
 void JsonWriter::Bool(bool value) {

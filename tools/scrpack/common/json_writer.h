@@ -17,6 +17,8 @@ public:
     void Key(std::string_view key);
     void String(std::string_view utf8);
     void Number(int64_t value);
+    // A fraction with `digits` places after the point (a value that is no number writes 0).
+    void Decimal(double value, int digits);
     void Bool(bool value);
     void Null();
 

@@ -8,6 +8,7 @@
 #include "common/package/extract.h"
 #include "tools/scrpack/common/engine_version.h"
 #include "tools/scrpack/common/json_writer.h"
+#include "tools/scrpack/inspect/item_photos.h"
 
 namespace scrpack {
 
@@ -72,7 +73,8 @@ void TextTable(std::string& out, std::string_view title, std::string_view one, c
 }
 
 template <class Record>
-void JsonRecord(JsonWriter& w, const Record& r, const common::CodePage& page) {
+void JsonRecord(JsonWriter& w, const Record& r, const common::CodePage& page,
+                const gfx::codec::meta::PhotoMeta* photo = nullptr) {
     w.BeginObject();
     for (const Field<Record>& f : FieldsOf<Record>()) {
         w.Key(f.name);
@@ -85,6 +87,10 @@ void JsonRecord(JsonWriter& w, const Record& r, const common::CodePage& page) {
         } else {
             w.Number(f.number(r));
         }
+    }
+    if (photo) {
+        w.Key("photo");
+        PhotoJson(w, *photo);
     }
     w.EndObject();
 }
@@ -240,7 +246,7 @@ std::string DescribeText(const Package& p, std::string_view fileName, const vers
 
 std::string DescribeJson(const Package& p, std::string_view fileName, const version::VersionLookup& engine,
                          const common::CodePage& page, const std::vector<std::string>* problems,
-                         const FrameOptions* frame) {
+                         const FrameOptions* frame, const std::vector<gfx::codec::meta::PhotoMeta>* photos) {
     JsonWriter w;
     w.BeginObject();
     w.Key("file");
@@ -283,7 +289,12 @@ std::string DescribeJson(const Package& p, std::string_view fileName, const vers
         }
     }
     w.EndObject();
-    JsonTable(w, "items", p.ItemInfos, page);
+    w.Key("items");
+    w.BeginArray();
+    for (size_t i = 0; i < p.ItemInfos.size(); ++i) {
+        JsonRecord(w, p.ItemInfos[i], page, photos && i < photos->size() ? &(*photos)[i] : nullptr);
+    }
+    w.EndArray();
     JsonTable(w, "masks", p.MaskInfos, page);
     JsonTable(w, "sounds", p.SoundInfos, page);
     JsonTable(w, "melodies", p.MelodyInfos, page);

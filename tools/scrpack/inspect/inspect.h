@@ -11,6 +11,7 @@
 #include "common/package/frame_entry.h"
 #include "common/package/reader.h"
 #include "common/version/version_resource.h"
+#include "gfx/codec/meta/photo_meta.h"
 
 namespace scrpack {
 
@@ -36,10 +37,12 @@ std::string DescribeText(const package::Package& p, std::string_view fileName, c
                          const common::CodePage& page = common::CodePage::Windows1252(),
                          const package::FrameOptions* frame = nullptr);
 
-// `problems` (from VerifyEntries) adds a "verify" member when given.
+// `problems` (from VerifyEntries) adds a "verify" member when given; `photos` (from ItemPhotos,
+// one per item) a "photo" member to each item.
 std::string DescribeJson(const package::Package& p, std::string_view fileName, const version::VersionLookup& engine,
                          const common::CodePage& page = common::CodePage::Windows1252(),
                          const std::vector<std::string>* problems = nullptr,
-                         const package::FrameOptions* frame = nullptr);
+                         const package::FrameOptions* frame = nullptr,
+                         const std::vector<gfx::codec::meta::PhotoMeta>* photos = nullptr);
 
 }  // namespace scrpack

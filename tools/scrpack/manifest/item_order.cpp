@@ -57,14 +57,17 @@ bool NaturalLess(std::string_view a, std::string_view b) {
 }
 
 void OrderFiles(std::vector<std::filesystem::path>& files, ItemOrder order, uint64_t seed,
-                const std::filesystem::path& base) {
+                const std::filesystem::path& base, PhotoFacts& facts) {
     std::vector<std::pair<std::string, std::filesystem::path>> named;
     for (auto& f : files) named.emplace_back(Shown(f, base), std::move(f));
     const auto byName = [](const auto& x, const auto& y) { return NaturalLess(x.first, y.first); };
     std::stable_sort(named.begin(), named.end(), byName);
     if (order == ItemOrder::kDateTaken) {
         std::vector<std::pair<int64_t, size_t>> keys;
-        for (size_t i = 0; i < named.size(); ++i) keys.emplace_back(DateTaken(named[i].second), i);
+        for (size_t i = 0; i < named.size(); ++i) {
+            const gfx::codec::meta::PhotoMeta& meta = facts.Of(named[i].second);
+            keys.emplace_back(meta.taken ? meta.taken->Key() : 0, i);
+        }
         std::stable_sort(keys.begin(), keys.end());
         std::vector<std::pair<std::string, std::filesystem::path>> dated;
         for (const auto& [date, i] : keys) dated.push_back(std::move(named[i]));
@@ -75,6 +78,12 @@ void OrderFiles(std::vector<std::filesystem::path>& files, ItemOrder order, uint
     }
     files.clear();
     for (auto& [name, f] : named) files.push_back(std::move(f));
+}
+
+void OrderFiles(std::vector<std::filesystem::path>& files, ItemOrder order, uint64_t seed,
+                const std::filesystem::path& base) {
+    PhotoFacts facts;
+    OrderFiles(files, order, seed, base, facts);
 }
 
 }  // namespace scrpack

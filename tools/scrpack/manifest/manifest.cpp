@@ -14,6 +14,8 @@
 #include "common/codepage/code_page.h"
 #include "common/effects/effect_catalogue.h"
 #include "common/package/temp_names.h"
+#include "caption_fill.h"
+#include "caption_template.h"
 #include "file_patterns.h"
 #include "item_order.h"
 #include "media_kinds.h"
@@ -137,6 +139,7 @@ struct Context {
     std::string source;
     std::filesystem::path base;
     common::CodePage codePage = common::CodePage::Windows1252();  // the package texts' characters
+    PhotoFacts* facts = nullptr;  // what the files say about themselves, read once
 };
 
 std::string At(const Context& ctx, const toml::source_region& where) {
@@ -203,18 +206,24 @@ public:
         if (!n) return {};
         if (!n->is_string()) Fail(key, n, "expects a string");
         const std::string& utf8 = n->as_string()->get();
+        const std::string text = CheckStorable(key, n, crlf ? common::WithCrLf(utf8) : utf8);
+        if (text.size() > maxLength) {
+            Fail(key, n, std::to_string(text.size()) + " characters; the field holds at most " + std::to_string(maxLength));
+        }
+        return text;
+    }
+
+    // UTF-8 text of the key in the package's 8-bit characters; fails naming the first character
+    // the package's code page cannot hold.
+    std::string CheckStorable(std::string_view key, const toml::node* n, const std::string& utf8) const {
         long bad = 0;
-        std::optional<std::string> text =
-            ctx_.codePage.FromUtf8(crlf ? common::WithCrLf(utf8) : utf8, &bad);
+        std::optional<std::string> text = ctx_.codePage.FromUtf8(utf8, &bad);
         if (!text) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04lX", bad);
             Fail(key, n, bad < 0 ? std::string("is not valid UTF-8")
                                  : "character " + std::string(code) + " cannot be stored (package texts are Windows-" +
                                        std::to_string(ctx_.codePage.number()) + ": see saver.code_page)");
-        }
-        if (text->size() > maxLength) {
-            Fail(key, n, std::to_string(text->size()) + " characters; the field holds at most " + std::to_string(maxLength));
         }
         return *text;
     }
@@ -486,8 +495,20 @@ void ParseLogo(Table& l, Manifest& m, bool present) {
     t.LogoTransparentColor = l.Colour("transparent_color", package::kNoColor);
 }
 
-void ParseCaption(Table& c, TSCItemInfo& info) {
+void ParseCaption(Table& c, ManifestItem& item) {
+    TSCItemInfo& info = item.info;
     info.Caption = c.Text("text", 251, true);
+    if (const toml::node* text = c.raw().get("text"); text && text->is_string()) {
+        const std::string& written = text->as_string()->get();
+        if (written.find_first_of("{}") != std::string::npos) {
+            try {
+                auto caption = std::make_shared<const CaptionTemplate>(common::WithCrLf(written));
+                if (caption->HasFields()) item.captionTemplate = std::move(caption);
+            } catch (const CaptionTemplateError& e) {
+                c.Fail("text", text, e.what());
+            }
+        }
+    }
     info.CaptionFont = c.Text("font", 251);
     ApplyInts<I>(c, kCaptionInts, info);
     info.CaptionStyle = ApplyFlags(c, kCaptionStyles);
@@ -519,7 +540,7 @@ ManifestItem ParseItemFields(const Context& ctx, Table& x, const Manifest& m, co
     item.fill = uint8_t(x.Choice("fill", kFillNames, 0, 1, package::kFollowShow));
     item.focus = x.Focus("focus");
     OptionalTable caption(ctx, x.SubTable("caption"), x.KeyPath("caption"));
-    ParseCaption(*caption, item.info);
+    ParseCaption(*caption, item);
     caption->RejectUnknownKeys();
     return item;
 }
@@ -585,7 +606,7 @@ void ParseItems(const Context& ctx, Table& x, Manifest& m, const FitSetting& glo
             x.Fail("files", &e, "\"" + pattern + "\" matches no file in " + (ctx.base.empty() ? "." : PathToUtf8(ctx.base)) + hidden);
         }
     }
-    OrderFiles(files, order, seed, ctx.base);
+    OrderFiles(files, order, seed, ctx.base, *ctx.facts);
     for (std::filesystem::path& f : files) {
         ManifestItem item = shared;
         item.info.Ext = ExtensionOf(f);
@@ -608,10 +629,32 @@ uint8_t MaskKind(Table& x, const MediaFile& file) {
     x.Fail("file", x.raw().get("file"), "a mask must be a .bmp, .png or .gif file");
 }
 
+
+// Month and day names for the caption fields: [captions] months and days, English by default.
+DateNames ParseDateNames(Table& c) {
+    DateNames names = DateNames::English();
+    const auto list = [&](std::string_view key, std::span<std::string> into) {
+        const toml::node* n = c.Take(key);
+        if (!n) return;
+        const toml::array* a = n->as_array();
+        if (!a || a->size() != into.size()) c.Fail(key, n, "expects a list of " + std::to_string(into.size()) + " names");
+        for (size_t i = 0; i < into.size(); ++i) {
+            const toml::node& e = *a->get(i);
+            if (!e.is_string() || e.as_string()->get().empty()) c.Fail(key, &e, "expects names (non-empty strings)");
+            into[i] = e.as_string()->get();
+            c.CheckStorable(key, &e, into[i]);
+        }
+    };
+    list("months", names.months);
+    list("days", names.days);
+    return names;
+}
+
 }  // namespace
 
 Manifest ParseManifest(std::string_view text, const std::filesystem::path& baseFolder, std::string_view sourceName) {
-    Context ctx{std::string(sourceName), baseFolder};
+    PhotoFacts facts;
+    Context ctx{std::string(sourceName), baseFolder, common::CodePage::Windows1252(), &facts};
     const std::string ascii = AsciiTomlText(text, sourceName);
     toml::table doc;
     try {
@@ -704,6 +747,11 @@ Manifest ParseManifest(std::string_view text, const std::filesystem::path& baseF
         }
         x.RejectUnknownKeys();
     }
+    OptionalTable captions(ctx, root.SubTable("captions"), "captions");
+    const DateNames names = ParseDateNames(*captions);
+    captions->RejectUnknownKeys();
+    FillCaptions(m, names, ctx.codePage, facts);
+
     root.Take("setup");  // the installer's table, read by ParseSetupManifest (setup_manifest.cpp)
     root.RejectUnknownKeys();
     return m;

@@ -10,6 +10,7 @@
 // the item fields shared by every file found), mixed in the order the manifest lists them.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,8 @@
 #include "common/package/records.h"
 
 namespace scrpack {
+
+class CaptionTemplate;
 
 class ManifestError : public std::runtime_error {
 public:
@@ -53,6 +56,8 @@ struct ManifestItem {
     uint8_t drift = package::kFollowShow;
     uint8_t fill = package::kFollowShow;
     std::optional<FocusPoint> focus;
+    // A caption with fields, filled in per file when the manifest is read (caption_fill.h).
+    std::shared_ptr<const CaptionTemplate> captionTemplate;
 };
 struct ManifestMask {
     package::TSCMaskInfo info;
@@ -89,6 +94,8 @@ struct Manifest {
     bool usesFrame = false;
     // Files the [[items]] patterns passed over and why ("photos/.x.jpg: hidden").
     std::vector<std::string> notes;
+    // What reading the manifest changed that the user should know (caption characters replaced).
+    std::vector<std::string> warnings;
 };
 
 // Parses manifest text. `baseFolder` resolves relative file names; `sourceName` starts messages.
