@@ -1,13 +1,17 @@
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "commands.h"
 #include "common/package/file_io.h"
 #include "common/package/reader.h"
+#include "tools/scrpack/common/json_writer.h"
 #include "tools/scrpack/common/paths.h"
 #include "tools/scrpack/inspect/inspect.h"
 #include "tools/scrpack/inspect/item_photos.h"
 #include "tools/scrpack/inspect/setup_inspect.h"
+#include "tools/scrpack/manifest/media_kinds.h"
+#include "tools/scrpack/manifest/photo_date.h"
 
 namespace scrpack {
 
@@ -23,6 +27,36 @@ bool InspectSetupFile(const package::ByteSource& file, const std::string& name, 
         return true;
     }
     const std::string text = json ? DescribeSetupJson(file, tail, name) : DescribeSetupText(file, tail, name);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return true;
+}
+
+// A picture or video file shows what it says about itself, as the builder reads it for its order
+// and captions (the file time where it says no date). False for any other file.
+bool InspectPhotoFile(const std::string& name, bool json) {
+    const std::filesystem::path path = PathFromUtf8(name);
+    if (!IsItemKind(MediaInfoOfPath(path).kind)) return false;
+    const gfx::codec::meta::PhotoMeta meta = ReadFileMeta(path);
+    JsonWriter w;
+    PhotoJson(w, meta);
+    if (json) {
+        std::printf("%s\n", w.text().c_str());
+        return true;
+    }
+    std::string text = name + "\n";
+    const auto line = [&](const char* what, const std::string& value) {
+        if (!value.empty()) text += std::string("  ") + what + std::string(14 - std::strlen(what), ' ') + value + "\n";
+    };
+    line("date", meta.taken ? gfx::codec::meta::FormatIsoDate(*meta.taken) + " (" +
+                                  gfx::codec::meta::DateSourceName(meta.dateSource) + ")"
+                            : "none");
+    line("camera", meta.Camera());
+    line("gps", meta.position ? gfx::codec::meta::FormatPosition(*meta.position) : "");
+    line("title", meta.title);
+    line("description", meta.description);
+    std::string keywords;
+    for (const std::string& k : meta.keywords) keywords += (keywords.empty() ? "" : ", ") + k;
+    line("keywords", keywords);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return true;
 }
@@ -45,6 +79,7 @@ void RunInspect(const InspectOptions& o, Outcome& outcome) {
         p = package::ReadPackage(*in);
     } catch (const package::PackageError& e) {
         if (InspectSetupFile(*in, o.file, o.json, outcome)) return;
+        if (InspectPhotoFile(o.file, o.json)) return;
         return ReportError(outcome, o.file + " is not a usable screen saver package: " + e.what());
     }
     std::vector<std::string> problems;
@@ -65,7 +100,9 @@ void AddInspectCommand(CLI::App& app, Outcome& outcome) {
     auto options = std::make_shared<InspectOptions>();
     CLI::App* cmd = app.add_subcommand(
         "inspect", "Print a screen saver's trailer, strings and record tables; fail when the saver would refuse to start");
-    cmd->add_option("file", options->file, "The screen saver (.scr) or any file carrying a package")->required();
+    cmd->add_option("file", options->file, "The screen saver (.scr) or any file carrying a package; for a picture or video, what it "
+                    "says about itself (date taken and where that came from, camera, place, title, description)")
+        ->required();
     cmd->add_flag("--json", options->json, "Print JSON instead of text");
     cmd->add_flag("--verify", options->verify,
                   "Also read every entry (inflating compressed ones) and fail when one does not come out whole at its "

@@ -77,7 +77,6 @@ std::vector<uint8_t> IntoPng(std::vector<uint8_t> png, const std::string& packet
 }  // namespace
 
 std::string MakeXmpPacket(const PhotoMeta& m) {
-    if (m.Empty()) return {};
     std::string attributes;
     if (m.taken && m.dateSource != DateSource::kFileTime) {
         const char* property = m.dateSource == DateSource::kQuickTime ? "xmp:CreateDate" : "exif:DateTimeOriginal";
@@ -97,6 +96,7 @@ std::string MakeXmpPacket(const PhotoMeta& m) {
         for (const std::string& k : m.keywords) elements += "<rdf:li>" + Escaped(k) + "</rdf:li>";
         elements += "</rdf:Bag></dc:subject>\n";
     }
+    if (attributes.empty() && elements.empty()) return {};
     return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
            " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"

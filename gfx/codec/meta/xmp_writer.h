@@ -12,7 +12,7 @@
 
 namespace gfx::codec::meta {
 
-// The packet; empty when the record holds nothing.
+// The packet; empty when the record holds nothing to write (a file time is not written).
 std::string MakeXmpPacket(const PhotoMeta& meta);
 
 // A JPEG with the packet in an APP1 segment after its SOI and any APP0, or a PNG with it in an

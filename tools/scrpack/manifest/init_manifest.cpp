@@ -194,8 +194,8 @@ InitResult InitManifest(const std::filesystem::path& folder, const std::filesyst
     t += "color1 = \"#000000\"\n";
     t += "color2 = \"#000000\"\n\n";
     t += "# Every picture, GIF and video in the folder and its subfolders, in the order they were taken\n";
-    t += "# (the EXIF date, else the file time). Hidden files are passed over. Add [[item]] tables\n";
-    t += "# before or after this one for single files with their own captions.\n";
+    t += "# (the date the photo says, else the file time). Hidden files are passed over. Add [[item]]\n";
+    t += "# tables before or after this one for single files with their own captions.\n";
     t += "[[items]]\n";
     t += "files = [";
     bool first = true;
@@ -205,6 +205,9 @@ InitResult InitManifest(const std::filesystem::path& folder, const std::filesyst
     }
     t += "]\n";
     t += "order = \"date-taken\"      # or \"name\", \"random\" (with seed = N)\n";
+    t += "# A caption from what each photo says about itself; a field after \"|\" is shown when it is\n";
+    t += "# empty. Fields: date (with a format), title, description, keywords, camera, gps, file, folder.\n";
+    t += "# caption = { text = \"{date:%e %B %Y} - {title|Untitled}\" }\n";
     std::vector<std::filesystem::path> melodies = found.melodies;
     OrderFiles(melodies, ItemOrder::kName, 0, folder);
     if (!melodies.empty()) t += "\n# The melodies of the playlist.\n";

@@ -106,7 +106,11 @@ constexpr KeySpec kSetupKeys[] = {
 };
 constexpr KeySpec kFileKey[] = {{"file", K::kFile, "Required. The file", "\"m.png\""}};
 constexpr KeySpec kCaptionKeys[] = {
-    {"text", K::kText, "Caption text, at most 251 characters (default none)", "\"Hello\""},
+    {"text", K::kText,
+     "Caption text, at most 251 characters (default none). Fields filled in from each file: {date} or "
+     "{date:FORMAT} (%Y %y %m %d %e %B %b %A %a %H %I %M %S %p %%), {title}, {description}, {keywords}, {camera}, "
+     "{gps}, {file}, {folder}; {title|TEXT} shows TEXT when the field is empty; {{ and }} write braces",
+     "\"{date:%e %B %Y} {title|Untitled}\""},
     {"font", K::kText, "Font name (default Verdana)", "\"Arial\""},
     {"size", K::kInteger, "Font size in points (default 12)", "14", 1, 1000},
     {"bold", K::kBool, "", "true"},
@@ -150,6 +154,14 @@ constexpr KeySpec kItemsKeys[] = {
     {"seed", K::kInteger, "Seed of the random order (default 1)", "7", 0, INT64_MAX},
 };
 
+constexpr KeySpec kCaptionNameKeys[] = {
+    {"months", K::kTexts, "The twelve month names from January (default English)",
+     "[\"januari\", \"februari\", \"maart\", \"april\", \"mei\", \"juni\", \"juli\", \"augustus\", "
+     "\"september\", \"oktober\", \"november\", \"december\"]",
+     12, 12},
+    {"days", K::kTexts, "The seven day names from Monday (default English)",
+     "[\"lundi\", \"mardi\", \"mercredi\", \"jeudi\", \"vendredi\", \"samedi\", \"dimanche\"]", 7, 7},
+};
 constexpr TableSpec kTables[] = {
     {"saver", false, "Title, texts, links, effects, pictures and package options", kSaverKeys, true},
     {"defaults", false, "The user settings as first shown", kDefaultsKeys},
@@ -162,6 +174,7 @@ constexpr TableSpec kTables[] = {
     {"items", true, "Many items at once: every file the patterns find, with shared item fields", kItemsKeys, false,
      kItemFields},
     {"setup", false, "The installer that scrpack setup wraps around the saver", kSetupKeys},
+    {"captions", false, "Month and day names the caption fields {date:%B}, %b, %A and %a write", kCaptionNameKeys},
 };
 
 void StringEnum(JsonWriter& w, std::span<const std::string_view> names) {
@@ -284,6 +297,21 @@ void Value(JsonWriter& w, const KeySpec& k) {
             w.String("array");
             w.Key("minItems");
             w.Number(1);
+            w.Key("items");
+            w.BeginObject();
+            w.Key("type");
+            w.String("string");
+            w.Key("minLength");
+            w.Number(1);
+            w.EndObject();
+            break;
+        case K::kTexts:
+            w.Key("type");
+            w.String("array");
+            w.Key("minItems");
+            w.Number(k.min);
+            w.Key("maxItems");
+            w.Number(k.max);
             w.Key("items");
             w.BeginObject();
             w.Key("type");

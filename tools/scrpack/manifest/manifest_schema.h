@@ -22,6 +22,7 @@ enum class ValueKind {
     kPatterns,  // a list of file patterns
     kIndex,     // a position in another array of tables, from 0
     kNames,     // a list of `names`
+    kTexts,     // a list of min .. max texts stored in the package
     kTable,     // a sub-table with the keys `sub`
     kPoint,     // [x, y], fractions 0..1
 };
