@@ -35,7 +35,7 @@ win64: deps
 # libraries): `make fuzz` runs each target FUZZ_SECONDS (600) in turn and keeps its corpus in
 # build/fuzz/corpus/TARGET; `make fuzz-smoke` is a short fixed-seed run of each from its seeds and
 # the kept regression inputs (fuzz/regressions/TARGET). fuzz/README.md lists the targets.
-FUZZ_TARGETS := package_reader picture gif_composer exif language manifest setup_tail photo
+FUZZ_TARGETS := package_reader picture gif_composer exif language manifest setup_tail photo meta
 FUZZ_SMOKE_RUNS ?= 3000
 FUZZ_SMOKE_RUNS_package_reader ?= 40000
 # Options of one target: its dictionary when it has one; the seeds and kept regression inputs.

@@ -125,6 +125,12 @@ def main():
     write(out / "exif", "empty", bytes([2, 2]))
     photo_seeds(pictures, out / "photo")
     raw_seeds(pictures, out / "photo")
+    # The metadata reader: every fixture and phone format as it is (the JPEGs carry EXIF blocks).
+    for path in pictures:
+        write(out / "meta", path.name, path.read_bytes())
+    if (out / "photo").is_dir():
+        for seed in sorted((out / "photo").glob("*-0")):
+            write(out / "meta", seed.name, seed.read_bytes()[2:])
 
     tables = {
         "setup": "[Setup]\nSetup\nNext >=Weiter >\nCancel=Abbrechen\nOne#13Two=Eins#13Zwei\n",

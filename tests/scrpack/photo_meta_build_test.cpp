@@ -200,4 +200,23 @@ days = ["Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "S
     }
 }
 
+TEST_F(PhotoFacts, InitWritesACaptionTemplateThatBuildsWhenUncommented) {
+    const Ran init = Scrpack("init " + Quote(dir_ / "cam") + " -o " + Quote(dir_ / "screensaver.toml"));
+    ASSERT_EQ(init.status, 0) << init.output;
+    const std::vector<uint8_t> bytes = test_support::Slurp(dir_ / "screensaver.toml");
+    std::string manifest(bytes.begin(), bytes.end());
+    const size_t line = manifest.find("# caption = { text = ");
+    ASSERT_NE(line, std::string::npos) << manifest;
+    manifest.erase(line, 2);
+    test_support::SpillText(dir_ / "screensaver.toml", manifest);
+    const Ran built = Scrpack("build " + Quote(dir_ / "screensaver.toml") + " -o " + Quote(dir_ / "cam.scr") + " --engine " +
+                              Quote(dir_ / "saver.exe"));
+    ASSERT_EQ(built.status, 0) << built.output;
+    const auto in = package::InputFile::Open(dir_ / "cam.scr");
+    const package::Package p = package::ReadPackage(*in);
+    ASSERT_EQ(p.ItemInfos.size(), 2u);
+    EXPECT_EQ(p.ItemInfos[0].Caption, "1 January 2022 - Old town");
+    EXPECT_EQ(p.ItemInfos[1].Caption, "1 February 2022 - Untitled");
+}
+
 }  // namespace

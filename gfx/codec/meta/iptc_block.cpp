@@ -38,10 +38,6 @@ std::optional<DateTime> IptcDate(std::span<const uint8_t> date, std::span<const 
     return d.Valid() ? std::optional(d) : std::nullopt;
 }
 
-uint32_t Be32(std::span<const uint8_t> b, size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-
 }  // namespace
 
 void ReadIptc(std::span<const uint8_t> iim, Findings& out) {

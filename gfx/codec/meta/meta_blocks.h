@@ -42,9 +42,14 @@ void ReadPhotoshopResources(std::span<const uint8_t> resources, Findings& out);
 // An XMP packet (RDF/XML).
 void ReadXmp(std::string_view xml, Findings& out);
 
+// Big-endian numbers of the formats' own structures; `at` must leave room.
+inline uint32_t Be16(std::span<const uint8_t> b, size_t at) { return uint32_t(b[at]) << 8 | b[at + 1]; }
+inline uint32_t Be32(std::span<const uint8_t> b, size_t at) { return Be16(b, at) << 16 | Be16(b, at + 2); }
+
 // Text helpers: UTF-8 kept when valid, else read as Latin-1; UTF-16LE (the Windows tags); blanks
 // and NULs trimmed off both ends.
 std::string TextFromBytes(std::span<const uint8_t> bytes);
+std::string Utf8Text(std::string_view raw);  // as TextFromBytes, NULs inside kept
 std::string TextFromUtf16Le(std::span<const uint8_t> bytes);
 std::string Trimmed(std::string_view text);
 // "2023:05:01 10:20:30" (EXIF) or ISO 8601 "2023-05-01T10:20:30.5+02:00" (XMP; a date alone or

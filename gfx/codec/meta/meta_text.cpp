@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "common/codepage/code_page.h"
 #include "gfx/codec/meta/meta_blocks.h"
 
 namespace gfx::codec::meta {
@@ -19,46 +20,9 @@ int Digits(std::string_view text, size_t at, size_t count) {
     return value;
 }
 
-void AppendUtf8(uint32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | c >> 6), out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | c >> 12), out += char(0x80 | (c >> 6 & 0x3F)), out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | c >> 18), out += char(0x80 | (c >> 12 & 0x3F)), out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 bool ValidUtf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();) {
-        const auto b = uint8_t(s[i]);
-        size_t extra = 0;
-        uint32_t c = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1, c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2, c = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3, c = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= s.size()) return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto n = uint8_t(s[i + k]);
-            if ((n & 0xC0) != 0x80) return false;
-            c = c << 6 | (n & 0x3F);
-        }
-        if ((extra == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF))) {
-            return false;
-        }
-        i += extra + 1;
+    for (size_t at = 0; at < s.size();) {
+        if (!common::DecodeUtf8(s, at)) return false;
     }
     return true;
 }
@@ -98,10 +62,13 @@ std::string TextFromBytes(std::span<const uint8_t> bytes) {
     // Text tags end at their first NUL, whatever their count says.
     size_t length = 0;
     while (length < bytes.size() && bytes[length] != 0) ++length;
-    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), length);
+    return Utf8Text(std::string_view(reinterpret_cast<const char*>(bytes.data()), length));
+}
+
+std::string Utf8Text(std::string_view raw) {
     if (ValidUtf8(raw)) return Trimmed(raw);
     std::string out;
-    for (const char c : raw) AppendUtf8(uint8_t(c), out);
+    for (const char c : raw) common::AppendUtf8(char32_t(uint8_t(c)), out);
     return Trimmed(out);
 }
 
@@ -121,7 +88,7 @@ std::string TextFromUtf16Le(std::span<const uint8_t> bytes) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
-        AppendUtf8(c, out);
+        common::AppendUtf8(char32_t(c), out);
     }
     return Trimmed(out);
 }

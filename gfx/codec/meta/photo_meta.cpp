@@ -27,8 +27,8 @@ constexpr std::string_view kCameraDefaults[] = {
     "MINOLTA DIGITAL CAMERA", "Default", "default", "SAMSUNG", "LG Electronics", "Exif_JPEG_PICTURE",
 };
 
-uint32_t Be16(std::span<const uint8_t> b, size_t at) { return uint32_t(b[at]) << 8 | b[at + 1]; }
-uint32_t Be32(std::span<const uint8_t> b, size_t at) { return Be16(b, at) << 16 | Be16(b, at + 2); }
+using detail::Be16;
+using detail::Be32;
 uint64_t Be64(std::span<const uint8_t> b, size_t at) { return uint64_t(Be32(b, at)) << 32 | Be32(b, at + 4); }
 uint32_t Le32(std::span<const uint8_t> b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
@@ -257,7 +257,9 @@ void ReadHeifMeta(std::span<const uint8_t> meta, std::span<const uint8_t> file, 
         }
     }
     const std::vector<ItemPlace> places = ItemLocations(iloc);
-    for (const auto& [id, isExif] : wanted) {
+    for (const auto& item : wanted) {
+        const uint32_t id = item.first;  // named: clang 14 captures no structured bindings
+        const bool isExif = item.second;
         const auto place = std::find_if(places.begin(), places.end(), [&](const ItemPlace& p) { return p.id == id; });
         if (place == places.end()) continue;
         const std::vector<uint8_t> bytes = ItemBytes(*place, file, idat);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "common/codepage/code_page.h"
 #include "gfx/codec/meta/meta_blocks.h"
 
 namespace gfx::codec::meta::detail {
@@ -22,18 +23,6 @@ constexpr std::string_view kXmlNs = "http://www.w3.org/XML/1998/namespace";
 // Elements nested deeper than this end the reading: no packet needs it.
 constexpr size_t kMaxDepth = 64;
 
-void AppendUtf8(uint32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | c >> 6), out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | c >> 12), out += char(0x80 | (c >> 6 & 0x3F)), out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | c >> 18), out += char(0x80 | (c >> 12 & 0x3F)), out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 // Character data with its references resolved; an unknown reference stays as written.
 std::string Unescape(std::string_view text) {
@@ -66,7 +55,7 @@ std::string Unescape(std::string_view text) {
             out += '&';
             continue;
         }
-        AppendUtf8(c, out);
+        common::AppendUtf8(char32_t(c), out);
         i = end;
     }
     return out;
@@ -222,7 +211,7 @@ private:
                 if (key == "xmlns" || key.starts_with("xmlns:")) continue;
                 const Name n = Qualified(key, frame.namespaces);
                 if (n.uri.empty() || n.uri == kRdf || n.uri == kXmlNs) continue;
-                Property(n, {Item{"", value}});
+                if (std::string text = Utf8Text(value); !text.empty()) Property(n, {Item{"", std::move(text)}});
             }
         } else if (parent == Role::kDescription) {
             frame.role = Role::kProperty;
@@ -252,12 +241,12 @@ private:
         Frame frame = std::move(stack_.back());
         stack_.pop_back();
         if (frame.role == Role::kItem) {
-            items_.push_back({frame.lang, Trimmed(frame.text)});
+            items_.push_back({frame.lang, Utf8Text(frame.text)});
         } else if (frame.role == Role::kProperty) {
             std::vector<Item> items = std::move(items_);
             items_.clear();
             if (items.empty()) {
-                std::string text = Trimmed(frame.text);
+                std::string text = Utf8Text(frame.text);
                 if (!text.empty()) items.push_back({"", std::move(text)});
             }
             if (!items.empty()) Property(frame.name, items);
