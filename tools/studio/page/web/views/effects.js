@@ -43,7 +43,7 @@ export function effectsView(root, ctx) {
         h('span', { class: 'hint', id: 'effects-count', role: 'status' })),
       ...families.map((family) => {
         const all = h('input', {
-          type: 'checkbox', id: `family-${slug(family.name)}`,
+          type: 'checkbox', id: `family-${slug(family.name)}`, 'aria-label': `All ${family.members.length} effects of the ${family.name} family`,
           onchange: (e) => {
             const chosen = current();
             for (const m of family.members) {
