@@ -18,7 +18,7 @@ constexpr PictureFormat kBannerFormats[] = {PictureFormat::kBmp, PictureFormat::
 
 }  // namespace
 
-gfx::Bitmap32 LoadBannerPicture(const std::filesystem::path& programPath, const package::Package& p) {
+gfx::Bitmap32 LoadBannerPicture(const common::FilePath& programPath, const package::Package& p) {
     if (p.Trailer.ConfigBannerSize <= 0) return {};
     std::optional<package::InputFile> file = package::InputFile::Open(programPath);
     if (!file) return {};

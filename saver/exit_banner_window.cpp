@@ -23,11 +23,11 @@ constexpr wchar_t kClassName[] = L"TExitWindow";
 
 }  // namespace
 
-void DisplayExitBanner(const std::filesystem::path& programPath, const package::Package& p,
+void DisplayExitBanner(const common::FilePath& programPath, const package::Package& p,
                        const common::LanguageTable& translations) {
     try {
         // The extracted file stays in the temporary folder, as the other extracted sections do.
-        const std::filesystem::path file = package::TempFilePath(
+        const common::FilePath file = package::TempFilePath(
             package::GetTempFolder(), package::ExitBannerFileName(package::SanitizeExt(p.Trailer.ExitBannerExt)));
         package::ExtractPackageData(programPath, file, package::SectionEntry(p, package::Section::ExitBanner));
         gfx::codec::DecodeResult picture = gfx::codec::DecodePictureFile(file);

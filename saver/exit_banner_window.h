@@ -5,9 +5,9 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <string>
 
+#include "common/files/file_path.h"
 #include "common/language.h"
 #include "common/package/reader.h"
 #include "gfx/bitmap32.h"
@@ -20,7 +20,7 @@ namespace saver {
 
 // Extracts the package's exit banner, shows it modally and returns when it has closed. Every
 // error inside is swallowed (traced): no banner, and the caller's shutdown goes on.
-void DisplayExitBanner(const std::filesystem::path& programPath, const package::Package& p,
+void DisplayExitBanner(const common::FilePath& programPath, const package::Package& p,
                        const common::LanguageTable& translations);
 
 class ExitBannerWindow final : public win::Window {

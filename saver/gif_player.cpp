@@ -26,7 +26,7 @@ GifPlayer::GifPlayer() {
 
 GifPlayer::~GifPlayer() { Disarm(); }
 
-bool GifPlayer::Load(const std::filesystem::path& file, std::string* error) {
+bool GifPlayer::Load(const common::FilePath& file, std::string* error) {
     Stop();
     auto opened = gfx::codec::GifAnimation::OpenFile(file);
     if (!opened) {

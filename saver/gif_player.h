@@ -9,11 +9,11 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "common/files/file_path.h"
 #include "gfx/bitmap32.h"
 #include "gfx/codec/gif_animation.h"
 #include "gfx/compose/colorref.h"
@@ -31,7 +31,7 @@ public:
 
     // Stops any animation and decodes the file. False when it does not decode (`error` says why);
     // the player is then empty.
-    bool Load(const std::filesystem::path& file, std::string* error = nullptr);
+    bool Load(const common::FilePath& file, std::string* error = nullptr);
     // Stops any animation and takes one already decoded (the show decodes it ahead, with the
     // item's first frame).
     void Adopt(gfx::codec::GifAnimation animation);

@@ -30,7 +30,7 @@ namespace saver {
 
 namespace {
 
-bool IsBareEngine(const std::filesystem::path& program) {
+bool IsBareEngine(const common::FilePath& program) {
     const std::optional<package::InputFile> file = package::InputFile::Open(program);
     return file && version::IsBareProgram(*file);
 }
@@ -51,7 +51,7 @@ std::vector<std::string> EffectNameList() {
 
 }  // namespace
 
-MainWindow::MainWindow(Application& application, std::vector<std::string> args, std::filesystem::path programPath)
+MainWindow::MainWindow(Application& application, std::vector<std::string> args, common::FilePath programPath)
     : application_(application), args_(std::move(args)), programPath_(std::move(programPath)), configBox_(*this) {
     run_.mode = savermode::RunModeOf(args_, win::WideToAnsi(programPath_.filename().wstring()));
     RegisterClassOnce(kClassName, nullptr, ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));
@@ -187,7 +187,7 @@ void MainWindow::LoadPreviewImage() {
     }
     const package::Package& p = run_.package;
     if (p.Trailer.PreviewSize <= 0) return;
-    const std::filesystem::path picture =
+    const common::FilePath picture =
         package::TempFilePath(package::GetTempFolder(), package::PreviewFileName());
     package::ExtractPackageData(programPath_, picture, package::SectionEntry(p, package::Section::Preview));
     previewImage_.reset(::LoadImageW(nullptr, picture.wstring().c_str(), IMAGE_BITMAP, 0, 0,

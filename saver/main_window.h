@@ -5,12 +5,12 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/files/file_path.h"
 #include "common/settings/settings.h"
 #include "saver/saver_mode.h"
 #include "saver/configbox.h"
@@ -32,7 +32,7 @@ class PlaylistWindow;
 
 class MainWindow final : public win::Window, private ConfigBoxActions {
 public:
-    MainWindow(Application& application, std::vector<std::string> args, std::filesystem::path programPath);
+    MainWindow(Application& application, std::vector<std::string> args, common::FilePath programPath);
     ~MainWindow() override;
 
     // The creation handler: runs once, right after the window exists.
@@ -127,7 +127,7 @@ private:
 
     Application& application_;
     std::vector<std::string> args_;
-    std::filesystem::path programPath_;
+    common::FilePath programPath_;
     std::unique_ptr<SaverMode> screenSaver_;
     ConfigBox configBox_;
     std::unique_ptr<EffectPreview> effectPreview_;  // paints on configBox_, so it goes first

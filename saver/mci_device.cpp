@@ -19,7 +19,7 @@ std::wstring Upper(std::wstring text) {
     return text;
 }
 
-std::wstring TypeClause(const std::filesystem::path& file) {
+std::wstring TypeClause(const common::FilePath& file) {
     const std::wstring extension = Upper(file.extension().wstring());
     for (const auto& entry : kDeviceTypes) {
         if (extension == entry.extension) return std::wstring(L" type ") + entry.type;
@@ -34,7 +34,7 @@ std::wstring AliasFor(const void* device) {
 
 }  // namespace
 
-bool FileExists(const std::filesystem::path& file) {
+bool FileExists(const common::FilePath& file) {
     const DWORD attributes = ::GetFileAttributesW(file.wstring().c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -45,7 +45,7 @@ std::wstring MciErrorText(MCIERROR code) {
     return text;
 }
 
-bool MciDevice::Open(const std::filesystem::path& file, HWND parent, std::wstring* error) {
+bool MciDevice::Open(const common::FilePath& file, HWND parent, std::wstring* error) {
     Close();
     const std::wstring alias = AliasFor(this);
     // Windows paths cannot hold a quotation mark, so quoting keeps spaces in the name safe.

@@ -5,8 +5,9 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <filesystem>
 #include <string>
+
+#include "common/files/file_path.h"
 
 namespace saver {
 
@@ -20,7 +21,7 @@ public:
     MciDevice& operator=(const MciDevice&) = delete;
 
     // Opens `file` as a child window of `parent`. False with the system's message in `error`.
-    bool Open(const std::filesystem::path& file, HWND parent, std::wstring* error);
+    bool Open(const common::FilePath& file, HWND parent, std::wstring* error);
     void Close();
     bool IsOpen() const { return !alias_.empty(); }
     UINT DeviceId() const;
@@ -35,7 +36,7 @@ private:
 
 // True when `file` names an existing file, not a folder: the players check this before they open
 // a file of the user's.
-bool FileExists(const std::filesystem::path& file);
+bool FileExists(const common::FilePath& file);
 
 // The text the system gives for an MCI error code.
 std::wstring MciErrorText(MCIERROR code);

@@ -32,7 +32,7 @@ std::vector<std::string> ReadOwnPlaylist(const std::string& title) {
     return playlist::LoadCustomPlayListNoWindow(*store);
 }
 
-void DeleteTempFile(const std::filesystem::path& file) {
+void DeleteTempFile(const common::FilePath& file) {
     if (!file.empty()) ::DeleteFileW(file.wstring().c_str());
 }
 
@@ -48,7 +48,7 @@ std::vector<size_t> BuiltInMelodies(const package::Package& p) {
 
 }  // namespace
 
-MusicPlayer::MusicPlayer(HWND window, const RunConfig& run, std::filesystem::path programPath)
+MusicPlayer::MusicPlayer(HWND window, const RunConfig& run, common::FilePath programPath)
     : window_(window),
       run_(run),
       programPath_(std::move(programPath)),
@@ -115,7 +115,7 @@ void MusicPlayer::LoadMelody(int index) {
     if (index < 0) return;
     if (ownPlaylist_) {
         if (size_t(index) >= ownFiles_.size()) return;
-        const std::filesystem::path file(win::AnsiToWide(ownFiles_[size_t(index)]));
+        const common::FilePath file(win::AnsiToWide(ownFiles_[size_t(index)]));
         if (ownFiles_[size_t(index)].empty() || !FileExists(file)) {
             common::DebugOutput("own playlist entry " + std::to_string(index) + " is missing; the music stops");
             return;
@@ -132,7 +132,7 @@ void MusicPlayer::LoadMelody(int index) {
     PlayMelodyFile(melodyFile_);
 }
 
-void MusicPlayer::PlayMelodyFile(const std::filesystem::path& file, long fromMs) {
+void MusicPlayer::PlayMelodyFile(const common::FilePath& file, long fromMs) {
     CloseMusic();
     if (paused_) {
         resumeFile_ = file;  // Resume plays it from its start
@@ -180,7 +180,7 @@ void MusicPlayer::Resume() {
     media_.Post([this] {
         paused_ = false;
         if (resumeFile_.empty() || stopped_) return;
-        const std::filesystem::path file = std::exchange(resumeFile_, {});
+        const common::FilePath file = std::exchange(resumeFile_, {});
         try {
             if (resumeAfterEnd_) {
                 NextMelody();

@@ -10,11 +10,11 @@
 #include <windows.h>
 
 #include <atomic>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/files/file_path.h"
 #include "common/playlist/playlist_order.h"
 #include "common/random.h"
 #include "saver/mci_device.h"
@@ -28,7 +28,7 @@ public:
     // Prepares the playlist: the package's melodies, or the user's own list (read from the
     // registry) when the run uses it; cut to one random entry when PlayOneRandom asks. `window`
     // receives the completion notifications. `run` must outlive the player.
-    MusicPlayer(HWND window, const RunConfig& run, std::filesystem::path programPath);
+    MusicPlayer(HWND window, const RunConfig& run, common::FilePath programPath);
     ~MusicPlayer();
     MusicPlayer(const MusicPlayer&) = delete;
     MusicPlayer& operator=(const MusicPlayer&) = delete;
@@ -61,7 +61,7 @@ private:
     // On the media thread.
     void LoadMelody(int index);
     // From `fromMs` milliseconds into the file.
-    void PlayMelodyFile(const std::filesystem::path& file, long fromMs = 0);
+    void PlayMelodyFile(const common::FilePath& file, long fromMs = 0);
     void PlayEnterSound(int index);
     void CloseMusic();
     // The current melody is done: its file goes and the playlist moves on.
@@ -69,7 +69,7 @@ private:
 
     HWND window_;
     const RunConfig& run_;
-    std::filesystem::path programPath_;
+    common::FilePath programPath_;
     bool mute_;
     bool ownPlaylist_;
     std::vector<size_t> melodies_;       // the built-in playlist: indices of melody records
@@ -79,16 +79,16 @@ private:
     std::atomic<bool> stopped_ = false;
     // The media thread's: while paused a melody that starts waits too; the one to go on with.
     bool paused_ = false;
-    std::filesystem::path playingFile_;  // of the open music device
-    std::filesystem::path resumeFile_;
+    common::FilePath playingFile_;  // of the open music device
+    common::FilePath resumeFile_;
     long resumeAtMs_ = 0;
     bool resumeAfterEnd_ = false;  // it had played to its end: the next one follows
     std::atomic<UINT> musicDevice_ = 0;  // the open music device, for its notifications; 0: none
     // The media thread's:
     MciDevice music_;                   // SndPlay
     MciDevice enterSound_;              // EnterSndPlay
-    std::filesystem::path melodyFile_;  // the extracted built-in melody playing or last played
-    std::filesystem::path enterFile_;   // the extracted enter sound playing or last played
+    common::FilePath melodyFile_;  // the extracted built-in melody playing or last played
+    common::FilePath enterFile_;   // the extracted enter sound playing or last played
     MediaThread media_;                 // last: ends, its jobs done, before what they use goes
 };
 

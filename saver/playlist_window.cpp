@@ -2,10 +2,10 @@
 
 #include <commdlg.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "common/debug_output.h"
+#include "common/files/file_path.h"
 #include "common/language.h"
 #include "common/playlist/own_playlist.h"
 #include "saver/resource.h"
@@ -57,7 +57,7 @@ std::vector<std::wstring> SelectedFiles(const wchar_t* buffer) {
     for (const wchar_t* p = buffer; *p; p += wcslen(p) + 1) parts.emplace_back(p);
     if (parts.size() <= 1) return parts;
     std::vector<std::wstring> files;
-    for (size_t i = 1; i < parts.size(); ++i) files.push_back((std::filesystem::path(parts[0]) / parts[i]).wstring());
+    for (size_t i = 1; i < parts.size(); ++i) files.push_back((common::FilePath(parts[0]) / parts[i]).wstring());
     return files;
 }
 
@@ -137,7 +137,7 @@ void PlaylistWindow::btnMelodyAddClick() {
         std::vector<std::string> paths;
         for (const std::wstring& file : files) paths.push_back(win::WideToAnsi(file));
         edit_.Add(paths);
-        if (!files.empty()) initialDir_ = std::filesystem::path(files.front()).parent_path().wstring();
+        if (!files.empty()) initialDir_ = common::FilePath(files.front()).parent_path().wstring();
     } else if (const DWORD error = ::CommDlgExtendedError()) {
         common::DebugOutput("the open dialog failed: " + std::to_string(error));
     }

@@ -27,7 +27,7 @@ std::optional<package::FrameOptions> FrameOptionsForBox(const package::ByteSourc
 
 }  // namespace
 
-void LoadRunConfig(const std::filesystem::path& program, LoadScope scope, RunConfig& run) {
+void LoadRunConfig(const common::FilePath& program, LoadScope scope, RunConfig& run) {
     std::optional<package::InputFile> file = package::InputFile::Open(program);
     if (!file) throw package::PackageError("the program file cannot be opened");
     package::Package& p = run.package;

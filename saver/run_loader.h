@@ -1,8 +1,7 @@
 #pragma once
 // Reading a run's configuration from the program file and the user's registry key.
 
-#include <filesystem>
-
+#include "common/files/file_path.h"
 #include "saver/run_config.h"
 
 namespace saver {
@@ -15,6 +14,6 @@ enum class LoadScope {
 
 // Fills `run` (its mode stays) with what `scope` needs. Throws on any failure; `run` may then
 // be partly filled.
-void LoadRunConfig(const std::filesystem::path& program, LoadScope scope, RunConfig& run);
+void LoadRunConfig(const common::FilePath& program, LoadScope scope, RunConfig& run);
 
 }  // namespace saver

@@ -29,7 +29,7 @@ std::vector<std::string> CommandLineArguments() {
     return args;
 }
 
-std::filesystem::path ProgramPath() {
+common::FilePath ProgramPath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         DWORD n = ::GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));

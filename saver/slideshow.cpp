@@ -36,7 +36,7 @@ uint64_t RunSeed() {
 
 }  // namespace
 
-Slideshow::Slideshow(HWND window, const RunConfig& run, std::filesystem::path programPath,
+Slideshow::Slideshow(HWND window, const RunConfig& run, common::FilePath programPath,
                      std::function<void(bool)> finish)
     : window_(window), run_(run), package_(run.shown), programPath_(std::move(programPath)), finish_(std::move(finish)),
       random_(RunSeed()), composeRandom_(RunSeed() * 0x9E3779B97F4A7C15ull + 1) {
@@ -216,9 +216,9 @@ Slideshow::PreparedItem Slideshow::PrepareItem(const ItemOnMonitor& key, const s
 
 package::TempFile Slideshow::ExtractClip(int index, const std::atomic<bool>& cancel) const {
     const std::string ext = package::SanitizeExt(package_.ItemInfos[size_t(index)].Ext);
-    const std::filesystem::path folder = package::GetTempFolder();
+    const common::FilePath folder = package::GetTempFolder();
     // A clip on screen keeps its file until its device has closed; this one goes beside it.
-    const std::filesystem::path path =
+    const common::FilePath path =
         clipsInUse_.FirstFree({package::TempFilePath(folder, package::ItemFileName(ext)),
                                package::TempFilePath(folder, package::SpareItemFileName(ext))},
                               cancel);

@@ -12,12 +12,12 @@
 
 #include <atomic>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "common/files/file_path.h"
 #include "common/package/file_io.h"
 #include "common/package/files_in_use.h"
 #include "common/package/temp_file.h"
@@ -66,7 +66,7 @@ public:
     // `window` is the main window; its client area is the frame size. `run` is the run's
     // configuration and must outlive the show. `finish` is the exit path (FinishScreenSaver with
     // the password check) for a close that waited on a transition.
-    Slideshow(HWND window, const RunConfig& run, std::filesystem::path programPath, std::function<void(bool)> finish);
+    Slideshow(HWND window, const RunConfig& run, common::FilePath programPath, std::function<void(bool)> finish);
     ~Slideshow();
     Slideshow(const Slideshow&) = delete;
     Slideshow& operator=(const Slideshow&) = delete;
@@ -206,7 +206,7 @@ private:
     HWND window_;
     const RunConfig& run_;
     const package::Package& package_;  // the run's package with the settings in place
-    std::filesystem::path programPath_;
+    common::FilePath programPath_;
     std::function<void(bool)> finish_;
     std::function<void(int)> enterSound_;
     int width_ = 0;

@@ -2,8 +2,8 @@
 
 #include <mmsystem.h>
 
+#include <cwchar>
 #include <memory>
-#include <sstream>
 #include <utility>
 
 #include "common/debug_output.h"
@@ -16,9 +16,16 @@ constexpr UINT kRepliesWaiting = WM_APP + 1;
 
 // "where ... source" answers "x y width height".
 gfx::Rect ParseWhere(const std::wstring& reply) {
-    std::wistringstream in(reply);
-    int x = 0, y = 0, w = 0, h = 0;
-    in >> x >> y >> w >> h;
+    int values[4] = {};
+    const wchar_t* at = reply.c_str();
+    for (int& value : values) {
+        wchar_t* end = nullptr;
+        const long n = std::wcstol(at, &end, 10);
+        if (end == at) break;  // the rest stay 0, as a short reply left them before
+        value = int(n);
+        at = end;
+    }
+    auto [x, y, w, h] = values;
     // A bottom-up frame format reports a negative height; the picture is as tall either way.
     if (w < 0) w = -w;
     if (h < 0) h = -h;
@@ -247,7 +254,7 @@ void VideoPlayer::CloseClip(bool ended) {
     device_.Close();
     started_ = false;
     if (file_.empty()) return;
-    const std::filesystem::path name = file_.path();
+    const common::FilePath name = file_.path();
     file_.Remove();
     filesInUse_.Release(name);
 }

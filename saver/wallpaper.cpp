@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/debug_output.h"
+#include "common/files/file_ops.h"
 #include "common/package/entries.h"
 #include "common/package/extract.h"
 #include "common/package/file_io.h"
@@ -21,20 +22,20 @@ namespace saver {
 
 namespace {
 
-std::filesystem::path WindowsFolder() {
+common::FilePath WindowsFolder() {
     wchar_t folder[MAX_PATH] = {};
     const UINT n = ::GetWindowsDirectoryW(folder, MAX_PATH);
-    return n > 0 && n < MAX_PATH ? std::filesystem::path(folder) : std::filesystem::path();
+    return n > 0 && n < MAX_PATH ? common::FilePath(folder) : common::FilePath();
 }
 
-std::filesystem::path LocalAppDataFolder() {
+common::FilePath LocalAppDataFolder() {
     wchar_t folder[MAX_PATH] = {};
     if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder)))
         return {};
     return folder;
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
+std::vector<uint8_t> ReadWholeFile(const common::FilePath& path) {
     std::optional<package::InputFile> in = package::InputFile::Open(path);
     if (!in) throw std::runtime_error("Cannot open file \"" + win::WideToAnsi(path.wstring()) + "\"");
     std::vector<uint8_t> bytes(size_t(in->Size()));
@@ -43,7 +44,7 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
-bool WriteWholeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+bool WriteWholeFile(const common::FilePath& path, const std::vector<uint8_t>& bytes) {
     std::optional<package::OutputFile> out = package::OutputFile::Create(path);
     if (!out) return false;
     const bool written = out->Write(bytes);
@@ -52,7 +53,7 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::vector<uint8_t
 
 // The item as the bytes of a BMP file: a BMP as it is, anything else decoded and drawn at its own
 // size.
-std::vector<uint8_t> WallpaperBytes(const std::filesystem::path& extracted, const std::string& ext) {
+std::vector<uint8_t> WallpaperBytes(const common::FilePath& extracted, const std::string& ext) {
     if (!show::NeedsBmpConversion(ext)) return ReadWholeFile(extracted);
     gfx::codec::DecodeResult picture = gfx::codec::DecodePictureFile(extracted);
     if (!picture) throw std::runtime_error(picture.error());
@@ -61,7 +62,7 @@ std::vector<uint8_t> WallpaperBytes(const std::filesystem::path& extracted, cons
 
 }  // namespace
 
-void ApplyWallpaper(const std::filesystem::path& bitmap, int style, int originX, int originY) {
+void ApplyWallpaper(const common::FilePath& bitmap, int style, int originX, int originY) {
     HKEY raw = nullptr;
     if (::RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &raw,
                           nullptr) != ERROR_SUCCESS)
@@ -84,26 +85,24 @@ void ApplyWallpaper(const std::filesystem::path& bitmap, int style, int originX,
         common::DebugOutput("the system did not take the new wallpaper");
 }
 
-void SetItemAsWallpaper(const std::filesystem::path& programPath, const package::Package& p, int index,
+void SetItemAsWallpaper(const common::FilePath& programPath, const package::Package& p, int index,
                         int stretchSetting) {
     if (index < 0 || size_t(index) >= p.ItemInfos.size()) return;
     const std::string ext = package::SanitizeExt(p.ItemInfos[size_t(index)].Ext);
-    const std::filesystem::path extracted =
+    const common::FilePath extracted =
         package::TempFilePath(package::GetTempFolder(), package::WallpaperFileName(ext));
     std::vector<uint8_t> bytes;
     try {
         package::ExtractPackageData(programPath, extracted, package::ItemEntry(p, size_t(index)));
         bytes = WallpaperBytes(extracted, ext);
     } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(extracted, ignored);
+        common::RemoveFile(extracted);
         throw;
     }
-    std::error_code ignored;
-    std::filesystem::remove(extracted, ignored);
+    common::RemoveFile(extracted);
 
-    const std::vector<std::filesystem::path> targets = show::WallpaperFileCandidates(WindowsFolder(), LocalAppDataFolder());
-    for (const std::filesystem::path& target : targets) {
+    const std::vector<common::FilePath> targets = show::WallpaperFileCandidates(WindowsFolder(), LocalAppDataFolder());
+    for (const common::FilePath& target : targets) {
         if (!WriteWholeFile(target, bytes)) {
             common::DebugOutput("the wallpaper file cannot be written: " + win::WideToAnsi(target.wstring()));
             continue;

@@ -4,10 +4,10 @@
 
 #include <shellapi.h>
 
-#include <filesystem>
 #include <random>
 #include <system_error>
 
+#include "common/files/file_ops.h"
 #include "common/language.h"
 #include "common/setup/command_line.h"
 #include "common/setup/setup_names.h"
@@ -20,14 +20,12 @@ namespace setup {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // How long the cleanup copy waits for the uninstaller's file to become deletable.
 constexpr int kDeleteAttempts = 300;
 constexpr DWORD kDeletePauseMs = 100;
 
 // True when the file was there and is gone.
-bool DeleteQuietly(const fs::path& path) {
+bool DeleteQuietly(const common::FilePath& path) {
     if (::DeleteFileW(path.c_str())) return true;
     if (::GetLastError() != ERROR_FILE_NOT_FOUND && ::GetLastError() != ERROR_PATH_NOT_FOUND) {
         DebugTrace("setup: cannot delete " + win::WideToAnsi(path.wstring()));
@@ -57,13 +55,13 @@ bool ClearSettings(const std::string& title) {
     return ::RegDeleteTreeW(key.get(), L"PlayList") == ERROR_SUCCESS || removed;
 }
 
-fs::path TempFolder() {
+common::FilePath TempFolder() {
     wchar_t path[MAX_PATH + 1] = {};
     const DWORD n = ::GetTempPathW(MAX_PATH + 1, path);
-    return n ? fs::path(std::wstring(path, n)) : fs::path();
+    return n ? common::FilePath(std::wstring(path, n)) : common::FilePath();
 }
 
-std::wstring ShortPath(const fs::path& path) {
+std::wstring ShortPath(const common::FilePath& path) {
     wchar_t buffer[MAX_PATH] = {};
     const DWORD n = ::GetShortPathNameW(path.c_str(), buffer, MAX_PATH);
     return (n > 0 && n < MAX_PATH) ? std::wstring(buffer, n) : path.wstring();
@@ -73,7 +71,7 @@ std::wstring ShortPath(const fs::path& path) {
 void StartCleanupCopy(const SetupData& data, const std::string& message) {
     // A seeded number, so that two uninstallers running at once do not share one copy.
     std::mt19937 random(std::random_device{}() ^ ::GetCurrentProcessId() ^ ::GetTickCount());
-    const fs::path copy = TempFolder() / CleanupCopyName(std::uniform_int_distribution<int>(0, 9999998)(random));
+    const common::FilePath copy = TempFolder() / CleanupCopyName(std::uniform_int_distribution<int>(0, 9999998)(random));
     if (!::CopyFileW(data.ownPath.c_str(), copy.c_str(), FALSE)) {
         DebugTrace("setup: the cleanup copy cannot be made");
         return;
@@ -102,9 +100,9 @@ int RunUninstaller(SetupData& data) {
     const std::string dir = DirectoryPart(record.FileName);
     // The removal of the files and entries comes first, so that the message can say whether the
     // saver was there at all.
-    bool removed = DeleteQuietly(fs::path(win::AnsiToWide(record.FileName)));
+    bool removed = DeleteQuietly(common::FilePath(win::AnsiToWide(record.FileName)));
     removed |= ClearSettings(record.Title);
-    if (record.ReadmeSize > 0) removed |= DeleteQuietly(fs::path(win::AnsiToWide(dir + names.readmeFile)));
+    if (record.ReadmeSize > 0) removed |= DeleteQuietly(common::FilePath(win::AnsiToWide(dir + names.readmeFile)));
     if (record.MakeUninstallEntry) {
         // The installer writes the entry for the current user when the machine refuses it.
         const std::wstring key = win::AnsiToWide(UninstallKeyPath(record.Title));
@@ -113,7 +111,7 @@ int RunUninstaller(SetupData& data) {
     }
     if (record.MakeProgramsGroup) {
         if (const auto programs = ProgramsFolder()) {
-            const fs::path group = *programs / win::AnsiToWide(names.group);
+            const common::FilePath group = *programs / win::AnsiToWide(names.group);
             removed |= DeleteQuietly(group / win::AnsiToWide(names.previewShortcut));
             removed |= DeleteQuietly(group / win::AnsiToWide(names.readmeShortcut));
             removed |= DeleteQuietly(group / win::AnsiToWide(names.uninstallShortcut));
@@ -128,11 +126,10 @@ int RunUninstaller(SetupData& data) {
 }
 
 int RunCleanup(const std::vector<std::wstring>& args) {
-    const fs::path target(args.at(0));
-    std::error_code ec;
+    const common::FilePath target(args.at(0));
     for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
         ::DeleteFileW(target.c_str());
-        if (!fs::exists(target, ec)) break;
+        if (!common::PathExists(target)) break;
         ::Sleep(kDeletePauseMs);  // no window: this process only waits for the uninstaller to end
     }
     wchar_t own[MAX_PATH] = {};

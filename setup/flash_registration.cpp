@@ -23,13 +23,13 @@ std::wstring SystemFolder() {
     return (n > 0 && n < MAX_PATH) ? std::wstring(path, n) : std::wstring();
 }
 
-std::wstring ShortPathOf(const std::filesystem::path& path) {
+std::wstring ShortPathOf(const common::FilePath& path) {
     wchar_t buffer[MAX_PATH] = {};
     const DWORD n = ::GetShortPathNameW(path.c_str(), buffer, MAX_PATH);
     return (n > 0 && n < MAX_PATH) ? std::wstring(buffer, n) : path.wstring();
 }
 
-bool CopyRangeToFile(const package::ByteSource& source, ByteRange range, const std::filesystem::path& target) {
+bool CopyRangeToFile(const package::ByteSource& source, ByteRange range, const common::FilePath& target) {
     win::UniqueFile out(::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                       nullptr));
     if (!out) return false;
@@ -86,13 +86,13 @@ bool IsUserAdministrator() {
     return found;
 }
 
-FlashRegistration RegisterFlashControl(const std::filesystem::path& saverFile) {
+FlashRegistration RegisterFlashControl(const common::FilePath& saverFile) {
     const std::optional<SharedFile> saver = SharedFile::Open(saverFile);
     if (!saver) return FlashRegistration::WriteFailed;
     const std::optional<ByteRange> range = FlashControlRange(*saver);
     if (!range) return FlashRegistration::NotRegistered;
     const std::wstring system = SystemFolder();
-    const std::filesystem::path target = std::filesystem::path(system) / L"FLASH.OCX";
+    const common::FilePath target = common::FilePath(system) / L"FLASH.OCX";
     if (system.empty() || !CopyRangeToFile(*saver, *range, target)) return FlashRegistration::WriteFailed;
 
     win::UniqueModule control(::LoadLibraryW(target.c_str()));

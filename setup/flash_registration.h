@@ -4,8 +4,9 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <string>
+
+#include "common/files/file_path.h"
 
 namespace setup {
 
@@ -24,7 +25,7 @@ enum class FlashRegistration {
 
 // Writes the control from the installed saver file to the system folder's FLASH.OCX and registers
 // it with regsvr32 /s.
-FlashRegistration RegisterFlashControl(const std::filesystem::path& saverFile);
+FlashRegistration RegisterFlashControl(const common::FilePath& saverFile);
 
 // Runs a command line with the given show state and waits for it (at most kRunAndWaitLimitMs);
 // the exit code, or -1 when it cannot be started (after a message with the system's text).

@@ -1,9 +1,9 @@
 #include "setup/installation.h"
 
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "common/files/file_ops.h"
 #include "common/language.h"
 #include "common/setup/install_paths.h"
 #include "common/setup/setup_names.h"
@@ -20,14 +20,12 @@ namespace setup {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr size_t kCopyChunk = 100001;
 
 // A file created (or truncated) for writing, as a byte sink.
 class CreatedFile final : public package::ByteSink {
 public:
-    explicit CreatedFile(const fs::path& path)
+    explicit CreatedFile(const common::FilePath& path)
         : file_(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr)) {}
     bool IsOpen() const { return bool(file_); }
@@ -42,9 +40,8 @@ private:
     win::UniqueFile file_;
 };
 
-void RemoveQuietly(const fs::path& path) {
-    std::error_code ec;
-    if (fs::exists(path, ec) && !fs::remove(path, ec)) DebugTrace("setup: cannot remove " + win::WideToAnsi(path.wstring()));
+void RemoveQuietly(const common::FilePath& path) {
+    if (common::RemoveFile(path)) DebugTrace("setup: cannot remove " + win::WideToAnsi(path.wstring()));
 }
 
 // Steps 7: the saver file, byte for byte, in chunks that keep the window painting.
@@ -70,7 +67,7 @@ bool CopySaverFile(const SetupData& data, CreatedFile& out, InstallUi& ui) {
     return ok && remaining == 0;
 }
 
-bool WriteReadme(const fs::path& path, const std::string& readme) {
+bool WriteReadme(const common::FilePath& path, const std::string& readme) {
     CreatedFile out(path);
     const std::string text = JoinLinesCrLf(SplitLines(readme));
     return out.IsOpen() && out.Write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())) &&
@@ -94,14 +91,12 @@ bool WriteUninstallEntry(const SetupRecord& record, const std::string& uninstall
     return false;
 }
 
-void MakeShortcuts(const SetupRecord& record, const InstallNames& names, const fs::path& saverPath,
-                   const fs::path& readmePath, const fs::path& uninstallerPath) {
+void MakeShortcuts(const SetupRecord& record, const InstallNames& names, const common::FilePath& saverPath,
+                   const common::FilePath& readmePath, const common::FilePath& uninstallerPath) {
     if (record.MakeProgramsGroup) {
         if (const auto programs = ProgramsFolder()) {
-            const fs::path group = *programs / win::AnsiToWide(names.group);
-            std::error_code ec;
-            fs::create_directories(group, ec);
-            if (ec) DebugTrace("setup: the program group cannot be created");
+            const common::FilePath group = *programs / win::AnsiToWide(names.group);
+            if (common::CreateFolders(group)) DebugTrace("setup: the program group cannot be created");
             CreateShortcut(group / win::AnsiToWide(names.previewShortcut), saverPath);
             if (record.ReadmeSize > 0) CreateShortcut(group / win::AnsiToWide(names.readmeShortcut), readmePath);
             CreateShortcut(group / win::AnsiToWide(names.uninstallShortcut), uninstallerPath);
@@ -142,24 +137,24 @@ InstallReport Install(SetupData& data, std::wstring& folder, const std::string& 
     }
     folder = ToWide(codePage.Decode(paths.folder));
 
-    std::error_code ec;
-    fs::create_directories(fs::path(folder), ec);
-    if (ec) return folderMessage("Unable to create the directory. Please select a different directory.");
-    if (!fs::is_directory(fs::path(folder), ec)) {
+    if (common::CreateFolders(folder)) {
+        return folderMessage("Unable to create the directory. Please select a different directory.");
+    }
+    if (!common::IsFolder(folder)) {
         return folderMessage("Invalid directory. Please select an existing directory.");
     }
 
-    auto widePath = [&](const std::string& ansi) { return fs::path(ToWide(codePage.Decode(ansi))); };
-    const fs::path saverPath = widePath(paths.saverFile);
-    const fs::path readmePath = widePath(paths.readmeFile);
-    const fs::path uninstallerPath = widePath(paths.uninstallerFile);
+    auto widePath = [&](const std::string& ansi) { return common::FilePath(ToWide(codePage.Decode(ansi))); };
+    const common::FilePath saverPath = widePath(paths.saverFile);
+    const common::FilePath readmePath = widePath(paths.readmeFile);
+    const common::FilePath uninstallerPath = widePath(paths.uninstallerFile);
     auto saverFile = std::make_unique<CreatedFile>(saverPath);
     if (!saverFile->IsOpen()) {
         return folderMessage("Unable to copy the files. Access is denied. Please select a different directory.");
     }
 
     // The main phase: any failure removes what this run wrote.
-    std::vector<fs::path> written{saverPath};
+    std::vector<common::FilePath> written{saverPath};
     bool success = CopySaverFile(data, *saverFile, ui) && saverFile->Close();
     saverFile.reset();
 
@@ -190,7 +185,7 @@ InstallReport Install(SetupData& data, std::wstring& folder, const std::string& 
     }
 
     if (!success) {
-        for (const fs::path& path : written) RemoveQuietly(path);
+        for (const common::FilePath& path : written) RemoveQuietly(path);
         ui.Message(FormatWithTitle(data.translations.Translate("There was an error installing %s. Installation is not complete."),
                              record.Title),
                    windowCaption, MB_ICONERROR);

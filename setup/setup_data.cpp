@@ -19,7 +19,7 @@ std::optional<std::string> ReadText(const package::ByteSource& file, ByteRange r
 
 }  // namespace
 
-SetupData ReadSetupData(const std::filesystem::path& ownPath) {
+SetupData ReadSetupData(const common::FilePath& ownPath) {
     SetupData data;
     data.ownPath = ownPath;
     data.file = SharedFile::Open(ownPath);

@@ -2,10 +2,10 @@
 // What the installer reads from the end of its own file at start-up: the layout, the record (its
 // file name shortened where the system calls for it), the readme, licence and language texts.
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "common/files/file_path.h"
 #include "common/language.h"
 #include "common/setup/install_names.h"
 #include "common/setup/setup_tail.h"
@@ -14,7 +14,7 @@
 namespace setup {
 
 struct SetupData {
-    std::filesystem::path ownPath;
+    common::FilePath ownPath;
     std::optional<SharedFile> file;
     SetupTail tail;          // tail.record is the record in memory (FileName shortened)
     std::string readme;      // bytes of the readme section
@@ -31,7 +31,7 @@ struct SetupData {
 // the language table whenever the language text could be read (also for a damaged file, so that
 // the corrupted-file message can be translated). A title or file name that is no plain name makes
 // the file unusable, like a damaged one: the installer would write outside its folder.
-SetupData ReadSetupData(const std::filesystem::path& ownPath);
+SetupData ReadSetupData(const common::FilePath& ownPath);
 
 // "The file is corrupted. Setup can not continue.", translated when the table was loaded.
 std::string CorruptedMessage(const SetupData& data);

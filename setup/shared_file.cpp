@@ -4,7 +4,7 @@
 
 namespace setup {
 
-std::optional<SharedFile> SharedFile::Open(const std::filesystem::path& path) {
+std::optional<SharedFile> SharedFile::Open(const common::FilePath& path) {
     win::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
@@ -28,12 +28,12 @@ size_t SharedFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const {
     return done;
 }
 
-std::filesystem::path OwnPath() {
+common::FilePath OwnPath() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
         if (n == 0) return {};
-        if (n < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), n));
+        if (n < buffer.size()) return common::FilePath(std::wstring(buffer.data(), n));
         buffer.resize(buffer.size() * 2);
     }
 }

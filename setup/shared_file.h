@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <optional>
 
+#include "common/files/file_path.h"
 #include "common/package/byte_source.h"
 #include "handles/handles.h"
 
@@ -14,7 +14,7 @@ namespace setup {
 
 class SharedFile final : public package::ByteSource {
 public:
-    static std::optional<SharedFile> Open(const std::filesystem::path& path);
+    static std::optional<SharedFile> Open(const common::FilePath& path);
 
     uint64_t Size() const override { return size_; }
     size_t ReadAt(uint64_t offset, std::span<uint8_t> out) const override;
@@ -26,6 +26,6 @@ private:
 };
 
 // The running program's own file.
-std::filesystem::path OwnPath();
+common::FilePath OwnPath();
 
 }  // namespace setup

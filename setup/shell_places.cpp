@@ -37,12 +37,12 @@ struct CoTaskMemFreeer {
     void operator()(void* p) const { ::CoTaskMemFree(p); }
 };
 
-std::optional<std::filesystem::path> KnownFolder(int csidl) {
+std::optional<common::FilePath> KnownFolder(int csidl) {
     wchar_t path[MAX_PATH] = {};
     if (FAILED(::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) || path[0] == 0) {
         return std::nullopt;
     }
-    return std::filesystem::path(path);
+    return common::FilePath(path);
 }
 
 std::string WithoutTrailingBackslash(std::wstring path) {
@@ -76,10 +76,10 @@ std::string ProgramFilesFolderAnsi() {
     return folder ? WithoutTrailingBackslash(folder->wstring()) : std::string();
 }
 
-std::optional<std::filesystem::path> ProgramsFolder() { return KnownFolder(CSIDL_PROGRAMS); }
-std::optional<std::filesystem::path> DesktopFolder() { return KnownFolder(CSIDL_DESKTOPDIRECTORY); }
+std::optional<common::FilePath> ProgramsFolder() { return KnownFolder(CSIDL_PROGRAMS); }
+std::optional<common::FilePath> DesktopFolder() { return KnownFolder(CSIDL_DESKTOPDIRECTORY); }
 
-bool CreateShortcut(const std::filesystem::path& link, const std::filesystem::path& target) {
+bool CreateShortcut(const common::FilePath& link, const common::FilePath& target) {
     ComRef<IShellLinkW> shellLink;
     HRESULT hr = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                     shellLink.out_void());
@@ -92,7 +92,7 @@ bool CreateShortcut(const std::filesystem::path& link, const std::filesystem::pa
     return SUCCEEDED(hr);
 }
 
-std::optional<std::filesystem::path> ShortcutTarget(const std::filesystem::path& link) {
+std::optional<common::FilePath> ShortcutTarget(const common::FilePath& link) {
     ComRef<IShellLinkW> shellLink;
     ComRef<IPersistFile> file;
     if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
@@ -103,10 +103,10 @@ std::optional<std::filesystem::path> ShortcutTarget(const std::filesystem::path&
     }
     wchar_t target[MAX_PATH] = {};
     if (FAILED(shellLink->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH))) return std::nullopt;
-    return std::filesystem::path(target);
+    return common::FilePath(target);
 }
 
-void RunInstallVerb(const std::filesystem::path& file) {
+void RunInstallVerb(const common::FilePath& file) {
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_FLAG_NO_UI;

@@ -5,9 +5,10 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
+
+#include "common/files/file_path.h"
 
 namespace setup {
 
@@ -16,19 +17,19 @@ std::string WindowsFolderAnsi();
 std::string ProgramFilesFolderAnsi();
 
 // The user's Start-menu Programs folder and desktop folder; nullopt when the shell does not say.
-std::optional<std::filesystem::path> ProgramsFolder();
-std::optional<std::filesystem::path> DesktopFolder();
+std::optional<common::FilePath> ProgramsFolder();
+std::optional<common::FilePath> DesktopFolder();
 
 // A shell link at `link` to `target`, whose icon is the target's first icon; no arguments, working
 // folder or description. False (with a debug trace) on any failure.
-bool CreateShortcut(const std::filesystem::path& link, const std::filesystem::path& target);
+bool CreateShortcut(const common::FilePath& link, const common::FilePath& target);
 
 // The target a shell link points to; nullopt when it cannot be read.
-std::optional<std::filesystem::path> ShortcutTarget(const std::filesystem::path& link);
+std::optional<common::FilePath> ShortcutTarget(const common::FilePath& link);
 
 // Carries out the shell verb "install" on the file (the system's own action for screen savers);
 // the outcome is not examined, errors show no window.
-void RunInstallVerb(const std::filesystem::path& file);
+void RunInstallVerb(const common::FilePath& file);
 
 // The shell's browse-for-folder dialog, `start` pre-selected; nullopt when cancelled.
 std::optional<std::wstring> BrowseForFolder(HWND owner, const std::wstring& prompt, const std::wstring& start);

@@ -10,10 +10,10 @@ enum WallpaperStyle { kTiled = 0, kCentred = 1, kStretched = 2, kCentredAtOrigin
 
 }  // namespace
 
-std::vector<std::filesystem::path> WallpaperFileCandidates(const std::filesystem::path& windowsFolder,
-                                                           const std::filesystem::path& perUserFolder) {
-    std::vector<std::filesystem::path> out;
-    for (const std::filesystem::path* folder : {&windowsFolder, &perUserFolder})
+std::vector<common::FilePath> WallpaperFileCandidates(const common::FilePath& windowsFolder,
+                                                           const common::FilePath& perUserFolder) {
+    std::vector<common::FilePath> out;
+    for (const common::FilePath* folder : {&windowsFolder, &perUserFolder})
         if (!folder->empty()) out.push_back(*folder / std::string(kWallpaperFileName));
     return out;
 }

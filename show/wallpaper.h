@@ -3,10 +3,11 @@
 // that say how the system lays it out.
 
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/files/file_path.h"
 
 namespace show {
 
@@ -14,8 +15,8 @@ inline constexpr std::string_view kWallpaperFileName = "Screen Saver Wallpaper.b
 
 // Where the wallpaper file is written, in the order tried: the Windows folder, then (a standard
 // user cannot write there on current systems) the user's own folder. Empty folders are left out.
-std::vector<std::filesystem::path> WallpaperFileCandidates(const std::filesystem::path& windowsFolder,
-                                                           const std::filesystem::path& perUserFolder);
+std::vector<common::FilePath> WallpaperFileCandidates(const common::FilePath& windowsFolder,
+                                                           const common::FilePath& perUserFolder);
 
 // An extracted item is written as it is only when its extension is ".bmp" in any letter case;
 // everything else is decoded and written as a BMP.

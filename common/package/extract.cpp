@@ -1,5 +1,6 @@
 #include "extract.h"
 
+#include "common/files/file_ops.h"
 #include "common/package/file_io.h"
 #include "common/package/zstream.h"
 
@@ -41,7 +42,7 @@ ExtractResult ExtractEntry(const ByteSource& source, const EntryLocation& e, Byt
     return {copied, copied == length};
 }
 
-void ExtractPackageData(const std::filesystem::path& source, const std::filesystem::path& destination,
+void ExtractPackageData(const common::FilePath& source, const common::FilePath& destination,
                         const EntryLocation& entry, const std::atomic<bool>* cancel) {
     const std::optional<InputFile> in = InputFile::Open(source);
     if (!in) return;
@@ -57,7 +58,7 @@ void ExtractPackageData(const std::filesystem::path& source, const std::filesyst
     // error, so a missing or damaged entry leaves the previous file of that name as it was. It
     // streams through a file beside the destination to keep memory bounded.
     if (!StoredBytesPresent(*in, entry)) return;
-    std::filesystem::path partial = destination;
+    common::FilePath partial = destination;
     partial += ".part";
     bool complete = false;
     {
@@ -69,12 +70,10 @@ void ExtractPackageData(const std::filesystem::path& source, const std::filesyst
                        .complete;
         complete = out->Close() && complete;
     }
-    std::error_code ec;
-    if (complete) std::filesystem::rename(partial, destination, ec);
-    if (!complete || ec) std::filesystem::remove(partial, ec);
+    if (!complete || common::RenameFile(partial, destination)) common::RemoveFile(partial);
 }
 
-void ExtractPackageData(const std::filesystem::path& source, const std::filesystem::path& destination,
+void ExtractPackageData(const common::FilePath& source, const common::FilePath& destination,
                         bool compressed, int64_t offset, int32_t storedSize, int32_t size) {
     ExtractPackageData(source, destination, EntryLocation{offset, storedSize, size, compressed});
 }

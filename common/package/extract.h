@@ -3,8 +3,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <filesystem>
 
+#include "common/files/file_path.h"
 #include "common/package/byte_source.h"
 #include "common/package/entries.h"
 
@@ -31,11 +31,11 @@ ExtractResult ExtractEntry(const ByteSource& source, const EntryLocation& entry,
 // then missing, empty or short, and loading it fails where it is used. A compressed entry whose
 // stored bytes are not all in the source leaves the destination untouched; otherwise the
 // destination is created or truncated first.
-void ExtractPackageData(const std::filesystem::path& source, const std::filesystem::path& destination,
+void ExtractPackageData(const common::FilePath& source, const common::FilePath& destination,
                         bool compressed, int64_t offset, int32_t storedSize, int32_t size);
 // `cancel`, when given, stops the extraction between two pieces once it turns true (the item it
 // was for is no longer wanted); the destination is then short, or untouched for a compressed entry.
-void ExtractPackageData(const std::filesystem::path& source, const std::filesystem::path& destination,
+void ExtractPackageData(const common::FilePath& source, const common::FilePath& destination,
                         const EntryLocation& entry, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace package

@@ -1,14 +1,14 @@
 #pragma once
-// Files as byte sources and sinks. Paths are std::filesystem::path, so on Windows they open by
+// Files as byte sources and sinks. Paths are common::FilePath, so on Windows they open by
 // their wide name and any folder or file name works.
 
 #include <atomic>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "common/files/file_path.h"
 #include "common/package/byte_source.h"
 
 namespace package {
@@ -19,9 +19,9 @@ class OutputFile;
 class InputFile final : public ByteSource {
 public:
     // nullopt when the file cannot be opened.
-    static std::optional<InputFile> Open(const std::filesystem::path& path);
+    static std::optional<InputFile> Open(const common::FilePath& path);
     // The same, with the system's reason in `error` when it fails.
-    static std::optional<InputFile> Open(const std::filesystem::path& path, std::error_code& error);
+    static std::optional<InputFile> Open(const common::FilePath& path, std::error_code& error);
 
     InputFile(InputFile&& other) noexcept
         : handle_(other.handle_), size_(other.size_), readError_(other.readError_.load()) {
@@ -54,9 +54,9 @@ private:
 class OutputFile final : public ByteSink {
 public:
     // nullopt when the file cannot be created.
-    static std::optional<OutputFile> Create(const std::filesystem::path& path);
+    static std::optional<OutputFile> Create(const common::FilePath& path);
     // The same, with the system's reason in `error` when it fails.
-    static std::optional<OutputFile> Create(const std::filesystem::path& path, std::error_code& error);
+    static std::optional<OutputFile> Create(const common::FilePath& path, std::error_code& error);
 
     OutputFile(OutputFile&& other) noexcept : handle_(other.handle_), error_(other.error_) { other.handle_ = kNone; }
     OutputFile& operator=(OutputFile&& other) noexcept;

@@ -18,12 +18,12 @@ std::error_code LastError() { return {errno, std::generic_category()}; }
 
 }  // namespace
 
-std::optional<InputFile> InputFile::Open(const std::filesystem::path& path) {
+std::optional<InputFile> InputFile::Open(const common::FilePath& path) {
     std::error_code ignored;
     return Open(path, ignored);
 }
 
-std::optional<InputFile> InputFile::Open(const std::filesystem::path& path, std::error_code& error) {
+std::optional<InputFile> InputFile::Open(const common::FilePath& path, std::error_code& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = LastError();
@@ -70,12 +70,12 @@ size_t InputFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const {
     return done;
 }
 
-std::optional<OutputFile> OutputFile::Create(const std::filesystem::path& path) {
+std::optional<OutputFile> OutputFile::Create(const common::FilePath& path) {
     std::error_code ignored;
     return Create(path, ignored);
 }
 
-std::optional<OutputFile> OutputFile::Create(const std::filesystem::path& path, std::error_code& error) {
+std::optional<OutputFile> OutputFile::Create(const common::FilePath& path, std::error_code& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = LastError();

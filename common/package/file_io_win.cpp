@@ -26,12 +26,12 @@ std::error_code LastError() { return {int(GetLastError()), std::system_category(
 
 }  // namespace
 
-std::optional<InputFile> InputFile::Open(const std::filesystem::path& path) {
+std::optional<InputFile> InputFile::Open(const common::FilePath& path) {
     std::error_code ignored;
     return Open(path, ignored);
 }
 
-std::optional<InputFile> InputFile::Open(const std::filesystem::path& path, std::error_code& error) {
+std::optional<InputFile> InputFile::Open(const common::FilePath& path, std::error_code& error) {
     win::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
@@ -81,12 +81,12 @@ size_t InputFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const {
     return done;
 }
 
-std::optional<OutputFile> OutputFile::Create(const std::filesystem::path& path) {
+std::optional<OutputFile> OutputFile::Create(const common::FilePath& path) {
     std::error_code ignored;
     return Create(path, ignored);
 }
 
-std::optional<OutputFile> OutputFile::Create(const std::filesystem::path& path, std::error_code& error) {
+std::optional<OutputFile> OutputFile::Create(const common::FilePath& path, std::error_code& error) {
     win::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {

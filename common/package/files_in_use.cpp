@@ -5,12 +5,12 @@
 
 namespace package {
 
-void FilesInUse::Add(const std::filesystem::path& file) {
+void FilesInUse::Add(const common::FilePath& file) {
     std::lock_guard lock(mutex_);
     files_.push_back(file);
 }
 
-void FilesInUse::Release(const std::filesystem::path& file) {
+void FilesInUse::Release(const common::FilePath& file) {
     {
         std::lock_guard lock(mutex_);
         const auto it = std::find(files_.begin(), files_.end(), file);
@@ -20,12 +20,12 @@ void FilesInUse::Release(const std::filesystem::path& file) {
     released_.notify_all();
 }
 
-bool FilesInUse::Contains(const std::filesystem::path& file) const {
+bool FilesInUse::Contains(const common::FilePath& file) const {
     std::lock_guard lock(mutex_);
     return std::find(files_.begin(), files_.end(), file) != files_.end();
 }
 
-std::filesystem::path FilesInUse::FirstFree(std::initializer_list<std::filesystem::path> candidates,
+common::FilePath FilesInUse::FirstFree(std::initializer_list<common::FilePath> candidates,
                                             const std::atomic<bool>& cancel) const {
     std::unique_lock lock(mutex_);
     for (;;) {

@@ -5,29 +5,30 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <filesystem>
 #include <initializer_list>
 #include <mutex>
 #include <vector>
+
+#include "common/files/file_path.h"
 
 namespace package {
 
 class FilesInUse {
 public:
-    void Add(const std::filesystem::path& file);
+    void Add(const common::FilePath& file);
     // The file is closed and gone: its name may be written again.
-    void Release(const std::filesystem::path& file);
-    bool Contains(const std::filesystem::path& file) const;
+    void Release(const common::FilePath& file);
+    bool Contains(const common::FilePath& file) const;
 
     // The first of `candidates` not in use. While every one is, waits for a release; gives up
     // with an empty path once `cancel` is set.
-    std::filesystem::path FirstFree(std::initializer_list<std::filesystem::path> candidates,
+    common::FilePath FirstFree(std::initializer_list<common::FilePath> candidates,
                                     const std::atomic<bool>& cancel) const;
 
 private:
     mutable std::mutex mutex_;
     mutable std::condition_variable released_;
-    std::vector<std::filesystem::path> files_;
+    std::vector<common::FilePath> files_;
 };
 
 }  // namespace package

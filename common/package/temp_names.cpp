@@ -29,8 +29,8 @@ std::string ExitBannerFileName(std::string_view ext) { return Named("SSEB", ext)
 std::string WallpaperFileName(std::string_view ext) { return Named("SSWIMG", ext); }
 std::string DataFileName() { return "SSDATA.DAT"; }
 
-std::filesystem::path TempFilePath(const std::filesystem::path& folder, std::string_view name) {
-    return folder / std::filesystem::path(std::string(name));
+common::FilePath TempFilePath(const common::FilePath& folder, std::string_view name) {
+    return folder / common::FilePath(std::string(name));
 }
 
 }  // namespace package

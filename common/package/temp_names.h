@@ -7,9 +7,10 @@
 // name: no package can name a file outside the temporary folder.
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "common/files/file_path.h"
 
 namespace package {
 
@@ -33,6 +34,6 @@ std::string WallpaperFileName(std::string_view ext);   // "SSWIMG" + ext
 std::string DataFileName();                             // "SSDATA.DAT" (only ever deleted)
 
 // The folder returned by GetTempFolder followed by the name.
-std::filesystem::path TempFilePath(const std::filesystem::path& folder, std::string_view name);
+common::FilePath TempFilePath(const common::FilePath& folder, std::string_view name);
 
 }  // namespace package

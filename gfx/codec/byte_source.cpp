@@ -1,13 +1,11 @@
 #include "gfx/codec/byte_source.h"
 
-#include <fstream>
+#include "common/files/file_ops.h"
+#include "common/package/file_io.h"
 
 namespace gfx::codec {
 
-std::string PathText(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
+std::string PathText(const common::FilePath& path) { return path.Utf8(); }
 
 ByteSource& ByteSource::operator=(ByteSource&& other) noexcept {
     if (this == &other) return *this;
@@ -18,20 +16,18 @@ ByteSource& ByteSource::operator=(ByteSource&& other) noexcept {
     return *this;
 }
 
-Result<ByteSource> ByteSource::ReadFile(const std::filesystem::path& path, uintmax_t maxBytes) {
+Result<ByteSource> ByteSource::ReadFile(const common::FilePath& path, uintmax_t maxBytes) {
     const std::string name = PathText(path);
     std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) return Result<ByteSource>::Fail(name + ": cannot read the file (" + ec.message() + ")");
-    if (size > maxBytes) {
-        return Result<ByteSource>::Fail(name + ": the file has " + std::to_string(size) + " bytes, more than the " +
+    const std::optional<uint64_t> size = common::FileSize(path, ec);
+    if (!size) return Result<ByteSource>::Fail(name + ": cannot read the file (" + ec.message() + ")");
+    if (*size > maxBytes) {
+        return Result<ByteSource>::Fail(name + ": the file has " + std::to_string(*size) + " bytes, more than the " +
                                         std::to_string(maxBytes) + " a picture may have");
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
-        return Result<ByteSource>::Fail(name + ": cannot read the file");
-    }
+    const std::optional<package::InputFile> in = package::InputFile::Open(path);
+    std::vector<uint8_t> bytes(static_cast<size_t>(*size));
+    if (!in || in->ReadAt(0, bytes) != bytes.size()) return Result<ByteSource>::Fail(name + ": cannot read the file");
     return Result<ByteSource>::Ok(ByteSource::Own(std::move(bytes)));
 }
 

@@ -4,11 +4,11 @@
 // files are one adapter.
 
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "common/files/file_path.h"
 #include "gfx/codec/result.h"
 
 namespace gfx::codec {
@@ -22,8 +22,8 @@ public:
     static ByteSource View(std::span<const uint8_t> bytes) { return ByteSource(bytes); }
     // Takes the bytes over.
     static ByteSource Own(std::vector<uint8_t> bytes) { return ByteSource(std::move(bytes)); }
-    // Reads the whole file (std::filesystem::path carries wide names on Windows).
-    static Result<ByteSource> ReadFile(const std::filesystem::path& path, uintmax_t maxBytes = kMaxFileBytes);
+    // Reads the whole file (common::FilePath carries wide names on Windows).
+    static Result<ByteSource> ReadFile(const common::FilePath& path, uintmax_t maxBytes = kMaxFileBytes);
 
     std::span<const uint8_t> bytes() const { return view_; }
     size_t size() const { return view_.size(); }
@@ -42,6 +42,6 @@ private:
 };
 
 // The path as UTF-8 text, for messages.
-std::string PathText(const std::filesystem::path& path);
+std::string PathText(const common::FilePath& path);
 
 }  // namespace gfx::codec

@@ -77,7 +77,7 @@ DecodeResult DecodePicture(std::span<const uint8_t> bytes, std::string_view exte
                               (extension.empty() ? std::string() : " (extension \"" + std::string(extension) + "\")"));
 }
 
-DecodeResult DecodePictureFile(const std::filesystem::path& path, const DecodeOptions& options) {
+DecodeResult DecodePictureFile(const common::FilePath& path, const DecodeOptions& options) {
     Result<ByteSource> file = ByteSource::ReadFile(path);
     if (!file) return DecodeResult::Fail(file.error());
     DecodeResult result = DecodePicture(file->bytes(), PathText(path.extension()), options);

@@ -24,10 +24,10 @@
 
 #include <atomic>
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string_view>
 
+#include "common/files/file_path.h"
 #include "gfx/bitmap32.h"
 #include "gfx/codec/result.h"
 
@@ -94,6 +94,6 @@ using DecodeResult = Result<Picture>;
 DecodeResult DecodePicture(std::span<const uint8_t> bytes, std::string_view extension,
                            const DecodeOptions& options = {});
 // Reads and decodes a file; the hint is the path's extension. Errors start with the path.
-DecodeResult DecodePictureFile(const std::filesystem::path& path, const DecodeOptions& options = {});
+DecodeResult DecodePictureFile(const common::FilePath& path, const DecodeOptions& options = {});
 
 }  // namespace gfx::codec

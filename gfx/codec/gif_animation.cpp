@@ -221,7 +221,7 @@ Result<GifAnimation> GifAnimation::Open(std::span<const uint8_t> bytes, const De
     return GifReader::Read(bytes, options, SIZE_MAX);
 }
 
-Result<GifAnimation> GifAnimation::OpenFile(const std::filesystem::path& path, const DecodeOptions& options) {
+Result<GifAnimation> GifAnimation::OpenFile(const common::FilePath& path, const DecodeOptions& options) {
     Result<ByteSource> file = ByteSource::ReadFile(path);
     if (!file) return Result<GifAnimation>::Fail(file.error());
     Result<GifAnimation> gif = Open(file->bytes(), options);

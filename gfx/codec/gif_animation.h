@@ -15,11 +15,11 @@
 // frames keeps the frames that arrived (files without the closing trailer are common).
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "common/files/file_path.h"
 #include "gfx/bitmap32.h"
 #include "gfx/codec/decode.h"
 #include "gfx/codec/result.h"
@@ -41,7 +41,7 @@ class GifAnimation {
 public:
     static Result<GifAnimation> Open(std::span<const uint8_t> bytes, const DecodeOptions& options = {});
     // Errors start with the path.
-    static Result<GifAnimation> OpenFile(const std::filesystem::path& path, const DecodeOptions& options = {});
+    static Result<GifAnimation> OpenFile(const common::FilePath& path, const DecodeOptions& options = {});
 
     // The canvas: the logical screen or the part of it the frames cover (see above).
     int width() const { return width_; }
