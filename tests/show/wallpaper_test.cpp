@@ -44,12 +44,12 @@ TEST(Wallpaper, FileGoesToTheWindowsFolderThenToTheUsersOwn) {
     const std::filesystem::path windows = "windows";
     const std::filesystem::path local = "local";
     EXPECT_EQ(show::WallpaperFileCandidates(windows, local),
-              (std::vector<std::filesystem::path>{windows / "Screen Saver Wallpaper.bmp",
+              (std::vector<common::FilePath>{windows / "Screen Saver Wallpaper.bmp",
                                                   local / "Screen Saver Wallpaper.bmp"}));
     EXPECT_EQ(show::WallpaperFileCandidates(windows, {}),
-              (std::vector<std::filesystem::path>{windows / "Screen Saver Wallpaper.bmp"}));
+              (std::vector<common::FilePath>{windows / "Screen Saver Wallpaper.bmp"}));
     EXPECT_EQ(show::WallpaperFileCandidates({}, local),
-              (std::vector<std::filesystem::path>{local / "Screen Saver Wallpaper.bmp"}));
+              (std::vector<common::FilePath>{local / "Screen Saver Wallpaper.bmp"}));
 }
 
 TEST(Wallpaper, OnlyBmpFilesAreCopiedAsTheyAre) {
