@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the static picture libraries of the Windows programs (libjpeg-turbo with its SIMD
-# code, libpng, libtiff, giflib) from the upstream tarballs of Debian's source packages; zlib comes
-# from the mingw-w64 sysroot (libz-mingw-w64-dev). The result lands in a cache outside the clone,
+# code, libpng, libtiff, giflib) from the upstream tarballs of Debian's source packages, and takes
+# the single-header HTTP library of scrpack's studio (cpp-httplib, with Debian's patches: Debian
+# itself ships it split into a shared library, which mingw cannot use); zlib comes from the
+# mingw-w64 sysroot (libz-mingw-w64-dev). The result lands in a cache outside the clone,
 # keyed by the library versions, the toolchain and this script, so a second run returns at once.
 #
 #   scripts/build-win-deps.sh [--prefix-file FILE]
@@ -19,9 +21,12 @@ readonly our_sources=/etc/apt/sources.list.d/slideshow-saver-deb-src.sources
 readonly jobs=2
 
 # Build order matters: libtiff links the libjpeg built before it.
-readonly libs=(jpeg png gif tiff)
-declare -A source_package=([jpeg]=libjpeg-turbo [png]=libpng1.6 [gif]=giflib [tiff]=tiff)
-declare -A source_version=() upstream_version=() orig_tarball=()
+readonly libs=(jpeg png gif tiff httplib)
+declare -A source_package=([jpeg]=libjpeg-turbo [png]=libpng1.6 [gif]=giflib [tiff]=tiff [httplib]=cpp-httplib)
+# Libraries whose Debian patches are applied too (security fixes): their Debian revision is part of
+# the cache key, and the Debian tarball is fetched with the upstream one.
+declare -A patched=([httplib]=1)
+declare -A source_version=() upstream_version=() orig_tarball=() debian_tarball=()
 
 log() { printf 'build-win-deps: %s\n' "$*"; }
 die() { printf 'build-win-deps: error: %s\n' "$*" >&2; exit 1; }
@@ -77,6 +82,12 @@ resolve_sources() {
     [[ -n $best ]] || return 1
     source_version[$lib]=$best
     upstream_version[$lib]=$(sed -E 's/^[^_]+_(.*)\.orig\.tar\.[a-z0-9]+$/\1/' <<< "${orig_tarball[$lib]}")
+    if [[ -n ${patched[$lib]:-} ]]; then
+      debian_tarball[$lib]=$(apt-cache showsrc --only-source "${source_package[$lib]}" 2>/dev/null |
+        awk -v want="$best" '/^Version:/ {v = $2} v == want && /\.debian\.tar\.[a-z0-9]+$/ {print $NF; exit}')
+      [[ -n ${debian_tarball[$lib]} ]] || return 1
+      upstream_version[$lib]=${best#*:}
+    fi
   done
 }
 
@@ -228,8 +239,12 @@ fetch_sources() {
   local lib missing=() tmp
   for lib in "${libs[@]}"; do
     [[ -s $downloads/${orig_tarball[$lib]} ]] || missing+=("${source_package[$lib]}=${source_version[$lib]}")
+    if [[ -n ${patched[$lib]:-} && ! -s $downloads/${debian_tarball[$lib]} ]]; then
+      missing+=("${source_package[$lib]}=${source_version[$lib]}")
+    fi
   done
   ((${#missing[@]})) || return 0
+  mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
   log "downloading sources: ${missing[*]}"
   # apt downloads as the unprivileged _apt user, who cannot enter a root home: fetch into /tmp.
   tmp=$(mktemp -d)
@@ -241,10 +256,14 @@ fetch_sources() {
     if [[ -s $tmp/${orig_tarball[$lib]} ]]; then
       mv -f "$tmp/${orig_tarball[$lib]}" "$downloads/"
     fi
+    if [[ -n ${patched[$lib]:-} && -s $tmp/${debian_tarball[$lib]} ]]; then
+      mv -f "$tmp/${debian_tarball[$lib]}" "$downloads/"
+    fi
   done
   rm -rf "$tmp"
   for lib in "${libs[@]}"; do
     [[ -s $downloads/${orig_tarball[$lib]} ]] || return 1
+    [[ -z ${patched[$lib]:-} || -s $downloads/${debian_tarball[$lib]} ]] || return 1
   done
 }
 if ! fetch_sources; then
@@ -343,7 +362,19 @@ build_tiff() {
     -DZLIB_LIBRARY="$sysroot/lib/libz.a" -DZLIB_INCLUDE_DIR="$sysroot/include"
 }
 
-declare -A lib_title=([jpeg]=libjpeg-turbo [png]=libpng [gif]=giflib [tiff]=libtiff)
+build_httplib() {
+  local src patch
+  src=$(unpack httplib)
+  # Debian's patches, in the order of its series file.
+  tar -xf "$downloads/${debian_tarball[httplib]}" -C "$src"
+  while read -r patch; do
+    [[ -z $patch || $patch == \#* ]] && continue
+    (set -x; patch -d "$src" -p1 --forward < "$src/debian/patches/$patch")
+  done < "$src/debian/patches/series"
+  install -m 644 "$src/httplib.h" "$prefix/include/"
+}
+
+declare -A lib_title=([jpeg]=libjpeg-turbo [png]=libpng [gif]=giflib [tiff]=libtiff [httplib]=cpp-httplib)
 started=$SECONDS
 n=0
 for lib in "${libs[@]}"; do
@@ -367,8 +398,8 @@ done
 # Static libraries only: drop the tools, manuals and any import library that slipped in.
 rm -rf "$prefix/bin" "$prefix/share"
 find "$prefix/lib" -name '*.dll.a' -delete
-for lib in libjpeg.a libturbojpeg.a libpng16.a libtiff.a libgif.a; do
-  [[ -f $prefix/lib/$lib ]] || die "$lib missing from $prefix/lib after the build"
+for lib in lib/libjpeg.a lib/libturbojpeg.a lib/libpng16.a lib/libtiff.a lib/libgif.a include/httplib.h; do
+  [[ -f $prefix/$lib ]] || die "$lib missing from $prefix after the build"
 done
 {
   for lib in "${libs[@]}"; do

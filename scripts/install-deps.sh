@@ -29,6 +29,8 @@ packages=(
   pigz
   # the studio's browser test: headless Chromium driven through its WebDriver
   chromium chromium-driver python3-selenium
+  # the studio's server: an embedded HTTP server and JSON
+  libcpp-httplib-dev nlohmann-json3-dev
 )
 
 missing=()

@@ -27,4 +27,9 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
     return args;
 }
 
+bool HasOwnConsole() {
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1;
+}
+
 }  // namespace scrpack

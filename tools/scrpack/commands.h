@@ -23,6 +23,7 @@ void AddRenderCommand(CLI::App& app, Outcome& outcome);
 void AddInitCommand(CLI::App& app, Outcome& outcome);
 void AddSchemaCommand(CLI::App& app, Outcome& outcome);
 void AddSetupCommand(CLI::App& app, Outcome& outcome);
+void AddStudioCommand(CLI::App& app, Outcome& outcome);
 
 // Prints "scrpack: error: <message>" to stderr and marks the outcome failed.
 void ReportError(Outcome& outcome, const std::string& message);

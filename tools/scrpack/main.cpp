@@ -33,7 +33,7 @@ std::string CodePageProblem(int codePage) {
 namespace {
 
 constexpr AddCommandFn kCommands[] = {AddInitCommand,    AddBuildCommand,  AddInspectCommand, AddExtractCommand,
-                                      AddRenderCommand, AddSchemaCommand, AddSetupCommand};
+                                      AddRenderCommand, AddSchemaCommand, AddSetupCommand, AddStudioCommand};
 
 }  // namespace
 
@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
     for (AddCommandFn add : kCommands) add(app, outcome);
 
     std::vector<std::string> args = Utf8Arguments(argc, argv);
+    // Double-clicked, with no terminal to type a command in: the studio is the way in.
+    const bool doubleClicked = args.size() == 1 && HasOwnConsole();
+    if (doubleClicked) args.push_back("studio");
     std::vector<const char*> pointers;
     for (const std::string& a : args) pointers.push_back(a.c_str());
     try {
@@ -56,6 +59,11 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const std::exception& e) {
         ReportError(outcome, e.what());
+    }
+    if (doubleClicked && outcome.status != 0) {
+        // The console closes with the program: keep the message readable.
+        std::fprintf(stderr, "Press Enter to close this window.\n");
+        std::getchar();
     }
     return outcome.status;
 }
