@@ -19,20 +19,21 @@ namespace {
 struct Family {
     int first, last;
     std::unique_ptr<Effect> (*make)(int member, const EffectSetup&);
+    std::string_view name;
 };
 
 constexpr std::array kFamilies = {
-    Family{1, 22, MakeSlideEffect},
-    Family{23, 64, MakeUnfoldEffect},
-    Family{65, 68, MakeLineDropEffect},
-    Family{69, 70, MakeBoxEffect},  // Box Out and Box In have no member numbers of their own
-    Family{71, 76, MakeEllipseEffect},
-    Family{77, 95, MakeShapeEffect},
-    Family{96, 100, MakeScatterEffect},
-    Family{101, 102, MakeSpiralEffect},
-    Family{103, 114, MakeZoomEffect},
-    Family{115, 116, MakeFadeEffect},
-    Family{117, 120, MakeFadeUnfoldEffect},
+    Family{1, 22, MakeSlideEffect, "Slide"},
+    Family{23, 64, MakeUnfoldEffect, "Unfold"},
+    Family{65, 68, MakeLineDropEffect, "Line drop"},
+    Family{69, 70, MakeBoxEffect, "Box"},  // Box Out and Box In have no member numbers of their own
+    Family{71, 76, MakeEllipseEffect, "Ellipse"},
+    Family{77, 95, MakeShapeEffect, "Shape"},
+    Family{96, 100, MakeScatterEffect, "Scatter"},
+    Family{101, 102, MakeSpiralEffect, "Spiral"},
+    Family{103, 114, MakeZoomEffect, "Zoom"},
+    Family{115, 116, MakeFadeEffect, "Fade"},
+    Family{117, 120, MakeFadeUnfoldEffect, "Fade and unfold"},
 };
 
 }  // namespace
@@ -47,6 +48,13 @@ std::unique_ptr<Effect> MakeEffect(int number, const EffectSetup& setup) {
         if (number >= family.first && number <= family.last) return family.make(number - family.first + 1, setup);
     }
     return nullptr;
+}
+
+std::string_view EffectFamily(int number) {
+    for (const auto& family : kFamilies) {
+        if (number >= family.first && number <= family.last) return family.name;
+    }
+    return {};
 }
 
 }  // namespace trans

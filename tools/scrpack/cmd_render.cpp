@@ -24,6 +24,7 @@
 #include "tools/scrpack/common/interrupt.h"
 #include "tools/scrpack/common/paths.h"
 #include "tools/scrpack/render/effect_frames.h"
+#include "tools/scrpack/render/effect_gif.h"
 #include "tools/scrpack/render/gif_encoder.h"
 #include "tools/scrpack/render/strip.h"
 #include "trans/step_count.h"
@@ -34,9 +35,6 @@ namespace {
 
 constexpr int kMaxSide = 16384;
 constexpr int kDefaultStripPictures = 10;
-constexpr int kSaverFrameDelayMs = 9;
-constexpr int kMinGifDelayCs = 2;  // viewers play shorter delays slower, not faster
-constexpr int kGifHoldCs = 100;    // the revealed picture stays a moment before the loop restarts
 
 struct RenderOptions {
     std::string file;
@@ -196,17 +194,6 @@ void RenderItem(const RenderOptions& o, const std::optional<Size>& size, const s
                 o.output.c_str());
 }
 
-// Delays in hundredths of a second that keep the saver's pace between the kept frames.
-std::vector<int> GifDelays(const std::vector<int>& chosen, int totalFrames) {
-    std::vector<int> delays;
-    for (size_t i = 0; i < chosen.size(); ++i) {
-        const int next = i + 1 < chosen.size() ? chosen[i + 1] : totalFrames;
-        delays.push_back(std::max(kMinGifDelayCs, ((next - chosen[i]) * kSaverFrameDelayMs + 5) / 10));
-    }
-    delays.push_back(kGifHoldCs);
-    return delays;
-}
-
 void RenderEffect(const RenderOptions& o, const std::optional<Size>& size, const std::atomic<bool>& cancel, Outcome& outcome) {
     if (o.from.empty() || o.to.empty()) return ReportError(outcome, "--effect needs --from and --to pictures");
     if (!o.file.empty()) return ReportError(outcome, "--effect takes no screen saver file (" + o.file + ")");
@@ -224,17 +211,17 @@ void RenderEffect(const RenderOptions& o, const std::optional<Size>& size, const
     play.effect = *effect;
     play.steps = trans::StepCountFor(from.width(), o.speed);
     play.seed = SeedOf(o);
-    const int total = CountEffectFrames(play);
 
     std::vector<uint8_t> bytes;
     size_t pictures = 0;
+    int total = 0;
     if (o.gif) {
-        const std::vector<int> chosen = ChooseFrames(total, o.every, o.frames);
-        const std::vector<int> delays = GifDelays(chosen, total);
-        GifEncoder encoder(from.width(), from.height());
-        PlayEffect(play, chosen, [&](const gfx::Bitmap32& screen) { encoder.AddFrame(screen, delays[pictures++]); });
-        bytes = encoder.Finish();
+        EffectGifResult gif = EffectGif(play, o.every, o.frames);
+        bytes = std::move(gif.bytes);
+        pictures = size_t(gif.pictures);
+        total = gif.frames;
     } else {
+        total = CountEffectFrames(play);
         const std::optional<int> count = o.frames ? o.frames : (o.every ? std::nullopt : std::optional(kDefaultStripPictures));
         const std::vector<int> chosen = ChooseFrames(total, o.every, count);
         Strip strip(from.width(), from.height(), int(chosen.size()) + 1, o.columns);

@@ -25,17 +25,6 @@ struct SetupOptions {
     bool quiet = false;
 };
 
-// A program beside scrpack or in the Windows build tree, as the engine is found.
-std::optional<std::filesystem::path> FindProgram(const char* fileName, std::string& looked) {
-    for (std::filesystem::path candidate : EngineCandidates(ExecutablePath().parent_path())) {
-        candidate.replace_filename(fileName);
-        looked += "\n  " + PathToUtf8(candidate);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
-    }
-    return std::nullopt;
-}
-
 // The saver built for the installer lives beside the output until the installer is written, named
 // as a part of it, so that a later run removes it when this one is killed.
 class TemporarySaver {

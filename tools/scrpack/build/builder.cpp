@@ -249,6 +249,8 @@ void PrepareAll(std::vector<Job>& jobs, Preparer& preparer, const BuildOptions& 
     std::vector<std::vector<std::string>> jobNotes(jobs.size());
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
+    std::mutex observed;
+    BuildProgress prepared{"preparing", 0, totalBytes, 0, jobs.size()};
     const auto work = [&] {
         while (!failed && !Cancelled(options)) {
             const size_t i = next++;
@@ -256,6 +258,12 @@ void PrepareAll(std::vector<Job>& jobs, Preparer& preparer, const BuildOptions& 
             try {
                 *jobs[i].target = preparer.Prepare(jobs[i], jobNotes[i]);
                 if (progress) progress->Add(jobs[i].size, 1);
+                if (options.onProgress) {
+                    std::lock_guard lock(observed);
+                    prepared.doneBytes += jobs[i].size;
+                    ++prepared.doneCount;
+                    options.onProgress(prepared);
+                }
             } catch (...) {
                 errors[i] = std::current_exception();
                 failed = true;
@@ -423,6 +431,7 @@ BuildResult BuildScreenSaver(const Manifest& m, const std::filesystem::path& eng
             package::WritePackage(c, out->sink(), [&](uint64_t done, uint64_t) {
                 if (Cancelled(options)) throw BuildInterrupted();
                 if (progress) progress->Update(done);
+                if (options.onProgress) options.onProgress({"writing", done, result.packageSize, 0, 0});
             });
         }
         out->Commit();

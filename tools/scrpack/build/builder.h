@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,13 @@
 #include "tools/scrpack/manifest/manifest.h"
 
 namespace scrpack {
+
+// Where a build stands, for a front end that shows it its own way (the studio's page).
+struct BuildProgress {
+    const char* phase = "";  // "preparing" (count and bytes of the inputs) or "writing" (bytes)
+    uint64_t doneBytes = 0, totalBytes = 0;
+    uint64_t doneCount = 0, totalCount = 0;
+};
 
 struct BuildOptions {
     bool showProgress = false;
@@ -23,6 +31,8 @@ struct BuildOptions {
     unsigned jobs = 0;
     // Polled during the build; once true the build ends with BuildInterrupted.
     const std::atomic<bool>* cancel = nullptr;
+    // Called as work gets done, from the build's threads one at a time.
+    std::function<void(const BuildProgress&)> onProgress;
 };
 
 struct BuildResult {

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "paths.h"
+
 namespace scrpack {
 
 std::vector<std::filesystem::path> EngineCandidates(const std::filesystem::path& folder) {
@@ -13,6 +15,16 @@ std::optional<std::filesystem::path> FindDefaultEngine() {
     const std::filesystem::path self = ExecutablePath();
     if (self.empty()) return std::nullopt;
     for (const std::filesystem::path& candidate : EngineCandidates(self.parent_path())) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> FindProgram(const char* fileName, std::string& looked) {
+    for (std::filesystem::path candidate : EngineCandidates(ExecutablePath().parent_path())) {
+        candidate.replace_filename(fileName);
+        looked += "\n  " + PathToUtf8(candidate);
         std::error_code ec;
         if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
     }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace scrpack {
@@ -17,5 +18,9 @@ std::vector<std::filesystem::path> EngineCandidates(const std::filesystem::path&
 
 // The first candidate that exists.
 std::optional<std::filesystem::path> FindDefaultEngine();
+
+// A program (setup.exe, saver.exe) where the engine is looked for; each place looked at is added
+// to `looked` on a line of its own, for the message when none is there.
+std::optional<std::filesystem::path> FindProgram(const char* fileName, std::string& looked);
 
 }  // namespace scrpack

@@ -4,8 +4,10 @@
 #include <thread>
 
 #include "http_reply.h"
+#include "preview_frames.h"
 #include "project_version.h"
 #include "studio_state.h"
+#include "thumbnails.h"
 #include "tools/scrpack/common/paths.h"
 
 namespace studio {
@@ -31,6 +33,8 @@ StudioState::StudioState(StudioOptions o)
     : options(std::move(o)), scope(options.places), session(options.manifest),
       server(std::make_unique<httplib::Server>()) {
     rules.token = options.token.empty() ? NewToken() : options.token;
+    thumbnails = std::make_unique<ThumbnailCache>(StudioCacheFolder(options.manifest) / "thumbs");
+    previews = std::make_unique<PreviewFrames>(StudioCacheFolder(options.manifest));
 }
 
 StudioState::~StudioState() = default;
@@ -109,6 +113,8 @@ StudioServer::StudioServer(StudioOptions options) {
 
     AddManifestRoutes(server, s);
     AddBrowseRoutes(server, s);
+    AddMediaRoutes(server, s);
+    AddBuildRoutes(server, s);
     // Page files last: any other path without /api/ is one of them.
     server.Get(R"(/(?!api/).+)", page);
 

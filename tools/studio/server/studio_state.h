@@ -3,6 +3,7 @@
 // be read and the pages that are open. Route files add their routes to the server through the
 // Add*Routes functions; only they include the HTTP library.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -20,6 +21,9 @@ class Server;
 
 namespace studio {
 
+class PreviewFrames;
+class ThumbnailCache;
+
 struct StudioState {
     explicit StudioState(StudioOptions o);
     ~StudioState();
@@ -30,6 +34,9 @@ struct StudioState {
     ManifestSession session;
     PageLiveness liveness;
     std::unique_ptr<httplib::Server> server;
+    std::unique_ptr<ThumbnailCache> thumbnails;
+    std::unique_ptr<PreviewFrames> previews;
+    std::atomic<bool> building{false};  // one build at a time
 
     // The manifest as the page was last given it; `item=K` routes look items up here.
     nlohmann::json Describe(const ManifestState& state);
@@ -42,5 +49,7 @@ private:
 
 void AddManifestRoutes(httplib::Server& server, StudioState& state);
 void AddBrowseRoutes(httplib::Server& server, StudioState& state);
+void AddMediaRoutes(httplib::Server& server, StudioState& state);
+void AddBuildRoutes(httplib::Server& server, StudioState& state);
 
 }  // namespace studio
