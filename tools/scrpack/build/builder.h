@@ -32,7 +32,7 @@ struct BuildOptions {
     // Polled during the build; once true the build ends with BuildInterrupted.
     const std::atomic<bool>* cancel = nullptr;
     // Called as work gets done, from the build's threads one at a time.
-    std::function<void(const BuildProgress&)> onProgress;
+    std::function<void(const BuildProgress&)> onProgress = nullptr;
 };
 
 struct BuildResult {
