@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "gfx/bitmap32.h"
@@ -78,6 +79,31 @@ inline std::string LoadAverage() {
     std::string first;
     in >> first;
     return first.empty() ? "unknown" : first;
+}
+
+// The command line both benchmarks take; nullopt (after the usage line) when it does not read.
+struct Options {
+    std::string scrpack;
+    std::filesystem::path dir;
+    int photos = 0;
+    double megapixels = 0;
+};
+
+inline std::optional<Options> ReadOptions(int argc, char** argv, const char* program, Options o) {
+    bool ok = true;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i], value = argv[i + 1];
+        if (key == "--scrpack") o.scrpack = value;
+        else if (key == "--dir") o.dir = value;
+        else if (key == "--photos") o.photos = std::atoi(value.c_str());
+        else if (key == "--megapixels") o.megapixels = std::atof(value.c_str());
+        else ok = false;
+    }
+    if (!ok || o.scrpack.empty() || o.photos < 1 || o.megapixels <= 0) {
+        std::fprintf(stderr, "usage: %s --scrpack PATH [--dir DIR] [--photos N] [--megapixels M]\n", program);
+        return std::nullopt;
+    }
+    return o;
 }
 
 }  // namespace bench

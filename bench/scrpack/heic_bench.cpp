@@ -35,14 +35,7 @@ using bench::Quote;
 using bench::Run;
 using bench::Timing;
 
-struct Options {
-    std::string scrpack;
-    fs::path dir = "build/bench-heic";
-    int photos = 12;
-    double megapixels = 12;
-};
-
-std::vector<fs::path> MakePhotos(const Options& o) {
+std::vector<fs::path> MakePhotos(const bench::Options& o) {
     const int width = int(std::lround(std::sqrt(o.megapixels * 1e6 * 4 / 3)));
     const int height = width * 3 / 4;
     const fs::path folder = o.dir / "photos";
@@ -113,24 +106,12 @@ Timing DecodeAll(const std::vector<fs::path>& files, unsigned threads) {
     return {std::chrono::duration<double>(Clock::now() - start).count(), OwnCpuSeconds() - cpuStart};
 }
 
-void Usage() { std::fprintf(stderr, "usage: heic_bench --scrpack PATH [--dir DIR] [--photos N] [--megapixels M]\n"); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string key = argv[i], value = argv[i + 1];
-        if (key == "--scrpack") o.scrpack = value;
-        else if (key == "--dir") o.dir = value;
-        else if (key == "--photos") o.photos = std::atoi(value.c_str());
-        else if (key == "--megapixels") o.megapixels = std::atof(value.c_str());
-        else o.photos = 0;  // unknown option: the usage below
-    }
-    if (o.scrpack.empty() || o.photos < 1 || o.megapixels <= 0) {
-        Usage();
-        return 2;
-    }
+    const std::optional<bench::Options> options = bench::ReadOptions(argc, argv, "heic_bench", {"", "build/bench-heic", 12, 12});
+    if (!options) return 2;
+    const bench::Options& o = *options;
     heif_init(nullptr);
     const std::vector<fs::path> photos = MakePhotos(o);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());

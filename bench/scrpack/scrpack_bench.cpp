@@ -39,19 +39,12 @@ using bench::Quote;
 using bench::Run;
 using bench::Timing;
 
-struct Options {
-    std::string scrpack;
-    fs::path dir = "build/bench-scrpack";
-    int photos = 60;
-    double megapixels = 24;
-};
-
 std::vector<uint8_t> Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<fs::path> MakePhotos(const Options& o) {
+std::vector<fs::path> MakePhotos(const bench::Options& o) {
     const int width = int(std::lround(std::sqrt(o.megapixels * 1e6 * 4 / 3)));
     const int height = width * 3 / 4;
     const fs::path folder = o.dir / "photos";
@@ -78,22 +71,9 @@ struct Row {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string key = argv[i], value = argv[i + 1];
-        if (key == "--scrpack") o.scrpack = value;
-        else if (key == "--dir") o.dir = value;
-        else if (key == "--photos") o.photos = std::atoi(value.c_str());
-        else if (key == "--megapixels") o.megapixels = std::atof(value.c_str());
-        else {
-            std::fprintf(stderr, "usage: scrpack_bench --scrpack PATH [--dir DIR] [--photos N] [--megapixels M]\n");
-            return 2;
-        }
-    }
-    if (o.scrpack.empty() || o.photos < 1 || o.megapixels <= 0) {
-        std::fprintf(stderr, "usage: scrpack_bench --scrpack PATH [--dir DIR] [--photos N] [--megapixels M]\n");
-        return 2;
-    }
+    const std::optional<bench::Options> options = bench::ReadOptions(argc, argv, "scrpack_bench", {"", "build/bench-scrpack", 60, 24});
+    if (!options) return 2;
+    const bench::Options& o = *options;
     const std::vector<fs::path> photos = MakePhotos(o);
     uint64_t bytes = 0;
     std::string list;
