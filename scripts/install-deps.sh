@@ -39,16 +39,42 @@ for p in "${packages[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 
-if ((${#missing[@]} == 0)); then
+# A package can be recorded as installed while a file it brought is gone (a half-removed toolchain
+# was seen once): the commands the builds and tests call are checked too (by name on the PATH or
+# by full path), and their package reinstalled.
+declare -A command_package=(
+  [x86_64-w64-mingw32-g++-posix]=g++-mingw-w64-x86-64-posix
+  [x86_64-w64-mingw32-gcc-posix]=gcc-mingw-w64-x86-64-posix
+  [x86_64-w64-mingw32-windres]=binutils-mingw-w64-x86-64
+  [/usr/lib/wine/wine64]=wine64
+  [/usr/lib/wine/wineserver]=wine64
+  [Xvfb]=xvfb
+  [chromedriver]=chromium-driver
+)
+broken=()
+for c in "${!command_package[@]}"; do
+  p=${command_package[$c]}
+  if ! command -v "$c" >/dev/null 2>&1 && [[ ! -x "$c" ]] && [[ " ${missing[*]} " != *" $p "* ]]; then
+    broken+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0 && ${#broken[@]} == 0)); then
   echo "install-deps: all ${#packages[@]} packages present"
   exit 0
 fi
 
-echo "install-deps: installing ${missing[*]}"
+((${#missing[@]} == 0)) || echo "install-deps: installing ${missing[*]}"
 if [[ $(id -u) -ne 0 ]]; then
   echo "install-deps: must run as root to install packages" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+if ((${#missing[@]} > 0)); then
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+if ((${#broken[@]} > 0)); then
+  echo "install-deps: reinstalling ${broken[*]} (a command they provide is missing)"
+  apt-get install -y -q --no-install-recommends --reinstall "${broken[@]}"
+fi
