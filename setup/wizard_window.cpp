@@ -181,12 +181,14 @@ void SetupWizard::btnBrowseClick() {
 
 void SetupWizard::LinkClick() {
     // Only web addresses: the record's text must not be able to start a program.
+    // A bare "www." host gets its scheme, or the shell would look for a file of that name.
     const std::string& link = data_.tail.record.LinkText;
-    if (!weblink::IsWebAddress(link)) {
+    const auto address = weblink::ShellAddress(link);
+    if (!address) {
         DebugTrace("setup: the link is not a web address: " + link);
         return;
     }
-    ::ShellExecuteW(hwnd(), L"open", win::AnsiToWide(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ::ShellExecuteW(hwnd(), L"open", win::AnsiToWide(*address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void SetupWizard::EscapePressed() {

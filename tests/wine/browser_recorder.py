@@ -34,3 +34,20 @@ class Recorder:
 
     def release(self) -> None:
         self.hold_file.unlink(missing_ok=True)
+
+
+def register_address_handler(s, recorder: Recorder):
+    """Makes `recorder` the shell's handler of http and https addresses in the session's registry
+    (a command, not a DDE conversation); returns what puts the previous handlers back."""
+    saved = {}
+    for scheme in ("http", "https"):
+        key = rf"HKLM\Software\Classes\{scheme}\shell\open"
+        saved[scheme] = s.reg_read(key + r"\command", "")
+        s.reg_delete_key(key + r"\ddeexec")
+        s.reg_write(key + r"\command", "", "REG_SZ", f'"{s.windows_path(recorder.path)}" "%1"')
+
+    def restore():
+        for scheme, command in saved.items():
+            if command is not None:
+                s.reg_write(rf"HKLM\Software\Classes\{scheme}\shell\open\command", "", "REG_SZ", command)
+    return restore

@@ -13,7 +13,7 @@ import tempfile
 import time
 from pathlib import Path
 
-from browser_recorder import Recorder
+from browser_recorder import Recorder, register_address_handler
 from harness import WineTestCase, main, wait_for
 from saver_fixture import bmp_bytes, control, png_bytes
 from slideshow_fixture import PALETTE, build_saver, closest_item, picture
@@ -42,20 +42,14 @@ class AfterShowTest(WineTestCase):
         # Also the recorder's own path: handed to the shell it would run and leave its trace.
         cls.dangerous = DANGEROUS + [s.windows_path(cls.handler.path)]
         cls.saved = {}
-        for scheme in ("http", "https"):
-            key = rf"HKLM\Software\Classes\{scheme}\shell\open"
-            cls.saved[scheme] = s.reg_read(key + r"\command", "")
-            s.reg_delete_key(key + r"\ddeexec")  # the command, not a DDE conversation
-            s.reg_write(key + r"\command", "", "REG_SZ", f'"{s.windows_path(cls.handler.path)}" "%1"')
+        cls.restore_handler = register_address_handler(s, cls.handler)
         cls.saved["ProgramFilesDir"] = s.reg_read(CURRENT_VERSION, "ProgramFilesDir")
         s.reg_write(CURRENT_VERSION, "ProgramFilesDir", "REG_SZ", s.windows_path(folder / "programs"))
 
     @classmethod
     def tearDownClass(cls):
         s = cls.s
-        for scheme in ("http", "https"):
-            if cls.saved[scheme] is not None:
-                s.reg_write(rf"HKLM\Software\Classes\{scheme}\shell\open\command", "", "REG_SZ", cls.saved[scheme])
+        cls.restore_handler()
         if cls.saved["ProgramFilesDir"] is not None:
             s.reg_write(CURRENT_VERSION, "ProgramFilesDir", "REG_SZ", cls.saved["ProgramFilesDir"])
         super().tearDownClass()
