@@ -260,6 +260,15 @@ TEST(BuildScreenSaver, FailuresLeaveNoOutputAndNoLeftovers) {
         }
         EXPECT_EQ(Slurp(target), before);
     }
+    // So is a file the caller writes from the result afterwards (an installer around the saver),
+    // before anything is written.
+    const std::vector<uint8_t> picture = Slurp(dir.path() / "a.jpg");
+    scrpack::BuildOptions wrapped = kKeepBroken;
+    wrapped.laterOutputs = {dir.path() / "." / "a.jpg"};
+    std::filesystem::remove(out);
+    EXPECT_THROW(BuildScreenSaver(loaded, dir.path() / "saver.exe", out, wrapped), BuildError);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(Slurp(dir.path() / "a.jpg"), picture);
 }
 
 TEST(BuildScreenSaver, LargeEntriesGoThroughAWorkFileAndComeOutIdentical) {

@@ -233,6 +233,24 @@ TEST_F(InstallerBuild, TranslatedFileNameWordsMustStayInsideTheFolder) {
     }
 }
 
+TEST_F(InstallerBuild, AnOutputThatIsAnInputIsRefusedAndKept) {
+    const auto setupExe = Write("setup.exe", std::string(100, 'S'));
+    const auto saver = Write("show.scr", std::string(100, 'V'));
+    Write("readme.txt", "Hello\n");
+    auto m = Parse("[setup]\nreadme = \"readme.txt\"\n");
+    m.readme->path = dir_ / "readme.txt";
+    for (const auto& target : {setupExe, dir_ / "." / "show.scr", dir_ / "readme.txt"}) {
+        const std::vector<uint8_t> before = test_support::Slurp(target);
+        try {
+            scrpack::BuildInstaller(m, setupExe, saver, target);
+            ADD_FAILURE() << "wrote over " << target;
+        } catch (const scrpack::BuildError& e) {
+            EXPECT_NE(std::string(e.what()).find("which the build reads"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(test_support::Slurp(target), before) << target;
+    }
+}
+
 TEST_F(InstallerBuild, AMissingTextNamesItsKeyAndLeavesNoOutput) {
     const auto setupExe = Write("setup.exe", std::string(100, 'S'));
     const auto saver = Write("show.scr", std::string(100, 'V'));

@@ -7,6 +7,7 @@
 #include "tools/scrpack/build/flash_warning.h"
 #include "tools/scrpack/common/atomic_file.h"
 #include "tools/scrpack/common/engine_path.h"
+#include "tools/scrpack/common/input_checks.h"
 #include "tools/scrpack/common/interrupt.h"
 #include "tools/scrpack/common/part_files.h"
 #include "tools/scrpack/common/paths.h"
@@ -57,6 +58,7 @@ void RunSetup(const SetupOptions& o, Outcome& outcome) {
         for (const std::string& note : PrepareOutput(output)) {
             if (!o.quiet) Note(note);
         }
+        RefuseOutputAmongInputs(output, {manifestPath});
         const Manifest manifest = LoadManifest(manifestPath);
         const SetupManifest setup = LoadSetupManifest(manifestPath, manifest.strings.Title);
 
@@ -79,6 +81,7 @@ void RunSetup(const SetupOptions& o, Outcome& outcome) {
             BuildOptions options;
             options.showProgress = !o.quiet;
             options.cancel = &interrupt.requested();
+            options.laterOutputs = {output};
             const BuildResult saver = BuildScreenSaver(manifest, engine, built->path(), options);
             if (!o.quiet) {
                 for (const std::string& note : saver.notes) Note(note);

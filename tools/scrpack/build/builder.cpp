@@ -398,6 +398,7 @@ BuildResult BuildScreenSaver(const Manifest& m, const std::filesystem::path& eng
         inputs.push_back(job.file->path);
     }
     RefuseOutputAmongInputs(output, inputs);
+    for (const std::filesystem::path& later : options.laterOutputs) RefuseOutputAmongInputs(later, inputs);
     if (m.language) c.strings.LanguageText = ReadLanguage(*m.language);
     if (m.preview) CheckPreviewIsBmp(*m.preview);
     const PackageEstimate estimate = Estimate(jobs, c);

@@ -33,6 +33,9 @@ struct BuildOptions {
     const std::atomic<bool>* cancel = nullptr;
     // Called as work gets done, from the build's threads one at a time.
     std::function<void(const BuildProgress&)> onProgress = nullptr;
+    // Files the caller writes from this build's result afterwards (the installer around the
+    // saver): refused like the output when one of them is a file the build reads.
+    std::vector<std::filesystem::path> laterOutputs = {};
 };
 
 struct BuildResult {

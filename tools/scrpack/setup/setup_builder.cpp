@@ -66,6 +66,11 @@ InstallerResult BuildInstaller(const SetupManifest& manifest, const std::filesys
     const std::string licence = ReadText(manifest.licence);
     const std::string language = ReadText(manifest.language);
     CheckNameWords(manifest, language);
+    std::vector<std::filesystem::path> inputs{setupProgram, saverFile};
+    for (const auto* text : {&manifest.readme, &manifest.licence, &manifest.language}) {
+        if (*text) inputs.push_back((*text)->path);
+    }
+    RefuseOutputAmongInputs(output, inputs);
     const package::InputFile image = OpenInput(setupProgram, "the setup program");
     const package::InputFile saver = OpenInput(saverFile, "the saver file");
 
