@@ -24,6 +24,13 @@ public:
     // What monitor `m` shows; -1 while it has had no item.
     int ItemOn(int monitor) const { return items_[std::size_t(monitor)]; }
 
+    // The monitors changed: there are now carried.size() (at least one), and monitor i keeps
+    // what monitor carried[i] showed (-1: nothing, a new monitor or one whose picture is gone).
+    // The next turn is the first monitor that shows nothing, so none stays empty for a round;
+    // when all show something it stays with the monitor whose turn it was, or passes to the next
+    // of the old order that is still there.
+    void Relaid(const std::vector<int>& carried);
+
 private:
     std::vector<int> items_;
     std::vector<int> partners_;  // the second item of a monitor's frame, -1 when it has none

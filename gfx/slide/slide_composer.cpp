@@ -1,5 +1,7 @@
 #include "gfx/slide/slide_composer.h"
 
+#include <stdexcept>
+
 #include "common/package/entries.h"
 #include "gfx/codec/decode.h"
 #include "gfx/codec/gif_animation.h"
@@ -89,6 +91,18 @@ int SlideComposer::AddScreen(const Screen& screen) {
     compose::PaintBackground(added.background, settings_, SourcesFor(added));
     screens_.push_back(std::move(added));
     return int(screens_.size()) - 1;
+}
+
+void SlideComposer::ReplaceScreens(const std::vector<Screen>& screens) {
+    if (screens.empty()) throw std::invalid_argument("a composer needs a screen");
+    std::vector<ScreenState> replaced;
+    for (const Screen& screen : screens) {
+        ScreenState state{screen.width, screen.height, screen.dpi, screen.desktop,
+                          gfx::Bitmap32(screen.width, screen.height)};
+        compose::PaintBackground(state.background, settings_, SourcesFor(state));
+        replaced.push_back(std::move(state));
+    }
+    screens_ = std::move(replaced);
 }
 
 compose::BackgroundSources SlideComposer::SourcesFor(const ScreenState& screen) const {

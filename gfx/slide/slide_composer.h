@@ -84,6 +84,10 @@ public:
     // chose. Returns the screen's number for the Compose calls. `desktop` must outlive the
     // composer. Only while nothing is being composed.
     int AddScreen(const Screen& screen);
+    // The monitors changed: `screens` (at least one) replace every screen, screen 0 included,
+    // numbered as given, each with a fresh background in the colours and style the first paint
+    // chose. Desktops must outlive the composer. Only while nothing is being composed.
+    void ReplaceScreens(const std::vector<Screen>& screens);
     int screens() const { return int(screens_.size()); }
 
     // The window colour the first paint chose (BackColor1, or a random colour).

@@ -117,4 +117,49 @@ TEST(MonitorTurns, RandomOrderStillShowsEachItemOncePerCycleWithRoomToSpare) {
     }
 }
 
+TEST(MonitorTurns, RelaidMonitorsKeepTheirItemsAndAnEmptyOneHasTheNextTurn) {
+    struct Row {
+        const char* name;
+        std::vector<int> carried;
+        std::vector<int> items;  // on each monitor afterwards
+        int next;
+        std::vector<int> others;  // sorted, besides the next target
+    };
+    // Before: monitors 0, 1, 2 show 13 (with 20 beside it), 14 and 12; monitor 2 is next.
+    const Row rows[] = {
+        {"the same three", {0, 1, 2}, {13, 14, 12}, 2, {13, 14, 20}},
+        {"the middle one removed", {0, 2}, {13, 12}, 1, {13, 20}},
+        {"the next one removed: the old order goes on", {0, 1}, {13, 14}, 0, {14}},
+        {"a monitor added at the end", {0, 1, 2, -1}, {13, 14, 12, -1}, 3, {12, 13, 14, 20}},
+        {"the primary resized: its picture is gone", {-1, 1, 2}, {-1, 14, 12}, 0, {12, 14}},
+        {"the primary now the old second monitor", {1, 0, 2}, {14, 13, 12}, 2, {13, 14, 20}},
+        {"down to one", {2}, {12}, 0, {}},
+        {"down to one that lost its picture", {-1}, {-1}, 0, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MonitorTurns turns(3);
+        turns.Placed(10);
+        turns.Placed(11);
+        turns.Placed(12);
+        turns.Placed(13, 20);
+        turns.Placed(14);
+        ASSERT_EQ(turns.NextTarget(), 2);
+        turns.Relaid(r.carried);
+        ASSERT_EQ(turns.monitors(), int(r.items.size()));
+        std::vector<int> items;
+        for (int m = 0; m < turns.monitors(); ++m) items.push_back(turns.ItemOn(m));
+        EXPECT_EQ(items, r.items);
+        EXPECT_EQ(turns.NextTarget(), r.next);
+        std::vector<int> others = turns.OthersOnScreen();
+        std::sort(others.begin(), others.end());
+        EXPECT_EQ(others, r.others);
+        // The turns go round the new count from there.
+        const int next = turns.NextTarget();
+        turns.Placed(30);
+        EXPECT_EQ(turns.NextTarget(), (next + 1) % turns.monitors());
+        EXPECT_EQ(turns.ItemOn(next), 30);
+    }
+}
+
 }  // namespace

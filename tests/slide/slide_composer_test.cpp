@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "common/package/writer.h"
 #include "gfx/compose/gradient.h"
@@ -399,6 +400,34 @@ TEST(SlideComposer, EachScreenGetsTheFrameOfItsOwnSize) {
             EXPECT_TRUE(frame->composed.frame == own->composed.frame) << "screen " << s << " item " << item;
         }
     }
+}
+
+TEST(SlideComposer, ReplacedScreensGetTheFramesOfTheirOwnSize) {
+    // The monitors changed under a running show: the primary now 100 x 150, the second gone, a
+    // third of the old primary's size. Frames are those of a run on that screen alone.
+    const int before[2][2] = {{192, 108}, {384, 216}};
+    const int after[2][2] = {{100, 150}, {192, 108}};
+    Fixture f(ScreenSizedContent());
+    common::SeededRandom random(7);
+    slide::SlideComposer composer(f.package, *f.source, before[0][0], before[0][1], {}, random);
+    composer.AddScreen({before[1][0], before[1][1], 96, nullptr});
+    ASSERT_TRUE(composer.ComposeItem(0, 1));
+    composer.ReplaceScreens({{after[0][0], after[0][1], 96, nullptr}, {after[1][0], after[1][1], 96, nullptr}});
+    ASSERT_EQ(composer.screens(), 2);
+    for (int s = 0; s < 2; ++s) {
+        Fixture alone(ScreenSizedContent());
+        common::SeededRandom aloneRandom(7);
+        slide::SlideComposer reference(alone.package, *alone.source, after[s][0], after[s][1], {}, aloneRandom);
+        EXPECT_TRUE(composer.background(s) == reference.background()) << s;
+        for (int item = 0; item < 4; ++item) {
+            const std::optional<slide::ItemFrame> frame = composer.ComposeItem(item, s);
+            const std::optional<slide::ItemFrame> own = reference.ComposeItem(item);
+            ASSERT_TRUE(frame && own) << s << " " << item;
+            EXPECT_EQ(frame->composed.frame.width(), after[s][0]);
+            EXPECT_TRUE(frame->composed.frame == own->composed.frame) << "screen " << s << " item " << item;
+        }
+    }
+    EXPECT_THROW(composer.ReplaceScreens({}), std::invalid_argument);
 }
 
 TEST(SlideComposer, VideoBackdropsCoverEveryScreenWithOneDrawOfColours) {
