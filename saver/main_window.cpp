@@ -17,6 +17,7 @@
 #include "saver/application.h"
 #include "saver/banner.h"
 #include "saver/effect_preview.h"
+#include "saver/monitor_layout_win.h"
 #include "saver/resource.h"
 #include "saver/run_loader.h"
 #include "saver/about_window.h"
@@ -247,6 +248,24 @@ void MainWindow::PowerBroadcast(WPARAM wp, LPARAM lp) {
     if (change == show::RestChange::kWake) music_->Resume();
 }
 
+void MainWindow::DisplayLayoutChanged() {
+    if (!slideshow_ || finished_) return;
+    // A monitor that went takes the cursor along to another: the system moved it, not the user.
+    ::GetCursorPos(&mouseOrigin_);
+    ::SetTimer(hwnd(), kLayoutSettleTimer, kLayoutSettleMs, nullptr);
+}
+
+void MainWindow::LayoutSettled() {
+    ::KillTimer(hwnd(), kLayoutSettleTimer);
+    if (!slideshow_ || finished_) return;
+    if (slideshow_->LayoutChanged(ReadMonitorLayout()) != show::LayoutAction::kRelay) return;
+    ::GetCursorPos(&mouseOrigin_);
+    // The stand-alone show's bar sits at the bottom of the main window, which may have another size now.
+    if (!presPanel_) return;
+    PlacePresentationPanel();
+    presPanel_->SetPlaying(slideshow_->Playing());
+}
+
 void MainWindow::PlacePresentationPanel() {
     presPanel_ = std::make_unique<PresentationPanel>(hwnd(), [this](PresentationAction a) { PresentationActionRun(a); });
 }
@@ -423,6 +442,14 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_POWERBROADCAST:
             PowerBroadcast(wp, lp);
             return TRUE;
+        case WM_DISPLAYCHANGE:
+            DisplayLayoutChanged();
+            break;
+        case WM_DPICHANGED:
+            if (!slideshow_) break;  // the configuration box takes the system's rectangle
+            // The show's windows are placed with the layout, not at the rectangle suggested.
+            DisplayLayoutChanged();
+            return 0;
         case MM_MCINOTIFY:
             if (music_ && music_->SndPlayNotify(wp, lp)) return 0;
             break;
@@ -430,6 +457,10 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (slideshow_ && slideshow_->OnTimer(wp)) return 0;
             if (wp == kPresPanelHideTimer) {
                 PresPanelHideTimerTimer();
+                return 0;
+            }
+            if (wp == kLayoutSettleTimer) {
+                LayoutSettled();
                 return 0;
             }
             break;

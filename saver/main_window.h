@@ -93,6 +93,10 @@ private:
 
     static constexpr UINT_PTR kPresPanelHideTimer = 2;  // the slide timer is 1
     static constexpr UINT kPresPanelShowMs = 5000;
+    static constexpr UINT_PTR kLayoutSettleTimer = 3;
+    // Docking or waking a monitor reports several changes in a row; the layout is read once after
+    // the last of them.
+    static constexpr UINT kLayoutSettleMs = 400;
 
     // The input filter of the running show (exit_filter.cpp).
     void DeactivateScrSaver(const MSG& msg);
@@ -100,6 +104,9 @@ private:
     void PresPanelHideTimerTimer();
     // WM_POWERBROADCAST: the display going off or coming back, the power source changing.
     void PowerBroadcast(WPARAM wp, LPARAM lp);
+    // WM_DISPLAYCHANGE and WM_DPICHANGED of the running show, and the settled layout after them.
+    void DisplayLayoutChanged();
+    void LayoutSettled();
 
     // Seams of the slideshow, transitions, music and exit work; the empty ones do nothing until
     // that work fills them.

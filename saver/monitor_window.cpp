@@ -1,7 +1,5 @@
 #include "saver/monitor_window.h"
 
-#include <algorithm>
-
 #include "handles/handles.h"
 #include "win/window.h"
 
@@ -11,28 +9,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"TSecondMonitorForm";
 
-BOOL CALLBACK CollectOtherMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (!::GetMonitorInfoW(monitor, &info) || (info.dwFlags & MONITORINFOF_PRIMARY)) return TRUE;
-    const RECT& r = info.rcMonitor;
-    if (r.right > r.left && r.bottom > r.top)
-        reinterpret_cast<std::vector<MonitorArea>*>(data)->push_back({r, win::MonitorDpi(monitor)});
-    return TRUE;
-}
-
 }  // namespace
-
-std::vector<MonitorArea> OtherMonitorAreas() {
-    std::vector<MonitorArea> areas;
-    if (::GetSystemMetrics(SM_CMONITORS) < 2) return areas;
-    ::EnumDisplayMonitors(nullptr, nullptr, CollectOtherMonitor, reinterpret_cast<LPARAM>(&areas));
-    std::sort(areas.begin(), areas.end(),
-              [](const MonitorArea& a, const MonitorArea& b) {
-                  return a.rect.left != b.rect.left ? a.rect.left < b.rect.left : a.rect.top < b.rect.top;
-              });
-    return areas;
-}
 
 MonitorWindow::MonitorWindow(HWND owner, const RECT& area, COLORREF colour)
     : colour_(colour), width_(area.right - area.left), height_(area.bottom - area.top) {

@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "gfx/dib_section_win.h"
 #include "win/window.h"
 
@@ -29,14 +27,5 @@ private:
     int width_;
     int height_;
 };
-
-struct MonitorArea {
-    RECT rect{};   // screen coordinates
-    int dpi = 96;  // what its captions are drawn at
-};
-
-// The monitors other than the primary, left to right (then top to bottom): the order in which
-// they take their turns after the primary.
-std::vector<MonitorArea> OtherMonitorAreas();
 
 }  // namespace saver

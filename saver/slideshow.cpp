@@ -12,6 +12,7 @@
 #include "gfx/draw.h"
 #include "gfx/slide/package_media.h"
 #include "gfx/text/text_renderer.h"
+#include "saver/monitor_layout_win.h"
 #include "saver/monitor_window.h"
 #include "show/timer_rules.h"
 #include "trans/step_count.h"
@@ -79,14 +80,24 @@ COLORREF Slideshow::PrepareDataTables() {
 
 void Slideshow::Start(bool allowTwoMonitors) {
     const package::Package& p = package_;
-    // A monitor that is not in the show is covered black: it never shows the desktop meanwhile.
-    const COLORREF cover = allowTwoMonitors ? ToColorRefPixel(composer_->windowColour()) : RGB(0, 0, 0);
-    const std::vector<MonitorArea> areas = OtherMonitorAreas();
-    if (allowTwoMonitors) AddMonitorScreens(areas);
-    for (const MonitorArea& area : areas)
-        others_.push_back(std::make_unique<MonitorWindow>(window_, area.rect, cover));
+    allowTwoMonitors_ = allowTwoMonitors;
+    layout_ = ReadMonitorLayout();
+    // The main window covers the primary already; a system that lists no monitor has that one.
+    if (layout_.empty()) {
+        const show::MonitorRect whole{0, 0, width_, height_};
+        layout_.push_back(show::Monitor{"", whole, whole, win::ScreenDpi(), true});
+    }
+    desktopOf_.assign(layout_.size(), nullptr);
+    desktopOf_[0] = desktop_ ? &*desktop_ : nullptr;
     if (allowTwoMonitors) {
-        turns_ = show::MonitorTurns(1 + int(others_.size()));
+        for (size_t m = 1; m < layout_.size(); ++m) desktopOf_[m] = KeepDesktop(layout_[m]);
+    }
+    MakeMonitorWindows();
+    if (allowTwoMonitors) {
+        turns_ = show::MonitorTurns(int(layout_.size()));
+        const ScreenPlan plan = PlanScreens({width_, height_, composer_->dpi(0), desktopOf_[0]});
+        for (size_t s = 1; s < plan.screens.size(); ++s) composer_->AddScreen(plan.screens[s]);
+        screenOf_ = workerScreenOf_ = plan.screenOf;
         // Until its first turn a monitor shows the window colour; a transition needs a picture to
         // start from.
         const gfx::Pixel colour = compose::ToArgb(composer_->windowColour(), compose::WindowsSystemColour);
@@ -122,22 +133,126 @@ void Slideshow::Start(bool allowTwoMonitors) {
     AwaitItem(Awaiting::kFirstItem);
 }
 
-void Slideshow::AddMonitorScreens(const std::vector<MonitorArea>& areas) {
+const gfx::Bitmap32* Slideshow::KeepDesktop(const show::Monitor& monitor) {
     const package::TSCFixedSizeInfo& t = package_.Trailer;
-    for (const MonitorArea& area : areas) {
-        const RECT& r = area.rect;
-        if (t.DesktopBackground || t.DesktopStart)
-            otherDesktops_.push_back(compose::CopyDesktop(r.left, r.top, r.right - r.left, r.bottom - r.top));
-        const slide::Screen screen{int(r.right - r.left), int(r.bottom - r.top), area.dpi,
-                                   t.DesktopBackground ? &otherDesktops_.back() : nullptr};
+    if (!t.DesktopBackground && !t.DesktopStart) return nullptr;
+    const show::MonitorRect& r = monitor.rect;
+    otherDesktops_.push_back(compose::CopyDesktop(r.left, r.top, r.width(), r.height()));
+    return &otherDesktops_.back();
+}
+
+void Slideshow::MakeMonitorWindows() {
+    // A monitor that is not in the show is covered black: it never shows the desktop meanwhile.
+    const COLORREF cover = allowTwoMonitors_ ? ToColorRefPixel(composer_->windowColour()) : RGB(0, 0, 0);
+    std::vector<std::unique_ptr<MonitorWindow>> windows;
+    for (size_t m = 1; m < layout_.size(); ++m)
+        windows.push_back(std::make_unique<MonitorWindow>(window_, ToRect(layout_[m].rect), cover));
+    others_.swap(windows);
+}
+
+Slideshow::ScreenPlan Slideshow::PlanScreens(const slide::Screen& first) const {
+    const bool ownDesktops = package_.Trailer.DesktopBackground != 0;
+    ScreenPlan plan{{first}, {0}};
+    const int monitors = allowTwoMonitors_ ? int(layout_.size()) : 1;
+    for (int m = 1; m < monitors; ++m) {
+        const show::Monitor& monitor = layout_[size_t(m)];
+        const slide::Screen screen{monitor.rect.width(), monitor.rect.height(), monitor.dpi,
+                                   ownDesktops ? desktopOf_[size_t(m)] : nullptr};
         int number = -1;
         // Each desktop background is its monitor's own; other screens of one size and DPI look alike.
-        for (int s = 0; s < composer_->screens() && !t.DesktopBackground; ++s) {
-            if (composer_->width(s) == screen.width && composer_->height(s) == screen.height &&
-                composer_->dpi(s) == screen.dpi)
-                number = s;
+        for (size_t s = 0; s < plan.screens.size() && !ownDesktops; ++s) {
+            const slide::Screen& made = plan.screens[s];
+            if (made.width == screen.width && made.height == screen.height && made.dpi == screen.dpi) number = int(s);
         }
-        screenOf_.push_back(number >= 0 ? number : composer_->AddScreen(screen));
+        if (number < 0) {
+            plan.screens.push_back(screen);
+            number = int(plan.screens.size()) - 1;
+        }
+        plan.screenOf.push_back(number);
+    }
+    return plan;
+}
+
+show::LayoutAction Slideshow::LayoutChanged(const show::MonitorLayout& now) {
+    if (stopped_ || closing_ || !composer_ || !order_) return show::LayoutAction::kKeep;
+    const show::LayoutAction action = show::DecideLayoutChange(layout_, now, allowTwoMonitors_);
+    if (action == show::LayoutAction::kRelay) Relay(now);
+    return action;
+}
+
+void Slideshow::Relay(const show::MonitorLayout& now) {
+    const show::RelayPlan plan = show::PlanRelay(layout_, now);
+    // Nothing may draw into a window that goes or a picture of the old size: the transition ends
+    // on its picture (its paints served), the drift and the GIF stop where they stand, the clip
+    // ends as at its end, and an item made for the old layout is dropped.
+    worker_.SkipAndWait();
+    drift_.Stop();
+    pendingDrift_.reset();
+    StopGif();
+    gifPending_ = false;
+    const bool clipEnded = videoPlaying_;
+    StopVideo();
+    if (preparer_) preparer_->Drop();
+
+    // The pictures on screen, by the monitor of the old layout they are on.
+    std::vector<win::DibSection> pictures;
+    pictures.push_back(std::move(display_));
+    for (auto& other : others_) pictures.push_back(std::move(other->display()));
+
+    std::vector<const gfx::Bitmap32*> desktops(now.size(), nullptr);
+    for (size_t m = 0; m < now.size(); ++m) {
+        const int from = plan.from[m];
+        // A monitor that was there keeps the desktop it had; a new one is not covered yet.
+        if (from >= 0) {
+            desktops[m] = desktopOf_[size_t(from)];
+        } else if (allowTwoMonitors_ || m == 0) {
+            desktops[m] = KeepDesktop(now[m]);
+        }
+    }
+    desktopOf_ = std::move(desktops);
+    layout_ = now;
+
+    const show::MonitorRect& primary = layout_[0].rect;
+    width_ = primary.width();
+    height_ = primary.height();
+    ::SetWindowPos(window_, HWND_TOPMOST, primary.left, primary.top, width_, height_, SWP_NOACTIVATE);
+    MakeMonitorWindows();
+
+    const int showing = allowTwoMonitors_ ? int(layout_.size()) : 1;
+    const gfx::Pixel colour = compose::ToArgb(composer_->windowColour(), compose::WindowsSystemColour);
+    std::vector<int> carried;
+    for (int m = 0; m < showing; ++m) {
+        const int from = plan.from[size_t(m)];
+        win::DibSection& display = MonitorDisplay(m);
+        const bool keeps = plan.keepsPicture[size_t(m)] && !pictures[size_t(from)].empty();
+        if (keeps) {
+            display = std::move(pictures[size_t(from)]);
+        } else {
+            // A transition needs a picture to start from.
+            display.Assign(gfx::Bitmap32(layout_[size_t(m)].rect.width(), layout_[size_t(m)].rect.height(), colour));
+        }
+        carried.push_back(keeps ? from : -1);
+        ::InvalidateRect(MonitorHwnd(m), nullptr, FALSE);
+    }
+    turns_.Relaid(carried);
+
+    const ScreenPlan screens = PlanScreens({width_, height_, layout_[0].dpi, desktopOf_[0]});
+    screenOf_ = screens.screenOf;
+    {
+        std::lock_guard lock(laidMutex_);
+        laid_ = {++layoutNumber_, screens.screens, screens.screenOf};
+    }
+
+    // What comes next is made for the new layout.
+    bool emptyMonitor = false;
+    for (int m = 0; m < turns_.monitors(); ++m) emptyMonitor = emptyMonitor || turns_.ItemOn(m) < 0;
+    if (awaiting_ != Awaiting::kNothing) {
+        awaited_ = NextWanted();
+        if (!rest_.resting()) preparer_->Request(awaited_);
+    } else if ((clipEnded || emptyMonitor) && !(run_.mode.StandaloneMode && !playing_)) {
+        ArmTimer(1, true);  // the tick asks for it
+    } else if (!rest_.resting()) {
+        PrepareNext();
     }
 }
 
@@ -184,10 +299,18 @@ show::PairCandidate Slideshow::PairCandidateOf(int index) const {
 Slideshow::PreparedItem Slideshow::PrepareItem(const ItemOnMonitor& key, const std::atomic<bool>& cancel) {
     PreparedItem out;
     const int index = key.index;
-    const int screen = screenOf_[size_t(key.monitor)];
     const package::Package& p = package_;
     if (index < 0 || size_t(index) >= p.ItemInfos.size()) return out;
     try {
+        if (key.layout != workerLayout_) {
+            std::lock_guard lock(laidMutex_);
+            if (laid_.layout != key.layout) return out;  // for a layout already gone again
+            composer_->ReplaceScreens(laid_.screens);
+            workerScreenOf_ = laid_.screenOf;
+            workerLayout_ = laid_.layout;
+        }
+        if (size_t(key.monitor) >= workerScreenOf_.size()) return out;
+        const int screen = workerScreenOf_[size_t(key.monitor)];
         if (slide::KindOfExtension(p.ItemInfos[size_t(index)].Ext) == slide::ItemKind::kVideo) {
             out.videoBackdrops = composer_->ComposeVideoBackdrops();
             out.videoFile = ExtractClip(index, cancel);
@@ -246,7 +369,7 @@ ItemOnMonitor Slideshow::NextWanted() {
     // Only a picture shown passes the turn on, so the monitor is still the one whose turn it is
     // when the item is shown. The frame's items are planned once, until they are shown.
     const show::FrameUnit unit = units_->Next(turns_.OthersOnScreen());
-    return {unit.first, turns_.NextTarget(), unit.second};
+    return {unit.first, turns_.NextTarget(), unit.second, layoutNumber_};
 }
 
 void Slideshow::ItemPrepared() {
@@ -402,8 +525,8 @@ void Slideshow::ShowDesktop(const package::TSCItemInfo* item) {
     for (int m = 0; m < turns_.monitors(); ++m) {
         if (m == 0) {
             display_.Assign(compose::CopyDesktop(width_, height_));
-        } else if (size_t(m - 1) < otherDesktops_.size()) {
-            MonitorDisplay(m).Assign(otherDesktops_[size_t(m - 1)]);
+        } else if (const gfx::Bitmap32* desktop = desktopOf_[size_t(m)]) {
+            MonitorDisplay(m).Assign(*desktop);
         }
         ::InvalidateRect(MonitorHwnd(m), nullptr, FALSE);
     }

@@ -14,8 +14,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/files/file_path.h"
 #include "common/package/file_io.h"
@@ -34,6 +36,7 @@
 #include "show/display_rest.h"
 #include "show/frame_units.h"
 #include "show/item_order.h"
+#include "show/monitor_layout.h"
 #include "show/monitor_turns.h"
 #include "show/photo_frame.h"
 #include "show/prepare_ahead.h"
@@ -47,18 +50,18 @@ class TextRenderer;
 namespace saver {
 
 class MonitorWindow;
-struct MonitorArea;
 
 // What the worker prepares: an item, composed for the monitor whose turn it will be.
 struct ItemOnMonitor {
     int index = -1;
     int monitor = 0;
     int partner = -1;  // the second picture of a portrait pair sharing the frame; -1 for none
+    int layout = 0;    // the monitor layout it is for: an item made for one that went is not shown
     bool operator==(const ItemOnMonitor&) const = default;
 };
 inline std::string KeyName(const ItemOnMonitor& key) {
     return std::to_string(key.index) + (key.partner >= 0 ? " and " + std::to_string(key.partner) : "") +
-           " for monitor " + std::to_string(key.monitor);
+           " for monitor " + std::to_string(key.monitor) + " of layout " + std::to_string(key.layout);
 }
 
 class Slideshow {
@@ -79,6 +82,14 @@ public:
     // The other monitors (taking turns with the primary when `allowTwoMonitors`, covered black
     // otherwise), the first item (over the desktop when DesktopStart) and the timer.
     void Start(bool allowTwoMonitors);
+
+    // The monitors changed (a display change, settled): when the layout the show covers is not the
+    // same any more, the windows go to the monitors there are now. A running transition ends on
+    // its picture first, a drift and a GIF stop where they stand and a clip ends as at its end;
+    // a monitor of the same size and DPI as before keeps its picture, any other gets its frames
+    // composed for its new size, and a monitor left without a picture gets the next item at once.
+    // Returns what it did.
+    show::LayoutAction LayoutChanged(const show::MonitorLayout& now);
 
     // WM_TIMER of the main window; false when the id is not the slide timer's.
     bool OnTimer(UINT_PTR id);
@@ -156,9 +167,20 @@ private:
     PreparedItem PrepareItem(const ItemOnMonitor& key, const std::atomic<bool>& cancel);
     // The item the counter names, for the monitor whose turn is next.
     ItemOnMonitor NextWanted();
-    // The monitors' own sizes as screens of the composer; their desktops first when the show
-    // uses them (before the covers hide them).
-    void AddMonitorScreens(const std::vector<MonitorArea>& areas);
+    // The composer's screens for the monitors that show frames, `first` the main window's, and
+    // the screen of each monitor: monitors of one size and DPI share one, unless each has its
+    // own desktop behind it.
+    struct ScreenPlan {
+        std::vector<slide::Screen> screens;
+        std::vector<int> screenOf;
+    };
+    ScreenPlan PlanScreens(const slide::Screen& first) const;
+    // The desktop behind a monitor about to be covered, when the show draws on it or starts over it.
+    const gfx::Bitmap32* KeepDesktop(const show::Monitor& monitor);
+    // The covers of a new layout_ (every monitor but the primary), made before the old ones go so
+    // that the desktop never shows between them.
+    void MakeMonitorWindows();
+    void Relay(const show::MonitorLayout& now);
     // What the photo-frame rules know of an item.
     const package::ItemFrameInfo* FrameInfo(int index) const;
     bool StillPicture(int index) const;
@@ -231,14 +253,31 @@ private:
     std::string effectList_;
 
     win::DibSection display_;               // what the main window shows
+    // The monitors the windows cover, in show order: the main window on the first, others_ on
+    // the rest in their order.
+    show::MonitorLayout layout_;
+    bool allowTwoMonitors_ = false;  // every monitor takes turns; otherwise the others are covered
     // Every monitor but the primary: showing the items in their turns, or covered black.
     std::vector<std::unique_ptr<MonitorWindow>> others_;
     show::MonitorTurns turns_{1};  // monitor 0 is the main window
-    // The composer's screen of each monitor of the turns (monitors of one size and DPI share one);
-    // fixed before the worker first composes.
+    // The composer's screen of each monitor of the turns (monitors of one size and DPI share one).
     std::vector<int> screenOf_{0};
-    // The desktop behind each other monitor, when the show draws on it or starts over it.
+    // The desktop behind each monitor of layout_ (none where the show needs none), and the copies
+    // they point into, kept while the composer may paint from them.
+    std::vector<const gfx::Bitmap32*> desktopOf_;
     std::deque<gfx::Bitmap32> otherDesktops_;
+    // The composer's screens belong to the worker: a re-lay leaves the new ones here and the
+    // worker takes them up before it composes for that layout.
+    struct LaidScreens {
+        int layout = 0;
+        std::vector<slide::Screen> screens;
+        std::vector<int> screenOf;
+    };
+    std::mutex laidMutex_;
+    LaidScreens laid_;       // under laidMutex_
+    int layoutNumber_ = 0;   // the window thread's: the layout of the keys it asks for
+    int workerLayout_ = 0;   // the worker's: the layout its composer's screens are for
+    std::vector<int> workerScreenOf_{0};
     bool showDirect_ = true;
     int lastItem_ = -1;
     int currentPicture_ = 0;

@@ -467,6 +467,8 @@ class TwoMonitorTestCase(WineTestCase):
 
     SCREENS: list[tuple[int, int]] = [(640, 480), (640, 480)]
     NESTED_NAME = "monitors"
+    # One screen whose size a program may change (see wine_session.start_nested).
+    RESIZABLE = False
     monitors: list[tuple[int, int, int, int]]
 
     @classmethod
@@ -475,7 +477,7 @@ class TwoMonitorTestCase(WineTestCase):
 
         host = WineSession.from_env()
         cls.addClassCleanup(wine_session.stop_nested, wine_session.nested_state_file(host.state, cls.NESTED_NAME))
-        state = wine_session.start_nested(host.state, cls.NESTED_NAME, cls.SCREENS)
+        state = wine_session.start_nested(host.state, cls.NESTED_NAME, cls.SCREENS, resizable=cls.RESIZABLE)
         cls.s = WineSession.from_state(state)
         cls.monitors = wine_session.monitor_layout(cls.SCREENS)
 

@@ -359,11 +359,18 @@ def nested_state_file(host: SessionState, name: str) -> Path:
     return host.nested_states / f"{name}.json"
 
 
-def start_nested(host: SessionState, name: str, screens: list[tuple[int, int]]) -> SessionState:
+def start_nested(host: SessionState, name: str, screens: list[tuple[int, int]],
+                 resizable: bool = False) -> SessionState:
     """A session with one monitor per entry of `screens` (width, height), side by side, inside the
     running session `host`: Xephyr with Xinerama on a free display of the host's Xvfb, a copy of the
     template prefix with X11 Driver UseXRandR=N and a persistent wineserver of its own. Checks that
-    Wine reports exactly those monitors. Stops whatever it started when it fails."""
+    Wine reports exactly those monitors. Stops whatever it started when it fails.
+
+    `resizable` (one screen only): Xephyr without Xinerama and with `-resizeable`, whose RandR
+    offers the usual sizes from 160x160 to 1600x1200, and Wine on RandR as by default, so a
+    program's ChangeDisplaySettingsEx really changes the monitor and Wine sends WM_DISPLAYCHANGE."""
+    if resizable and len(screens) != 1:
+        raise ValueError("a resizable nested session has one screen")
     if host.display is None or not process_alive(host.xvfb_pid):
         raise RuntimeError("the session's Xvfb is not running; nested sessions start inside it")
     state_file = nested_state_file(host, name)
@@ -377,14 +384,14 @@ def start_nested(host: SessionState, name: str, screens: list[tuple[int, int]]) 
     try:
         # Each Xephyr screen is a window on the host, placed side by side like the monitors; with
         # Xinerama the clients see one root window across all of them.
-        geometry = []
+        geometry = ["-resizeable"] if resizable else ["+xinerama"]
         for (left, top, right, bottom) in monitor_layout(screens):
             geometry += ["-screen", f"{right - left}x{bottom - top}+{left}+{top}"]
         env = {key: value for key, value in os.environ.items()
                if key not in ("DISPLAY", "XAUTHORITY") and not key.startswith("WINE")}
         env["DISPLAY"] = f":{host.display}"
         start_x_server(state, state_file, f"xephyr-{name}",
-                       lambda number: ["Xephyr", f":{number}", "+xinerama", *geometry], env=env)
+                       lambda number: ["Xephyr", f":{number}", *geometry], env=env)
 
         if not (host.template / ".saver-template-stamp").exists():
             raise RuntimeError(f"no template prefix in {host.template}; the session setup makes it")
@@ -392,9 +399,10 @@ def start_nested(host: SessionState, name: str, screens: list[tuple[int, int]]) 
         subprocess.run(["cp", "-a", str(host.template), str(state.prefix)], check=True, timeout=300)
         # Through RandR Wine sees one output of Xephyr; only the Xinerama path gives it one
         # monitor per screen. Set before the wineserver starts, as Wine reads it at process start.
-        add_user_value(state.prefix, r"Software\Wine\X11 Driver", '"UseXRandR"="N"')
+        if not resizable:
+            add_user_value(state.prefix, r"Software\Wine\X11 Driver", '"UseXRandR"="N"')
         start_wineserver(state, state_file)
-        check_monitors(state, monitor_layout(screens))
+        check_monitors(state, monitor_layout(screens), xrandr=resizable)
     except BaseException:
         stop_nested(state_file)
         raise
@@ -404,7 +412,7 @@ def start_nested(host: SessionState, name: str, screens: list[tuple[int, int]]) 
     return state
 
 
-def check_monitors(state: SessionState, expected: list[tuple[int, int, int, int]]) -> None:
+def check_monitors(state: SessionState, expected: list[tuple[int, int, int, int]], xrandr: bool = False) -> None:
     """Runs the first program of a nested session (it brings up Wine's desktop process there) and
     checks that it sees the expected monitors, the first one primary."""
     from harness import WineSession  # the tests' own code path
@@ -420,7 +428,7 @@ def check_monitors(state: SessionState, expected: list[tuple[int, int, int, int]
     wanted = [(rect, index == 0) for index, rect in enumerate(expected)]
     if seen != wanted:
         raise RuntimeError(f"Wine reports monitors {seen}, expected {wanted}; see {probe_log}")
-    if session.reg_read(r"HKCU\Software\Wine\X11 Driver", "UseXRandR") != "N":
+    if not xrandr and session.reg_read(r"HKCU\Software\Wine\X11 Driver", "UseXRandR") != "N":
         raise RuntimeError("UseXRandR=N did not reach the nested prefix")
 
 
