@@ -258,6 +258,11 @@ void MainWindow::DisplayLayoutChanged() {
 void MainWindow::LayoutSettled() {
     ::KillTimer(hwnd(), kLayoutSettleTimer);
     if (!slideshow_ || finished_) return;
+    // The show holds while the password dialog is up; it is laid out again once that is gone.
+    if (suspended_) {
+        ::SetTimer(hwnd(), kLayoutSettleTimer, kLayoutSettleMs, nullptr);
+        return;
+    }
     if (slideshow_->LayoutChanged(ReadMonitorLayout()) != show::LayoutAction::kRelay) return;
     ::GetCursorPos(&mouseOrigin_);
     // The stand-alone show's bar sits at the bottom of the main window, which may have another size now.

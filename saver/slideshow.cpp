@@ -188,6 +188,8 @@ void Slideshow::Relay(const show::MonitorLayout& now) {
     worker_.SkipAndWait();
     drift_.Stop();
     pendingDrift_.reset();
+    shownTarget_ = nullptr;  // the next picture names its own
+    shownDisplay_ = nullptr;
     StopGif();
     gifPending_ = false;
     const bool clipEnded = videoPlaying_;
