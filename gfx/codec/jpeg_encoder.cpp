@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -72,19 +73,59 @@ private:
     unsigned long size_ = 0;
 };
 
+// The compressed bytes, or the library's complaint as an exception.
+std::vector<uint8_t> Result(Compressor& c, bool done) {
+    if (!done) throw std::runtime_error(std::string("libjpeg could not encode the picture: ") + c.message());
+    return {*c.buffer(), *c.buffer() + *c.size()};
+}
+
+void Begin(jpeg_compress_struct& info, Compressor& c, int width, int height, J_COLOR_SPACE space, int components,
+           int quality) {
+    jpeg_mem_dest(&info, c.buffer(), c.size());
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = components;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
+}
+
+// Rows of one plane copied into a band of `rows` rows, each as wide as the library reads it: the
+// library pads nothing itself in raw mode, so the last column and row are repeated into the edge
+// blocks as its own padding would.
+class PaddedBand {
+public:
+    PaddedBand(const YCbCr420View::Plane& plane, int width, int height, int paddedWidth, int rows)
+        : plane_(plane), width_(width), height_(height), paddedWidth_(size_t(paddedWidth)),
+          storage_(paddedWidth_ * size_t(rows)), rows_(size_t(rows)) {
+        for (size_t r = 0; r < rows_.size(); ++r) rows_[r] = storage_.data() + r * paddedWidth_;
+    }
+
+    JSAMPARRAY Fill(int firstRow) {
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            const int from = std::min(firstRow + int(r), height_ - 1);
+            const uint8_t* in = plane_.data + ptrdiff_t(from) * plane_.stride;
+            std::copy(in, in + width_, rows_[r]);
+            std::fill(rows_[r] + width_, rows_[r] + paddedWidth_, in[width_ - 1]);
+        }
+        return rows_.data();
+    }
+
+private:
+    YCbCr420View::Plane plane_;
+    int width_, height_;
+    size_t paddedWidth_;
+    std::vector<JSAMPLE> storage_;
+    std::vector<JSAMPROW> rows_;
+};
+
 }  // namespace
 
 std::vector<uint8_t> EncodeJpeg(const gfx::Bitmap32& bitmap, int quality) {
     if (bitmap.empty()) throw std::runtime_error("nothing to write: the picture is empty");
     Compressor c;
     const bool done = c.Run([&](jpeg_compress_struct& info) {
-        jpeg_mem_dest(&info, c.buffer(), c.size());
-        info.image_width = JDIMENSION(bitmap.width());
-        info.image_height = JDIMENSION(bitmap.height());
-        info.input_components = 4;
-        info.in_color_space = JCS_EXT_BGRX;
-        jpeg_set_defaults(&info);
-        jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
+        Begin(info, c, bitmap.width(), bitmap.height(), JCS_EXT_BGRX, 4, quality);
         jpeg_start_compress(&info, TRUE);
         while (info.next_scanline < info.image_height) {
             // The library only reads the rows.
@@ -93,8 +134,33 @@ std::vector<uint8_t> EncodeJpeg(const gfx::Bitmap32& bitmap, int quality) {
         }
         jpeg_finish_compress(&info);
     });
-    if (!done) throw std::runtime_error(std::string("libjpeg could not encode the picture: ") + c.message());
-    return {*c.buffer(), *c.buffer() + *c.size()};
+    return Result(c, done);
+}
+
+std::vector<uint8_t> EncodeJpeg(const YCbCr420View& picture, int quality) {
+    if (picture.width <= 0 || picture.height <= 0 || !picture.y.data || !picture.cb.data || !picture.cr.data) {
+        throw std::runtime_error("nothing to write: the picture is empty");
+    }
+    Compressor c;
+    // Made before the library runs: the guarded call may jump out of it, past any destructor.
+    const int mcuWidth = (picture.width + 15) / 16 * 16;
+    const int chromaWidth = (picture.width + 1) / 2, chromaHeight = (picture.height + 1) / 2;
+    PaddedBand y(picture.y, picture.width, picture.height, mcuWidth, 16);
+    PaddedBand cb(picture.cb, chromaWidth, chromaHeight, mcuWidth / 2, 8);
+    PaddedBand cr(picture.cr, chromaWidth, chromaHeight, mcuWidth / 2, 8);
+    const bool done = c.Run([&](jpeg_compress_struct& info) {
+        Begin(info, c, picture.width, picture.height, JCS_YCbCr, 3, quality);
+        // The defaults for YCbCr input already sample luma 2x2 and chroma 1x1: 4:2:0.
+        info.raw_data_in = TRUE;
+        jpeg_start_compress(&info, TRUE);
+        while (info.next_scanline < info.image_height) {
+            const int row = int(info.next_scanline);
+            JSAMPARRAY planes[3] = {y.Fill(row), cb.Fill(row / 2), cr.Fill(row / 2)};
+            jpeg_write_raw_data(&info, planes, 16);
+        }
+        jpeg_finish_compress(&info);
+    });
+    return Result(c, done);
 }
 
 }  // namespace gfx::codec

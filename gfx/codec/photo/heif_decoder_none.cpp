@@ -5,6 +5,6 @@ namespace gfx::codec::detail {
 
 bool HeifBuiltIn() { return false; }
 DecodeResult DecodeHeif(Bytes, const DecodeOptions&) { return NotBuiltIn(PhotoFormat::kHeif); }
-std::vector<uint8_t> HeifExif(Bytes) { return {}; }
+std::optional<JpegPhoto> HeifToJpeg(Bytes, const JpegPhotoWork&) { return std::nullopt; }
 
 }  // namespace gfx::codec::detail

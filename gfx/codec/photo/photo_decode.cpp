@@ -34,19 +34,9 @@ DecodeResult DecodeAnyPicture(std::span<const uint8_t> bytes, std::string_view e
     return DecodePicture(bytes, extension, options);
 }
 
-std::vector<uint8_t> PhotoExif(std::span<const uint8_t> bytes) {
-    std::vector<uint8_t> exif;
-    switch (SniffPhotoFormat(bytes)) {
-        case PhotoFormat::kHeif: exif = detail::HeifExif(bytes); break;
-        case PhotoFormat::kWebp: exif = detail::WebpExif(bytes); break;
-        default: return {};
-    }
-    // Writers differ on whether the block starts with JPEG's "Exif\0\0" before the TIFF header.
-    static constexpr uint8_t kPrefix[] = {'E', 'x', 'i', 'f', 0, 0};
-    if (exif.size() >= sizeof kPrefix && std::equal(std::begin(kPrefix), std::end(kPrefix), exif.begin())) {
-        exif.erase(exif.begin(), exif.begin() + sizeof kPrefix);
-    }
-    return exif;
+std::optional<JpegPhoto> PhotoToJpeg(std::span<const uint8_t> bytes, std::string_view extension, const JpegPhotoWork& work) {
+    if (bytes.empty() || ChoosePhotoFormat(bytes, extension) != PhotoFormat::kHeif) return std::nullopt;
+    return detail::HeifToJpeg(bytes, work);
 }
 
 Result<AnimationInfo> DecodeAnimation(std::span<const uint8_t> bytes, const DecodeOptions& options, const FrameSink& sink) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -40,9 +41,28 @@ bool IsAnimatedPhoto(std::span<const uint8_t> bytes);
 DecodeResult DecodeAnyPicture(std::span<const uint8_t> bytes, std::string_view extension,
                               const DecodeOptions& options = {});
 
-// The EXIF block of a HEIC/AVIF or WebP file as a TIFF structure (from its "II" or "MM" header
-// on); empty when the file has none, is damaged or its format is not built in.
-std::vector<uint8_t> PhotoExif(std::span<const uint8_t> bytes);
+// A still photo stored as a JPEG: its bytes and size.
+struct JpegPhoto {
+    std::vector<uint8_t> bytes;
+    int width = 0, height = 0;
+    Bitmap32 grey;  // with JpegPhotoWork::greySide: the photo's luma reduced, for measures
+};
+
+struct JpegPhotoWork {
+    int quality = 90;
+    // A photo larger than this (either side; 0 for no limit) has to be reduced: not taken here.
+    int maxWidth = 0, maxHeight = 0;
+    // > 0: also a grey copy of the luma, its longer side at most about this many pixels.
+    int greySide = 0;
+    DecodeOptions options;
+};
+
+// The JPEG a still HEIC/AVIF becomes when its pixels already are what a JPEG holds (8-bit 4:2:0
+// YCbCr in BT.601's full-range colours, no ICC profile, no alpha): the picture DecodeAnyPicture
+// and EncodeJpeg give, without turning it into RGB and back. nullopt for every other photo and
+// for one that does not decode; DecodeAnyPicture then takes it and names any fault.
+std::optional<JpegPhoto> PhotoToJpeg(std::span<const uint8_t> bytes, std::string_view extension,
+                                     const JpegPhotoWork& work);
 
 struct AnimationInfo {
     int width = 0, height = 0;

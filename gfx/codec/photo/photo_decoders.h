@@ -14,11 +14,9 @@ using Bytes = std::span<const uint8_t>;
 
 bool HeifBuiltIn();
 DecodeResult DecodeHeif(Bytes bytes, const DecodeOptions& options);
-
-std::vector<uint8_t> HeifExif(Bytes bytes);
+std::optional<JpegPhoto> HeifToJpeg(Bytes bytes, const JpegPhotoWork& work);
 
 bool WebpBuiltIn();
-std::vector<uint8_t> WebpExif(Bytes bytes);
 DecodeResult DecodeWebp(Bytes bytes, const DecodeOptions& options);
 Result<AnimationInfo> DecodeWebpAnimation(Bytes bytes, const DecodeOptions& options, const FrameSink& sink);
 

@@ -59,8 +59,6 @@ std::string FeaturesProblem(Bytes bytes, WebPBitstreamFeatures& features, const 
 
 bool WebpBuiltIn() { return true; }
 
-std::vector<uint8_t> WebpExif(Bytes bytes) { return ChunkOf(bytes, "EXIF"); }
-
 DecodeResult DecodeWebp(Bytes bytes, const DecodeOptions& options) {
     WebPBitstreamFeatures features;
     if (const std::string problem = FeaturesProblem(bytes, features, options); !problem.empty()) {

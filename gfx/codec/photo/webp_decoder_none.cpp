@@ -5,7 +5,6 @@ namespace gfx::codec::detail {
 
 bool WebpBuiltIn() { return false; }
 DecodeResult DecodeWebp(Bytes, const DecodeOptions&) { return NotBuiltIn(PhotoFormat::kWebp); }
-std::vector<uint8_t> WebpExif(Bytes) { return {}; }
 Result<AnimationInfo> DecodeWebpAnimation(Bytes, const DecodeOptions&, const FrameSink&) {
     return Result<AnimationInfo>::Fail(NotBuiltIn(PhotoFormat::kWebp).error());
 }

@@ -81,11 +81,32 @@ void ConvertAnimation(std::span<const uint8_t> bytes, const PictureWork& work, P
     }
 }
 
+// A converted photo shows at the size it is stored at; `picture` is it or a reduced copy.
+void MeasureStored(const gfx::Bitmap32& picture, PreparedPicture& out) {
+    out.shownWidth = out.width;
+    out.shownHeight = out.height;
+    const photoframe::PointF focus = photoframe::FindFocus(picture);
+    out.focus = FocusPoint{focus.x, focus.y};
+}
+
 // A phone or camera format: always decoded and stored in a format the saver shows.
 PreparedPicture ConvertPhoto(std::span<const uint8_t> bytes, std::string_view ext, const PictureWork& work) {
     PreparedPicture out;
     if (gfx::codec::IsAnimatedPhoto(bytes)) {
         ConvertAnimation(bytes, work, out);
+        return out;
+    }
+    // Most phone photos need no colour conversion, reduction or transparency: their YCbCr goes
+    // into the JPEG as it is, which saves two colour conversions and a full-size RGB copy.
+    const gfx::codec::JpegPhotoWork direct{work.quality, work.fit ? work.fit->width : 0, work.fit ? work.fit->height : 0,
+                                           work.measure ? kMeasureSide : 0, {}};
+    if (std::optional<gfx::codec::JpegPhoto> jpeg = gfx::codec::PhotoToJpeg(bytes, ext, direct)) {
+        out.fitted = std::move(jpeg->bytes);
+        out.fittedExt = ".jpg";
+        out.width = jpeg->width;
+        out.height = jpeg->height;
+        out.converted = true;
+        if (work.measure) MeasureStored(jpeg->grey, out);
         return out;
     }
     gfx::codec::DecodeResult decoded = gfx::codec::DecodeAnyPicture(bytes, ext);
@@ -96,12 +117,7 @@ PreparedPicture ConvertPhoto(std::span<const uint8_t> bytes, std::string_view ex
     const gfx::Bitmap32 still = FitInto(std::move(decoded->bitmap), work.fit);
     EncodeStill(still, work.quality, out);
     out.converted = true;
-    if (work.measure) {
-        out.shownWidth = out.width;
-        out.shownHeight = out.height;
-        const photoframe::PointF focus = photoframe::FindFocus(still);
-        out.focus = FocusPoint{focus.x, focus.y};
-    }
+    if (work.measure) MeasureStored(still, out);
     return out;
 }
 
