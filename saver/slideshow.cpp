@@ -246,15 +246,20 @@ void Slideshow::Relay(const show::MonitorLayout& now) {
     }
 
     // What comes next is made for the new layout.
-    bool emptyMonitor = false;
-    for (int m = 0; m < turns_.monitors(); ++m) emptyMonitor = emptyMonitor || turns_.ItemOn(m) < 0;
-    if (awaiting_ != Awaiting::kNothing) {
-        awaited_ = NextWanted();
-        if (!rest_.resting()) preparer_->Request(awaited_);
-    } else if ((clipEnded || emptyMonitor) && !(run_.mode.StandaloneMode && !playing_)) {
-        ArmTimer(1, true);  // the tick asks for it
-    } else if (!rest_.resting()) {
-        PrepareNext();
+    show::RelayedShow where;
+    where.awaitingItem = awaiting_ != Awaiting::kNothing;
+    where.clipEnded = clipEnded;
+    for (int m = 0; m < turns_.monitors(); ++m) where.monitorEmpty = where.monitorEmpty || turns_.ItemOn(m) < 0;
+    where.timerHeld = run_.mode.StandaloneMode && !playing_;
+    where.resting = rest_.resting();
+    switch (show::NextAfterRelay(where)) {
+        case show::AfterRelay::kAskAgain:
+            awaited_ = NextWanted();
+            if (!where.resting) preparer_->Request(awaited_);  // waking asks for awaited_ otherwise
+            break;
+        case show::AfterRelay::kNextItemNow: ArmTimer(1, true); break;  // the tick asks for it
+        case show::AfterRelay::kPrepareNext: PrepareNext(); break;
+        case show::AfterRelay::kNothing: break;
     }
 }
 

@@ -55,4 +55,10 @@ RelayPlan PlanRelay(const MonitorLayout& shown, const MonitorLayout& now) {
     return plan;
 }
 
+AfterRelay NextAfterRelay(const RelayedShow& show) {
+    if (show.awaitingItem) return AfterRelay::kAskAgain;
+    if ((show.clipEnded || show.monitorEmpty) && !show.timerHeld) return AfterRelay::kNextItemNow;
+    return show.resting ? AfterRelay::kNothing : AfterRelay::kPrepareNext;
+}
+
 }  // namespace show

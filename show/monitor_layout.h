@@ -58,4 +58,22 @@ struct RelayPlan {
 };
 RelayPlan PlanRelay(const MonitorLayout& shown, const MonitorLayout& now);
 
+// Where the show stands once its windows are laid out again.
+struct RelayedShow {
+    bool awaitingItem = false;    // a tick (or the start) waits for its item, made for the old layout
+    bool clipEnded = false;       // a clip was playing: it ended with its window's size
+    bool monitorEmpty = false;    // a monitor of the show has no picture (new, resized, or before its turn)
+    bool timerHeld = false;       // the stand-alone show is paused: nothing moves on by itself
+    bool resting = false;         // the display is off: nothing is made until it is back
+};
+enum class AfterRelay {
+    kAskAgain,     // the item waited for is asked for again, for the new layout
+    kNextItemNow,  // the next item comes at once (the timer fires now; a resting show waits)
+    kPrepareNext,  // the next item is made ahead for the new layout, for its usual time
+    kNothing,      // it is made when the show goes on
+};
+// A monitor left without a picture, or a show whose clip ended, gets the next item at once rather
+// than after a whole item's time of the window colour.
+AfterRelay NextAfterRelay(const RelayedShow& show);
+
 }  // namespace show

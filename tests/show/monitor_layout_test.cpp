@@ -104,4 +104,26 @@ TEST(MonitorLayout, ShowOrderPutsThePrimaryFirstAndDropsEmptyMonitors) {
     EXPECT_EQ(devices, (std::vector<std::string>{"P", "C", "B", "A"}));
 }
 
+TEST(MonitorLayout, WhatComesNextOnceTheWindowsAreLaidAgain) {
+    using show::AfterRelay;
+    struct Row {
+        const char* name;
+        show::RelayedShow show;
+        AfterRelay next;
+    };
+    // Fields: awaiting item, clip ended, a monitor empty, timer held, resting.
+    const Row rows[] = {
+        {"every monitor keeps its picture", {false, false, false, false, false}, AfterRelay::kPrepareNext},
+        {"a monitor lost its picture", {false, false, true, false, false}, AfterRelay::kNextItemNow},
+        {"the clip ended", {false, true, false, false, false}, AfterRelay::kNextItemNow},
+        {"a tick waits for its item", {true, false, true, false, false}, AfterRelay::kAskAgain},
+        {"a tick waits, the display off", {true, false, false, false, true}, AfterRelay::kAskAgain},
+        {"the stand-alone show paused", {false, true, true, true, false}, AfterRelay::kPrepareNext},
+        {"the display off, a monitor empty", {false, false, true, false, true}, AfterRelay::kNextItemNow},
+        {"the display off, pictures kept", {false, false, false, false, true}, AfterRelay::kNothing},
+        {"paused with the display off", {false, false, true, true, true}, AfterRelay::kNothing},
+    };
+    for (const Row& r : rows) EXPECT_EQ(show::NextAfterRelay(r.show), r.next) << r.name;
+}
+
 }  // namespace

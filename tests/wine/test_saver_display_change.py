@@ -2,9 +2,11 @@
 """The monitor changes under a running show: after a real change of the display mode (a program's
 ChangeDisplaySettingsEx, after which Wine sends WM_DISPLAYCHANGE as Windows does) the show's window
 covers the monitor at its new size and its frame is the one `scrpack render` makes at that size,
-also when the change comes in the middle of a transition; a display-change message with nothing
+also when the change comes in the middle of a transition; a clip playing then ends as at its end
+and the next picture follows at the new size; a display-change message with nothing
 changed (as Wine's session set-up sends) leaves the show as it was."""
 
+import subprocess
 import time
 
 from harness import TwoMonitorTestCase, main, wait_for
@@ -93,6 +95,31 @@ class DisplayChangeTest(TwoMonitorTestCase):
         self.s.close_window(title=title)
         self.assertEqual(process.wait(timeout=15), 0)
         self.s.reg_delete_key(settings_key(title))
+
+    def test_a_clip_playing_ends_and_the_next_picture_comes_at_the_new_size(self):
+        title = "Display Change Clip"
+        clip = self.s.state.scratch / "long-clip.avi"
+        subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10",
+                        "-t", "30", "-c:v", "msvideo1", str(clip)], check=True)
+        saver = build_saver(self.s, title, [
+            {"file": picture(self.s, PALETTE[0], "before-clip.bmp"), "duration": 1},
+            {"file": clip, "size_mode": "own-size"},
+            {"file": picture(self.s, PALETTE[2], "after-clip.bmp")},
+        ], defaults={"seconds": 60, "size_mode": "fit"}, saver={"mute_video": True})
+        process = self.s.start(saver, ["/s"])
+        self.s.inspect(title=title, timeout=30)
+        panel = lambda: next((c for c in self.s.inspect(title=title)["controls"]
+                              if c["class"] == "SaverVideoPanel" and c["visible"]), None)
+        wait_for(panel, timeout=30, what="the clip in its panel")
+        self.change_size(800, 600)
+        # Half a minute of clip is left: only its end at the change brings the picture this soon.
+        wait_for(lambda: closest_item(self.s.grab().pixel(720, 540)) == 2, timeout=15,
+                 what="the picture after the clip over the new size")
+        self.assertIsNone(panel())
+        self.assertEqual(self.window_rect(title), (0, 0, 800, 600))
+        self.assertTrue(process.running)
+        self.s.key("x")
+        self.assertEqual(process.wait(timeout=15), 0)
 
     def test_a_change_message_without_a_change_leaves_the_show_as_it_was(self):
         title = "Display Change Spurious"
