@@ -60,7 +60,9 @@ toolchain_version() {
   printf '%s' "${v%_}" | tr -c 'A-Za-z0-9.+_-' '_'
 }
 readonly toolchain=$(toolchain_version)
-readonly script_hash=$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-12)
+# Our own patches (scripts/patches/) change the libraries as much as this script does.
+readonly patch_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/patches
+readonly script_hash=$(cat "${BASH_SOURCE[0]}" "$patch_dir"/*.patch | sha256sum | cut -c1-12)
 readonly key_suffix="gcc$toolchain-$script_hash"
 
 # Reads apt's local source index (no network) for the newest version of each source package the
@@ -285,7 +287,9 @@ readonly work=$cache_root/work-$key
 rm -rf "$prefix" "$work"
 mkdir -p "$prefix/include" "$prefix/lib" "$work/logs"
 
-readonly opt_flags="-O2 -DNDEBUG"
+# Every function and datum in a section of its own, so that the programs' --gc-sections keeps only
+# what they call.
+readonly opt_flags="-O2 -DNDEBUG -ffunction-sections -fdata-sections"
 cat > "$work/toolchain.cmake" <<EOF
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -327,7 +331,11 @@ build_jpeg() {
   # libjpeg-turbo raises -O2 to -O3 for release builds; keep the optimisation level ours. TurboJPEG
   # (libturbojpeg.a) is scrpack's lossless JPEG turn; the saver links only libjpeg.a.
   sed -i 's/string(REGEX REPLACE "-O2" "-O3"/string(REGEX REPLACE "-O2" "-O2"/' "$src/CMakeLists.txt"
-  cmake_build "$src" "$work/build/jpeg" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+  # The C Huffman encoders count bits with the processor's instruction instead of a 64 KiB table
+  # each (the library's own switch, on by default for Arm); the SIMD encoder and all decoding are
+  # unchanged.
+  cmake_build "$src" "$work/build/jpeg" -DCMAKE_C_FLAGS_RELEASE="$opt_flags -DUSE_CLZ_INTRINSIC" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
     -DWITH_TURBOJPEG=ON -DWITH_SIMD=ON -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
 }
 
@@ -354,6 +362,9 @@ build_gif() {
 build_tiff() {
   local src
   src=$(unpack tiff)
+  # No program of ours writes a JPEG-compressed TIFF: the JPEG codec decodes only, so reading TIFFs
+  # does not link libjpeg's compressor.
+  (set -x; patch -d "$src" -p1 --forward < "$patch_dir/tiff-jpeg-decode-only.patch")
   # Fax (CCITT), JPEG and zlib codecs only: nothing else the pictures need, nothing more to link.
   cmake_build "$src" "$work/build/tiff" -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF \
     -Dtiff-docs=OFF -Dsphinx=OFF -Dtiff-opengl=OFF -Dcxx=OFF -Dccitt=ON -Djpeg=ON -Dzlib=ON -Dpixarlog=ON -Dold-jpeg=ON \

@@ -1,12 +1,15 @@
 """Sample pictures for decode_proof, made with ImageMagick and libtiff's tools, together with what
-ImageMagick reads back from each file: the reference the cross-built decoders must match.
+ImageMagick reads back from each file (an old-style JPEG TIFF: what the native libtiff reads): the
+reference the cross-built decoders must match.
 
 Run directly (python3 make_samples.py DIR) it writes the samples and prints the expectations."""
 import shutil
+import struct
 import subprocess
 import sys
+import tempfile
 import zlib
-from dataclasses import dataclass
+from dataclasses import dataclass, replace
 from pathlib import Path
 
 # Odd, non-square size and a picture without symmetry: a wrong row stride, a flip or swapped
@@ -36,6 +39,9 @@ class Expected:
     first: str
     centre: str
     last: str
+    # A decoder refuses a copy cut short. Not so an old-style JPEG TIFF: libtiff reads what is
+    # there and leaves the rest grey with a warning, as libjpeg does.
+    cut_refused: bool = True
 
     def line(self):
         return (f"{self.format} {self.width}x{self.height} crc32={self.crc32:08x} "
@@ -61,12 +67,14 @@ def _tiffcp(*args):
     _run(_tool("tiffcp"), *args)
 
 
-def _read_back(path, fmt):
-    """ImageMagick's decode of the first frame: size and 8-bit RGBA pixels."""
-    size = subprocess.run([_tool("identify"), "-format", "%w %h", f"{path}[0]"],
+def _read_back(path, fmt, pixels_from=None):
+    """ImageMagick's decode of the first frame (of pixels_from, when given): size and 8-bit RGBA
+    pixels."""
+    source = pixels_from or path
+    size = subprocess.run([_tool("identify"), "-format", "%w %h", f"{source}[0]"],
                           check=True, capture_output=True, text=True).stdout.split()
     width, height = int(size[0]), int(size[1])
-    rgba = subprocess.run([_tool("convert"), f"{path}[0]", "-depth", "8", "rgba:-"],
+    rgba = subprocess.run([_tool("convert"), f"{source}[0]", "-depth", "8", "rgba:-"],
                           check=True, capture_output=True).stdout
     if len(rgba) != width * height * 4:
         raise RuntimeError(f"ImageMagick gave {len(rgba)} bytes for {width}x{height} {path}")
@@ -76,6 +84,50 @@ def _read_back(path, fmt):
 
     return Expected(path, fmt, width, height, zlib.crc32(rgba), pixel(0, 0),
                     pixel(width // 2, height // 2), pixel(width - 1, height - 1))
+
+
+def _read_back_through_libtiff(path, fmt):
+    """The native libtiff's RGBA reading, for the TIFFs ImageMagick reads its own way (it turns an
+    old-style JPEG's colours wrong): tiff2rgba writes it out uncompressed for ImageMagick."""
+    with tempfile.TemporaryDirectory(prefix="tiff2rgba-") as tmp:
+        plain = Path(tmp) / "rgba.tif"
+        _run(_tool("tiff2rgba"), path, plain)
+        return _read_back(path, fmt, pixels_from=plain)
+
+
+def _old_style_jpeg_tiff(jpeg, path, width, height):
+    """Wraps a baseline 4:2:0 JPEG stream in a TIFF of old-style JPEG compression (6), as early
+    scanners and cameras wrote them: the whole stream is both the JPEGInterchangeFormat and the
+    one strip. No current tool writes these; libtiff reads them with its old-JPEG codec only."""
+    stream = jpeg.read_bytes()
+    SHORT, LONG = 3, 4
+    entries = [  # tag, type, count, value (or None: an offset filled below)
+        (256, LONG, 1, width), (257, LONG, 1, height), (258, SHORT, 3, None),
+        (259, SHORT, 1, 6),           # Compression: old-style JPEG
+        (262, SHORT, 1, 6),           # PhotometricInterpretation: YCbCr
+        (273, LONG, 1, None), (277, SHORT, 1, 3), (278, LONG, 1, height),
+        (279, LONG, 1, len(stream)), (284, SHORT, 1, 1),
+        (512, SHORT, 1, 1),           # JPEGProc: baseline
+        (513, LONG, 1, None), (514, LONG, 1, len(stream)),
+        (530, SHORT, 2, None),        # YCbCrSubsampling 2, 2
+    ]
+    # The three BitsPerSample values follow the directory, the JPEG stream follows them.
+    bits_at = 8 + 2 + 12 * len(entries) + 4
+    stream_at = bits_at + 6
+    out = bytearray(b"II*\0" + struct.pack("<IH", 8, len(entries)))
+    for tag, kind, count, value in entries:
+        if tag == 258:
+            value = bits_at
+        elif tag in (273, 513):
+            value = stream_at
+        if tag == 530:
+            out += struct.pack("<HHIHH", tag, kind, count, 2, 2)
+        elif kind == SHORT and count == 1:
+            out += struct.pack("<HHIHH", tag, kind, count, value, 0)
+        else:
+            out += struct.pack("<HHII", tag, kind, count, value)
+    out += struct.pack("<I", 0) + struct.pack("<3H", 8, 8, 8) + stream
+    path.write_bytes(bytes(out))
 
 
 def make_samples(folder):
@@ -110,6 +162,12 @@ def make_samples(folder):
     for fmt, path, make in made:
         make(path)
         expected.append(_read_back(path, fmt))
+
+    ojpeg_source = folder / "source-420.jpg"
+    ojpeg = folder / "sample-ojpeg.tif"
+    _convert(*DRAWING, "-quality", "85", "-sampling-factor", "2x2", ojpeg_source)
+    _old_style_jpeg_tiff(ojpeg_source, ojpeg, WIDTH, HEIGHT)
+    expected.append(replace(_read_back_through_libtiff(ojpeg, "tiff"), cut_refused=False))
     return expected
 
 
@@ -118,7 +176,7 @@ def make_damaged(folder, samples):
     folder = Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
     damaged = []
-    for sample in samples:
+    for sample in (s for s in samples if s.cut_refused):
         data = sample.path.read_bytes()
         cut = folder / f"cut-{sample.path.name}"
         cut.write_bytes(data[:len(data) * 2 // 3])
