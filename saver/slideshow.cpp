@@ -90,7 +90,7 @@ void Slideshow::Start(bool allowTwoMonitors) {
     desktopOf_.assign(layout_.size(), nullptr);
     desktopOf_[0] = desktop_ ? &*desktop_ : nullptr;
     if (allowTwoMonitors) {
-        for (size_t m = 1; m < layout_.size(); ++m) desktopOf_[m] = KeepDesktop(layout_[m]);
+        for (size_t m = 1; m < layout_.size(); ++m) desktopOf_[m] = KeepDesktop(layout_[m], true);
     }
     MakeMonitorWindows();
     if (allowTwoMonitors) {
@@ -133,12 +133,18 @@ void Slideshow::Start(bool allowTwoMonitors) {
     AwaitItem(Awaiting::kFirstItem);
 }
 
-const gfx::Bitmap32* Slideshow::KeepDesktop(const show::Monitor& monitor) {
+const gfx::Bitmap32* Slideshow::KeepDesktop(const show::Monitor& monitor, bool atStart) {
     const package::TSCFixedSizeInfo& t = package_.Trailer;
-    if (!t.DesktopBackground && !t.DesktopStart) return nullptr;
+    if (!t.DesktopBackground && !(atStart && t.DesktopStart)) return nullptr;
     const show::MonitorRect& r = monitor.rect;
-    otherDesktops_.push_back(compose::CopyDesktop(r.left, r.top, r.width(), r.height()));
-    return &otherDesktops_.back();
+    const std::string key = !monitor.device.empty() ? monitor.device
+                                                    : std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                                                          std::to_string(r.right) + "," + std::to_string(r.bottom);
+    // The composer may still paint from a copy: a copy is never replaced, only added.
+    auto found = otherDesktops_.find(key);
+    if (found == otherDesktops_.end())
+        found = otherDesktops_.emplace(key, compose::CopyDesktop(r.left, r.top, r.width(), r.height())).first;
+    return &found->second;
 }
 
 void Slideshow::MakeMonitorWindows() {
@@ -208,7 +214,7 @@ void Slideshow::Relay(const show::MonitorLayout& now) {
         if (from >= 0) {
             desktops[m] = desktopOf_[size_t(from)];
         } else if (allowTwoMonitors_ || m == 0) {
-            desktops[m] = KeepDesktop(now[m]);
+            desktops[m] = KeepDesktop(now[m], false);
         }
     }
     desktopOf_ = std::move(desktops);

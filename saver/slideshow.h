@@ -11,7 +11,7 @@
 #include <windows.h>
 
 #include <atomic>
-#include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -175,8 +175,10 @@ private:
         std::vector<int> screenOf;
     };
     ScreenPlan PlanScreens(const slide::Screen& first) const;
-    // The desktop behind a monitor about to be covered, when the show draws on it or starts over it.
-    const gfx::Bitmap32* KeepDesktop(const show::Monitor& monitor);
+    // The desktop behind a monitor about to be covered, when the show draws on it (or, at the
+    // start, starts over it): copied once per monitor, so one that comes and goes all night
+    // keeps one copy.
+    const gfx::Bitmap32* KeepDesktop(const show::Monitor& monitor, bool atStart);
     // The covers of a new layout_ (every monitor but the primary), made before the old ones go so
     // that the desktop never shows between them.
     void MakeMonitorWindows();
@@ -265,7 +267,7 @@ private:
     // The desktop behind each monitor of layout_ (none where the show needs none), and the copies
     // they point into, kept while the composer may paint from them.
     std::vector<const gfx::Bitmap32*> desktopOf_;
-    std::deque<gfx::Bitmap32> otherDesktops_;
+    std::map<std::string, gfx::Bitmap32> otherDesktops_;  // by monitor
     // The composer's screens belong to the worker: a re-lay leaves the new ones here and the
     // worker takes them up before it composes for that layout.
     struct LaidScreens {
