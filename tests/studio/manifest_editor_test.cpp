@@ -132,6 +132,46 @@ TEST(ManifestEditor, InsertAndRemoveEntries) {
     EXPECT_NE(editor.text().find("# the cover\n[[item]]"), std::string::npos);
 }
 
+// The lists of files besides the items: a table joins its list after the last one (the first of a
+// list before the items), and goes with the comment right above it, whatever stands around.
+TEST(ManifestEditor, ListTablesJoinAndLeaveTheirList) {
+    const std::string song2 = "[[melody]]\nfile = \"two.mp3\"\n";
+    const std::string mask = "[[mask]]\nfile = \"round.png\"\n";
+    struct Case {
+        const char* what;
+        void (*edit)(ManifestEditor&, const std::string&);
+        std::string argument, from, to;
+    };
+    const Case cases[] = {
+        {"after the list's last table, here the end of the file", [](ManifestEditor& e, const std::string& t) { e.AppendToArray("melody", t); },
+         song2, "file = \"song.mp3\"\n", "file = \"song.mp3\"\n\n" + song2},
+        {"the first of a list before the first entry and its comment", [](ManifestEditor& e, const std::string& t) { e.AppendToArray("mask", t); },
+         mask, "# the cover\n", mask + "\n# the cover\n"},
+        {"a table of a list with the comment above it", [](ManifestEditor& e, const std::string&) { e.RemoveFromArray("melody", 0); },
+         "", "\n[[melody]]\nfile = \"song.mp3\"\n", "\n"},
+        {"a single table up to the comment of the next one", [](ManifestEditor& e, const std::string&) { e.RemoveTable("defaults"); },
+         "", "[defaults]\nseconds = 8\n\n", ""},
+        {"a single table that is not there", [](ManifestEditor& e, const std::string&) { e.RemoveTable("logo"); }, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        ManifestEditor editor(kManifest);
+        c.edit(editor, c.argument);
+        EXPECT_EQ(editor.text(), Replaced(kManifest, c.from, c.to)) << c.what;
+    }
+    ManifestEditor twice(kManifest);
+    twice.AppendToArray("melody", song2);
+    EXPECT_EQ(twice.ArrayCount("melody"), 2);
+    twice.RemoveFromArray("melody", 0);
+    EXPECT_EQ(twice.text(), Replaced(kManifest, "file = \"song.mp3\"\n", "file = \"two.mp3\"\n"));
+
+    const std::string inlineText = "melody = [{ file = \"a.mp3\" }]\n\n[saver]\ntitle = \"A\"\n";
+    ManifestEditor inlineList(inlineText);
+    EXPECT_THROW(inlineList.RemoveFromArray("melody", 0), EditError);
+    EXPECT_THROW(inlineList.RemoveFromArray("melody", 1), EditError);
+    EXPECT_THROW(inlineList.AppendToArray("melody", song2), EditError);
+    EXPECT_EQ(inlineList.text(), inlineText);
+}
+
 TEST(ManifestEditor, CrLfFilesKeepTheirLineEnds) {
     ManifestEditor editor("[saver]\r\ntitle = \"A\"\r\n\r\n[[item]]\r\nfile = \"a.jpg\"\r\n");
     editor.Set({"saver", {}}, "title", "\"B\"");

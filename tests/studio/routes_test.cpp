@@ -217,3 +217,157 @@ TEST_F(StudioRoutes, BrowseListsFoldersAndMediaWithoutHiddenNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A show with every list of files: the items name masks and sounds by position.
+class StudioLists : public StudioFixture {
+protected:
+    std::string ManifestText() const override {
+        return "[saver]\n"
+               "title = \"Test Show\"\n"
+               "\n"
+               "# the playlist\n"
+               "[[melody]]\n"
+               "file = \"music/one.mp3\"\n"
+               "\n"
+               "[[mask]]\n"
+               "file = \"masks/round.png\"\n"
+               "\n"
+               "[[mask]]   # the heart\n"
+               "file = \"masks/heart.png\"\n"
+               "\n"
+               "[[mask]]\n"
+               "file = \"masks/star.png\"\n"
+               "\n"
+               "[[sound]]\n"
+               "file = \"sounds/ding.wav\"\n"
+               "\n"
+               "[[item]]\n"
+               "file = \"cover.jpg\"\n"
+               "mask = 2   # the star\n"
+               "enter_sound = 0\n"
+               "\n"
+               "[[items]]\n"
+               "files = [\"photos/*.jpg\"]\n"
+               "mask = 1\n"
+               "\n"
+               "[logo]\n"
+               "file = \"cover.jpg\"\n"
+               "position = \"top-left\"\n";
+    }
+
+    void SetUp() override {
+        for (const char* name : {"music/one.mp3", "music/two.mp3", "masks/round.png", "masks/heart.png", "masks/star.png",
+                                 "masks/new.bmp", "sounds/ding.wav", "sounds/chime.wav"}) {
+            std::filesystem::create_directories((folder_ / name).parent_path());
+            test_support::SpillText(folder_ / name, "x");
+        }
+        std::filesystem::create_directories(home_ / "elsewhere");
+        test_support::SpillText(home_ / "elsewhere" / "song.mid", "x");
+        StudioFixture::SetUp();
+    }
+};
+
+// Each edit of a list against the exact text it must leave (every other line as it was), then read
+// by the builder's own reader, then undone back to the original; each refusal writes nothing.
+TEST_F(StudioLists, ListsGainAndLoseFilesAndItemsKeepTheirMasksAndSounds) {
+    const std::string original = ManifestOnDisk();
+    const std::string outside = std::filesystem::canonical(home_ / "elsewhere" / "song.mid").generic_string();
+    struct Case {
+        const char* what;
+        json edit;
+        int status;
+        std::vector<std::pair<std::string, std::string>> changes;  // with 200
+        std::string key;                                           // with 422
+    };
+    const Case cases[] = {
+        {"a melody of the manifest's folder, named relative to it",
+         {{"op", "add-list"}, {"list", "melody"}, {"paths", {(folder_ / "music" / "two.mp3").string()}}},
+         200,
+         {{"file = \"music/one.mp3\"\n", "file = \"music/one.mp3\"\n\n[[melody]]\nfile = \"music/two.mp3\"\n"}}, ""},
+        {"a melody from elsewhere below home, named by its whole path",
+         {{"op", "add-list"}, {"list", "melody"}, {"paths", {(home_ / "elsewhere" / "song.mid").string()}}},
+         200,
+         {{"file = \"music/one.mp3\"\n", "file = \"music/one.mp3\"\n\n[[melody]]\nfile = \"" + outside + "\"\n"}}, ""},
+        {"two enter sounds after the last one",
+         {{"op", "add-list"}, {"list", "sound"}, {"paths", {(folder_ / "sounds" / "chime.wav").string(), (folder_ / "sounds" / "ding.wav").string()}}},
+         200,
+         {{"file = \"sounds/ding.wav\"\n", "file = \"sounds/ding.wav\"\n\n[[sound]]\nfile = \"sounds/chime.wav\"\n\n[[sound]]\nfile = \"sounds/ding.wav\"\n"}}, ""},
+        {"a mask after the last mask",
+         {{"op", "add-list"}, {"list", "mask"}, {"paths", {(folder_ / "masks" / "new.bmp").string()}}},
+         200,
+         {{"file = \"masks/star.png\"\n", "file = \"masks/star.png\"\n\n[[mask]]\nfile = \"masks/new.bmp\"\n"}}, ""},
+        {"the only melody, with its comment",
+         {{"op", "remove-list"}, {"list", "melody"}, {"index", 0}},
+         200,
+         {{"# the playlist\n[[melody]]\nfile = \"music/one.mp3\"\n\n", ""}}, ""},
+        {"a mask no item uses: the later ones' items move up with it",
+         {{"op", "remove-list"}, {"list", "mask"}, {"index", 0}},
+         200,
+         {{"[[mask]]\nfile = \"masks/round.png\"\n\n", ""}, {"mask = 2   # the star", "mask = 1   # the star"}, {"mask = 1\n", "mask = 0\n"}}, ""},
+        {"the logo's whole table", {{"op", "remove-table"}, {"table", "logo"}}, 200,
+         {{"\n[logo]\nfile = \"cover.jpg\"\nposition = \"top-left\"\n", "\n"}}, ""},
+        {"a mask a group uses", {{"op", "remove-list"}, {"list", "mask"}, {"index", 1}}, 422, {}, "items[0].mask"},
+        {"a mask an item uses", {{"op", "remove-list"}, {"list", "mask"}, {"index", 2}}, 422, {}, "item[0].mask"},
+        {"an enter sound an item uses", {{"op", "remove-list"}, {"list", "sound"}, {"index", 0}}, 422, {}, "item[0].enter_sound"},
+        {"a mask that is not there", {{"op", "remove-list"}, {"list", "mask"}, {"index", 3}}, 422, {}, ""},
+        {"a mask the saver cannot cut with", {{"op", "add-list"}, {"list", "mask"}, {"paths", {(folder_ / "cover.jpg").string()}}}, 422, {},
+         "mask[3].file"},
+        {"a file outside home", {{"op", "add-list"}, {"list", "melody"}, {"paths", {base_.path().parent_path().string()}}}, 403, {}, ""},
+        {"a list the manifest does not have", {{"op", "add-list"}, {"list", "banner"}, {"paths", {(folder_ / "cover.jpg").string()}}}, 400, {}, ""},
+        {"no files", {{"op", "add-list"}, {"list", "melody"}, {"paths", json::array()}}, 400, {}, ""},
+    };
+    for (const Case& c : cases) {
+        const json m = GetJson("/api/manifest");
+        ASSERT_EQ(m["text"], original) << c.what;
+        auto res = Post("/api/edit", {{"version", m["version"]}, {"edits", {c.edit}}});
+        ASSERT_TRUE(res) << c.what;
+        ASSERT_EQ(res->status, c.status) << c.what << ": " << res->body;
+        if (c.status != 200) {
+            EXPECT_EQ(json::parse(res->body).value("key", ""), c.key) << c.what;
+            EXPECT_EQ(ManifestOnDisk(), original) << c.what;
+            continue;
+        }
+        std::string expected = original;
+        for (const auto& [from, to] : c.changes) Replace(expected, from, to);
+        EXPECT_EQ(ManifestOnDisk(), expected) << c.what;
+        EXPECT_NO_THROW(scrpack::LoadManifest(manifest_)) << c.what;
+        res = Post("/api/undo", {{"version", json::parse(res->body)["version"]}});
+        ASSERT_TRUE(res) << c.what;
+        ASSERT_EQ(res->status, 200) << c.what;
+        EXPECT_EQ(ManifestOnDisk(), original) << c.what;
+    }
+}
+
+// What the builder reads after the edits: the new files in their lists, and every item still
+// naming the mask and sound file it named before.
+TEST_F(StudioLists, TheBuilderReadsTheListsAsEdited) {
+    json m = GetJson("/api/manifest");
+    auto res = Post("/api/edit", {{"version", m["version"]},
+                                  {"edits",
+                                   {{{"op", "add-list"}, {"list", "melody"}, {"paths", {(folder_ / "music" / "two.mp3").string()}}},
+                                    {{"op", "remove-list"}, {"list", "mask"}, {"index", 0}},
+                                    {{"op", "add-list"}, {"list", "sound"}, {"paths", {(folder_ / "sounds" / "chime.wav").string()}}}}}});
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200) << res->body;
+    const scrpack::Manifest read = scrpack::LoadManifest(manifest_);
+    ASSERT_EQ(read.melodies.size(), 2u);
+    EXPECT_EQ(read.melodies[1].file.path.filename(), "two.mp3");
+    ASSERT_EQ(read.masks.size(), 2u);
+    ASSERT_EQ(read.sounds.size(), 2u);
+    EXPECT_EQ(read.sounds[1].file.path.filename(), "chime.wav");
+    ASSERT_EQ(read.items.size(), 4u);
+    EXPECT_EQ(read.masks[size_t(read.items[0].info.MaskIndex)].file.path.filename(), "star.png");
+    EXPECT_EQ(read.sounds[size_t(read.items[0].info.EnterSoundIndex)].file.path.filename(), "ding.wav");
+    for (size_t i = 1; i < read.items.size(); ++i) EXPECT_EQ(read.masks[size_t(read.items[i].info.MaskIndex)].file.path.filename(), "heart.png");
+
+    // Another program changed the file meanwhile: the page's edit of the old version is refused.
+    test_support::SpillText(manifest_, ManifestOnDisk() + "# touched\n");
+    res = Post("/api/edit", {{"version", json::parse(res->body)["version"]}, {"edits", {{{"op", "remove-list"}, {"list", "melody"}, {"index", 0}}}}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 409);
+    EXPECT_EQ(scrpack::LoadManifest(manifest_).melodies.size(), 2u);
+}
+
+}  // namespace

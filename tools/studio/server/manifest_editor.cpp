@@ -117,6 +117,7 @@ void ManifestEditor::Reparse(std::string text) {
     headers_.clear();
     entries_.clear();
     entryLines_.clear();
+    arrays_.clear();
     const auto isHeader = [&](const toml::table& t) {
         const int line = LineOf(t);
         return !t.is_inline() && line >= 0 && size_t(line) < lines_.size() && Trimmed(lines_[size_t(line)]).starts_with('[');
@@ -140,6 +141,15 @@ void ManifestEditor::Reparse(std::string text) {
     };
     visit(visit, p.root, 0);
     std::sort(headers_.begin(), headers_.end(), [](const Header& a, const Header& b) { return a.line < b.line; });
+
+    // Every root array of tables, each element by its header line (-1: written inline).
+    for (const auto& [key, node] : p.root) {
+        const toml::array* array = node.as_array();
+        if (!array || array->empty() || !std::all_of(array->begin(), array->end(), [](const toml::node& n) { return n.is_table(); }))
+            continue;
+        std::vector<int>& lines = arrays_[std::string(key.str())];
+        for (const toml::node& element : *array) lines.push_back(isHeader(*element.as_table()) ? LineOf(element) : -1);
+    }
 
     std::vector<std::pair<int, Entry>> found;
     for (const char* name : {"item", "items"}) {
@@ -263,7 +273,10 @@ std::vector<Entry> ManifestEditor::Entries() const { return entries_; }
 
 ManifestEditor::Block ManifestEditor::EntryBlock(int entry) const {
     if (entry < 0 || size_t(entry) >= entries_.size()) throw EditError("there is no entry " + std::to_string(entry));
-    const int header = entryLines_[size_t(entry)];
+    return BlockAt(entryLines_[size_t(entry)]);
+}
+
+ManifestEditor::Block ManifestEditor::BlockAt(int header) const {
     int first = header;
     while (first > 0 && IsComment(lines_[size_t(first - 1)])) --first;
     int end = int(lines_.size());
@@ -314,6 +327,14 @@ void ManifestEditor::RemoveEntry(int entry) {
 void ManifestEditor::InsertEntries(int before, std::string_view tables) {
     const int count = int(entries_.size());
     if (before < 0 || before > count) throw EditError("there is no entry " + std::to_string(before));
+    if (before < count) {
+        const int at = EntryBlock(before).first;
+        return ReplaceLines(at, at, InLineEnds(tables) + (newline_ == "\r\n" ? "\r\n" : "\n"));
+    }
+    InsertBlock(count > 0 ? EntryBlock(count - 1).end : int(lines_.size()), tables);
+}
+
+std::string ManifestEditor::InLineEnds(std::string_view tables) const {
     std::string block;
     for (const char c : tables) {
         if (c != '\r') block += c;
@@ -328,16 +349,58 @@ void ManifestEditor::InsertEntries(int before, std::string_view tables) {
     // of its line.
     std::string replacement;
     for (const std::string& line : SplitLines(block)) replacement += line + "\n";
-    if (before < count) {
-        const int at = EntryBlock(before).first;
-        return ReplaceLines(at, at, replacement + (newline_ == "\r\n" ? "\r\n" : "\n"));
-    }
-    const int at = count > 0 ? EntryBlock(count - 1).end : int(lines_.size());
+    return replacement;
+}
+
+void ManifestEditor::InsertBlock(int at, std::string_view tables) {
+    const std::string replacement = InLineEnds(tables);
     std::string lead;
     if (at > 0 && !IsBlank(lines_[size_t(at - 1)])) lead = newline_ == "\r\n" ? "\r\n" : "\n";
     std::string trail;
     if (at < int(lines_.size()) && !IsBlank(lines_[size_t(at)])) trail = newline_ == "\r\n" ? "\r\n" : "\n";
     ReplaceLines(at, at, lead + replacement + trail);
+}
+
+int ManifestEditor::ArrayCount(std::string_view name) const {
+    const auto it = arrays_.find(std::string(name));
+    return it == arrays_.end() ? 0 : int(it->second.size());
+}
+
+int ManifestEditor::ArrayHeader(std::string_view name, int index) const {
+    const auto it = arrays_.find(std::string(name));
+    if (it == arrays_.end() || index < 0 || size_t(index) >= it->second.size())
+        throw EditError("the manifest has no " + std::string(name) + "[" + std::to_string(index) + "]");
+    const int line = it->second[size_t(index)];
+    if (line < 0) throw EditError(std::string(name) + "[" + std::to_string(index) + "] is written inline; edit it in the file");
+    return line;
+}
+
+void ManifestEditor::AppendToArray(std::string_view name, std::string_view tables) {
+    const int count = ArrayCount(name);
+    if (count > 0) return InsertBlock(BlockAt(ArrayHeader(name, count - 1)).end, tables);
+    // The first of its kind goes before the show's items, where a reader looks for the files
+    // the items refer to; without items, at the end.
+    if (!entries_.empty()) {
+        const int at = EntryBlock(0).first;
+        return ReplaceLines(at, at, InLineEnds(tables) + newline_);
+    }
+    InsertBlock(int(lines_.size()), tables);
+}
+
+void ManifestEditor::RemoveFromArray(std::string_view name, int index) {
+    const Block block = BlockAt(ArrayHeader(name, index));
+    ReplaceLines(block.first, block.end, "");
+}
+
+void ManifestEditor::RemoveTable(std::string_view name) {
+    const Parsed p = Parse(text_);
+    const toml::table* table = p.root.get_as<toml::table>(name);
+    if (!table) return;
+    const int line = LineOf(*table);
+    const bool header = std::any_of(headers_.begin(), headers_.end(), [&](const Header& h) { return h.topLevel && h.line == line; });
+    if (!header) throw EditError("[" + std::string(name) + "] has no header line of its own; edit it in the file");
+    const Block block = BlockAt(line);
+    ReplaceLines(block.first, block.end, "");
 }
 
 void ManifestEditor::ReplaceEntry(int entry, std::string_view tables) {

@@ -5,6 +5,7 @@
 // lines and the text before every value as they are); every edit parses the result again, so an
 // edit that would not read as TOML is refused with the text unchanged.
 
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,12 @@ namespace studio {
 class EditError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // `key`: the manifest key the refusal is about ("item[2].mask"), as the reader names keys.
+    EditError(const std::string& message, std::string key) : std::runtime_error(message), key_(std::move(key)) {}
+    const std::string& key() const { return key_; }
+
+private:
+    std::string key_;
 };
 
 // A table of the manifest: a single one ("saver") or one of an array of tables ("item", 2).
@@ -58,6 +65,16 @@ public:
     // Replaces an entry's lines with `tables`.
     void ReplaceEntry(int entry, std::string_view tables);
 
+    // The root arrays of tables besides the entries ([[melody]], [[mask]], [[sound]]).
+    int ArrayCount(std::string_view name) const;
+    // Puts `tables` (complete tables of that array) after its last table; the first of an array
+    // goes before the first entry, or at the end when there is none.
+    void AppendToArray(std::string_view name, std::string_view tables);
+    // Removes one table of the array: its header, keys, sub-tables and the comment lines above it.
+    void RemoveFromArray(std::string_view name, int index);
+    // Removes a single table ([logo]) the same way; a table that is not there is no error.
+    void RemoveTable(std::string_view name);
+
     // The line ending new lines get: the one the file already uses.
     const std::string& newline() const { return newline_; }
 
@@ -67,6 +84,14 @@ private:
     };
     void Reparse(std::string text);
     Block EntryBlock(int entry) const;
+    // From the comment lines above a top-level header to the next top-level table (or its comments).
+    Block BlockAt(int header) const;
+    // The header line of an array's element; throws when it has none.
+    int ArrayHeader(std::string_view name, int index) const;
+    // `tables` with this file's line ends, every line ended.
+    std::string InLineEnds(std::string_view tables) const;
+    // Puts `tables` at line `at`, with a blank line between it and the text on either side.
+    void InsertBlock(int at, std::string_view tables);
     void ReplaceLines(int first, int end, std::string_view replacement);
 
     std::string text_;
@@ -80,6 +105,7 @@ private:
     std::vector<Header> headers_;
     std::vector<Entry> entries_;
     std::vector<int> entryLines_;
+    std::map<std::string, std::vector<int>> arrays_;  // header lines of each root array's tables
 };
 
 // A TOML basic string holding `text` (UTF-8), with the escapes TOML needs.

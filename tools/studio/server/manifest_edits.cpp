@@ -36,6 +36,15 @@ std::string StringField(const nlohmann::json& edit, const char* name) {
     return v.get<std::string>();
 }
 
+constexpr std::string_view kSingleTables[] = {"saver", "defaults", "background", "logo", "setup"};
+// The arrays of tables that list files by themselves, and the key an item names one of them by
+// (its position); melodies play in table order, nothing names them.
+struct FileList {
+    std::string_view table;
+    std::string_view itemKey;
+};
+constexpr FileList kFileLists[] = {{"melody", ""}, {"sound", "enter_sound"}, {"mask", "mask"}};
+
 TableRef TargetOf(const ManifestEditor& editor, const nlohmann::json& edit) {
     if (edit.contains("entry")) {
         const int e = IntField(edit, "entry");
@@ -44,9 +53,8 @@ TableRef TargetOf(const ManifestEditor& editor, const nlohmann::json& edit) {
         return {entries[size_t(e)].table, entries[size_t(e)].index};
     }
     TableRef ref{StringField(edit, "table"), {}};
-    static constexpr std::string_view kSingle[] = {"saver", "defaults", "background", "logo", "setup"};
     static constexpr std::string_view kArrays[] = {"item", "items", "mask", "sound", "melody"};
-    const bool single = std::find(std::begin(kSingle), std::end(kSingle), ref.name) != std::end(kSingle);
+    const bool single = std::find(std::begin(kSingleTables), std::end(kSingleTables), ref.name) != std::end(kSingleTables);
     const bool array = std::find(std::begin(kArrays), std::end(kArrays), ref.name) != std::end(kArrays);
     if (!single && !array) throw BadEdit("\"" + ref.name + "\" is not a table of the manifest");
     if (array) ref.index = IntField(edit, "index");
@@ -165,6 +173,51 @@ std::filesystem::path AllowedPath(const nlohmann::json& value, const EditContext
     return *canonical;
 }
 
+const FileList& ListOf(const nlohmann::json& edit) {
+    const std::string name = StringField(edit, "list");
+    for (const FileList& list : kFileLists) {
+        if (list.table == name) return list;
+    }
+    throw BadEdit("\"" + name + "\" is not a list of files of the manifest (melody, sound, mask)");
+}
+
+// One table of the list per file, each named as the manifest names files.
+void AddToList(ManifestEditor& editor, const FileList& list, const nlohmann::json& paths, const EditContext& context) {
+    if (!paths.is_array() || paths.empty()) throw BadEdit("\"paths\" must be a list of files");
+    std::string tables;
+    for (const nlohmann::json& p : paths) {
+        const std::filesystem::path file = AllowedPath(p, context, false);
+        context.scope->AddRoot(file.parent_path());
+        tables += (tables.empty() ? "" : "\n") + std::string("[[") + std::string(list.table) + "]]\nfile = " +
+                  TomlString(ManifestName(file, context.manifest)) + "\n";
+    }
+    editor.AppendToArray(list.table, tables);
+}
+
+// Items name masks and sounds by position: the ones after the removed table move up one, so each
+// item keeps the file it had. A table an item still names is not removed: the item would silently
+// get another file, or none.
+void RemoveFromList(ManifestEditor& editor, const FileList& list, int index) {
+    const std::string name(list.table);
+    if (index < 0 || index >= editor.ArrayCount(name))
+        throw EditError("the manifest has no " + name + "[" + std::to_string(index) + "]");
+    if (!list.itemKey.empty()) {
+        const toml::table root = toml::parse(scrpack::AsciiTomlText(editor.text(), "manifest"));
+        std::vector<std::pair<TableRef, int64_t>> renumber;
+        for (const Entry& entry : editor.Entries()) {
+            const toml::table& table = *(*root.get_as<toml::array>(entry.table))[size_t(entry.index)].as_table();
+            const auto* value = table.get_as<int64_t>(list.itemKey);
+            if (!value) continue;
+            const std::string key = entry.table + "[" + std::to_string(entry.index) + "]." + std::string(list.itemKey);
+            if (value->get() == index)
+                throw EditError(key + ": the item uses " + name + " " + std::to_string(index) + "; take it off the item first", key);
+            if (value->get() > index) renumber.push_back({TableRef{entry.table, entry.index}, value->get() - 1});
+        }
+        for (const auto& [table, position] : renumber) editor.Set(table, list.itemKey, std::to_string(position));
+    }
+    editor.RemoveFromArray(name, index);
+}
+
 void ApplyOne(ManifestEditor& editor, const nlohmann::json& edit, const EditContext& context) {
     if (!edit.is_object()) throw BadEdit("an edit is a JSON object");
     const std::string op = StringField(edit, "op");
@@ -217,6 +270,15 @@ void ApplyOne(ManifestEditor& editor, const nlohmann::json& edit, const EditCont
         context.scope->AddRoot(folder);
         const int count = int(editor.Entries().size());
         editor.InsertEntries(edit.contains("before") ? IntField(edit, "before") : count, tables);
+    } else if (op == "add-list") {
+        AddToList(editor, ListOf(edit), Field(edit, "paths"), context);
+    } else if (op == "remove-list") {
+        RemoveFromList(editor, ListOf(edit), IntField(edit, "index"));
+    } else if (op == "remove-table") {
+        const std::string name = StringField(edit, "table");
+        if (std::find(std::begin(kSingleTables), std::end(kSingleTables), name) == std::end(kSingleTables))
+            throw BadEdit("\"" + name + "\" is not a single table of the manifest");
+        editor.RemoveTable(name);
     } else {
         throw BadEdit("unknown edit \"" + op + "\"");
     }

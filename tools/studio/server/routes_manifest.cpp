@@ -43,7 +43,7 @@ void AddManifestRoutes(httplib::Server& server, StudioState& s) {
         } catch (const PathRefused& e) {
             SendError(res, 403, e.what());
         } catch (const EditError& e) {
-            SendError(res, 422, e.what());
+            SendError(res, 422, e.what(), e.key());
         } catch (const std::exception& e) {
             // The manifest could not be written (a full disk, no write access).
             SendError(res, 500, e.what());

@@ -20,7 +20,9 @@ export function field(row, binding, ctx) {
   const errorId = `${id}-error`;
   const stored = getPath(binding.read(), row.key.split('.'));
   const current = stored === undefined ? row.def : stored;
-  const commit = (value) => ctx.store.edit([editFor(binding, row.key, value)]);
+  // A table that cannot stand without this key ([logo] without its file) goes with it.
+  const commit = (value) => ctx.store.edit([value === undefined && row.dropsTable
+    ? { op: 'remove-table', table: binding.target.table } : editFor(binding, row.key, value)]);
   const common = { id, 'aria-describedby': errorId, required: row.required };
   const dataKey = `${binding.prefix}.${row.key}`;
   const error = h('p', { class: 'error', id: errorId, hidden: true });

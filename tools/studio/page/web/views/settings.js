@@ -6,17 +6,22 @@ import { showTables, fileLists, installerTables } from '../settings_tables.js';
 
 const fileRow = { key: 'file', label: 'File', type: 'file' };
 
+// The server names the files (relative to the manifest when inside its folder) and renumbers the
+// items that name a later mask or sound when one goes.
 function fileList(list, ctx) {
   const entries = ctx.store.tables[list.key] ?? [];
   const add = async () => {
     const picked = await ctx.choose({ title: list.legend, folders: false, multiple: true });
-    if (!picked?.length) return;
-    ctx.store.edit(picked.map((path, i) => ({ op: 'set', table: list.key, index: entries.length + i, key: 'file', value: ctx.relative(path) })));
+    if (picked?.length) ctx.store.edit([{ op: 'add-list', list: list.key, paths: picked }]);
   };
-  return h('fieldset', { class: 'file-list' }, h('legend', {}, list.legend),
-    h('ol', {}, entries.map((entry, index) => h('li', {},
-      field({ ...fileRow, label: `${list.key} ${index + 1}` }, { target: { table: list.key, index }, prefix: `${list.key}[${index}]`, read: () => ctx.store.tables[list.key]?.[index] ?? {} }, ctx)))),
-    h('button', { type: 'button', class: 'small', onclick: add }, 'Add…'));
+  return h('fieldset', { class: 'file-list', dataset: { list: list.key } }, h('legend', {}, list.legend),
+    h('ol', {}, entries.map((entry, index) => h('li', { class: 'with-button' },
+      field({ ...fileRow, label: `${list.key} ${index + 1}` }, { target: { table: list.key, index }, prefix: `${list.key}[${index}]`, read: () => ctx.store.tables[list.key]?.[index] ?? {} }, ctx),
+      h('button', {
+        type: 'button', class: 'small remove', 'aria-label': `Remove ${list.key} ${index + 1}: ${entry.file ?? ''}`,
+        onclick: () => ctx.store.edit([{ op: 'remove-list', list: list.key, index }]),
+      }, 'Remove')))),
+    h('button', { type: 'button', class: 'small add', onclick: add }, 'Add…'));
 }
 
 export function showView(root, ctx) {
