@@ -8,7 +8,7 @@ WIN_DEPS_FILE := build/win-deps-prefix
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps native asan win64 dist dist-check size-map fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing probe-drift probe-rest test test-native test-asan test-wine demo bench-scrpack bench-heic bench-drift clean
+.PHONY: all deps native asan win64 dist dist-check size-map fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing probe-drift probe-rest test test-native test-asan test-wine demo bench-scrpack bench-heic bench-drift bench-studio clean
 
 all: native win64
 
@@ -135,6 +135,15 @@ bench-scrpack: deps
 	cmake --build $(NATIVE) -j$(JOBS) --target scrpack scrpack_bench
 	$(NATIVE)/bin/scrpack_bench --scrpack $(NATIVE)/bin/scrpack --dir build/bench-scrpack \
 	  --photos $(PHOTOS) --megapixels $(MEGAPIXELS)
+
+# How soon the studio's transition preview between two STUDIO_MEGAPIXELS photos (kept in
+# build/bench-studio) starts at 1920x1080, over STUDIO_ROUNDS fresh rounds. Not part of `make test`.
+STUDIO_MEGAPIXELS ?= 24
+STUDIO_ROUNDS ?= 5
+bench-studio: deps
+	cmake -S . -B $(NATIVE) -DSAVER_WERROR=ON
+	cmake --build $(NATIVE) -j$(JOBS) --target studio_bench
+	$(NATIVE)/bin/studio_bench --dir build/bench-studio --megapixels $(STUDIO_MEGAPIXELS) --rounds $(STUDIO_ROUNDS)
 
 # scrpack on a folder of HEIC_PHOTOS HEIC photos of 12 megapixels (made with heif-enc, kept in
 # build/bench-heic) against libheif decoding them on one thread and on every processor. Not part

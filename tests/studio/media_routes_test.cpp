@@ -4,6 +4,7 @@
 
 #include "gfx/codec/decode.h"
 #include "studio_fixture.h"
+#include "tests/support/run_command.h"
 #include "tools/scrpack/manifest/manifest.h"
 
 namespace {
@@ -123,6 +124,85 @@ TEST_F(StudioMedia, ATransitionStreamsFromOneFrameToTheNext) {
     EXPECT_TRUE(Near(Centre(parts.front()), 0xFFFF0000));
     EXPECT_TRUE(Near(Centre(parts.back()), 0xFF0000FF));
     EXPECT_NE(body.find("--frame--"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A show that asks for the photo frame's fill and portrait pairs: a landscape picture, then three
+// portrait ones (the first two share a frame, the third shows alone).
+class StudioPhotoFrame : public StudioFixture {
+protected:
+    std::string ManifestText() const override {
+        return "[saver]\ntitle = \"Frames\"\n\n"
+               "[defaults]\nfill = \"blur\"\nportrait_pairs = true\n\n"
+               "[[item]]\nfile = \"wide.jpg\"\n\n"
+               "[[item]]\nfile = \"tall1.jpg\"\n\n"
+               "[[item]]\nfile = \"tall2.jpg\"\n\n"
+               "[[item]]\nfile = \"tall3.jpg\"\n";
+    }
+
+    void SetUp() override {
+        std::filesystem::create_directories(folder_);
+        test_support::Spill(folder_ / "wide.jpg", Striped(72, 40, 0xFFE04020));
+        test_support::Spill(folder_ / "tall1.jpg", Striped(30, 50, 0xFF20A0E0));
+        test_support::Spill(folder_ / "tall2.jpg", Striped(30, 50, 0xFFE0E020));
+        test_support::Spill(folder_ / "tall3.jpg", Striped(30, 50, 0xFF40E040));
+        StudioFixture::SetUp();
+    }
+
+    // Bands of a colour and its half: a blur of it differs from both, a bar of black from all.
+    static std::vector<uint8_t> Striped(int w, int h, uint32_t colour) {
+        gfx::Bitmap32 picture(w, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) picture.at(x, y) = (x / 6) % 2 ? colour : ((colour >> 1) & 0x7F7F7F) | 0xFF000000;
+        }
+        return gfx::codec::EncodeJpeg(picture, 95);
+    }
+};
+
+// The studio's frame of each item is `scrpack render`'s of the built screen saver with the look
+// the show asks for, pixel for pixel: the fill behind a picture, a portrait pair side by side.
+TEST_F(StudioPhotoFrame, FramesShowTheFillAndThePairsAsRenderDoes) {
+    const std::filesystem::path engine = base_ / "saver.exe";
+    test_support::SpillText(engine, "MZ stand-in engine");
+    const std::filesystem::path scr = base_ / "frames.scr";
+    const test_support::Ran built = test_support::Scrpack("build " + test_support::Quote(manifest_) + " -o " +
+                                                          test_support::Quote(scr) + " --engine " + test_support::Quote(engine));
+    ASSERT_EQ(built.status, 0) << built.output;
+    struct Case {
+        int item;
+        const char* render;
+    };
+    const Case cases[] = {
+        {0, "--item 0 --fill"},
+        {1, "--item 1 --pair 2 --fill"},
+        {2, "--item 1 --pair 2 --fill"},
+        {3, "--item 3 --fill"},
+    };
+    for (const Case& c : cases) {
+        auto res = Page().Get("/api/frame?item=" + std::to_string(c.item) + "&width=320&height=200");
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200) << res->body;
+        const gfx::Bitmap32 studioFrame = Decoded(res->body, "png");
+        const std::filesystem::path out = base_ / ("render-" + std::to_string(c.item) + ".png");
+        const test_support::Ran r = test_support::Scrpack("render " + test_support::Quote(scr) + " " + c.render +
+                                                          " --size 320x200 --seed 1 -o " + test_support::Quote(out));
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::vector<uint8_t> png = test_support::Slurp(out);
+        const gfx::Bitmap32 rendered = Decoded(std::string(png.begin(), png.end()), "png");
+        ASSERT_EQ(studioFrame.width(), rendered.width()) << c.render;
+        ASSERT_EQ(studioFrame.height(), rendered.height()) << c.render;
+        int differ = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) differ += (studioFrame.at(x, y) | 0xFF000000) != (rendered.at(x, y) | 0xFF000000);
+        EXPECT_EQ(differ, 0) << "item " << c.item << " against render " << c.render;
+        // The fill is there: no black bar beside the picture.
+        EXPECT_FALSE(Near(studioFrame.at(3, 100), 0xFF000000)) << "item " << c.item;
+    }
+    // A pair's frame is the same whichever of its two is asked for.
+    EXPECT_EQ(Page().Get("/api/frame?item=1&width=320&height=200")->body, Page().Get("/api/frame?item=2&width=320&height=200")->body);
 }
 
 }  // namespace

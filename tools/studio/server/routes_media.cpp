@@ -2,6 +2,8 @@
 // transition between two items at the saver's pace.
 #include <charconv>
 #include <chrono>
+#include <future>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -189,25 +191,31 @@ void AddMediaRoutes(httplib::Server& server, StudioState& s) {
         if (size_t(*from) >= m.items.size() || size_t(*to) >= m.items.size()) return SendError(res, 404, "the show has no such items");
         const std::optional<int> effect = *asked > 0 ? std::optional(*asked) : ShowEffectFor(m, *to);
         if (!effect || !scrpack::EffectAvailable(*effect)) return SendError(res, 422, "no effect to play on the way to this item");
-        std::vector<std::shared_ptr<const gfx::Bitmap32>> frames;
+        // The first frame is item K's frame alone, whatever item J looks like: the stream starts
+        // with it while J's frame is still being made beside it.
+        const auto shared = std::make_shared<const scrpack::Manifest>(std::move(manifest->first));
+        const std::string version = manifest->second;
+        const int w = *width, h = *height, target = *to;
+        std::shared_future<std::shared_ptr<const gfx::Bitmap32>> next =
+            std::async(std::launch::async, [&s, shared, version, target, w, h] {
+                return s.previews->Frames(*shared, version, {target}, w, h)[0];
+            }).share();
+        std::shared_ptr<const gfx::Bitmap32> first;
         try {
-            frames = s.previews->Frames(m, manifest->second, {*from, *to}, *width, *height);
+            first = s.previews->Frames(*shared, version, {*from}, w, h)[0];
         } catch (const std::exception& e) {
+            next.wait();
             return SendError(res, 422, e.what());
         }
-        const int steps = trans::StepCountFor(*width, SpeedFor(m, *to));
+        const int steps = trans::StepCountFor(w, SpeedFor(*shared, target));
         res.set_header("Cache-Control", "no-store");
         res.set_header("X-Effect", std::to_string(*effect) + " " + std::string(effects::EffectName(*effect)));
-        res.set_chunked_content_provider("multipart/x-mixed-replace; boundary=frame", [frames, effect, steps](size_t, httplib::DataSink& sink) {
+        res.set_chunked_content_provider("multipart/x-mixed-replace; boundary=frame", [first, next, effect, steps](size_t, httplib::DataSink& sink) {
             scrpack::EffectPlay play;
-            play.from = frames[0].get();
-            play.to = frames[1].get();
+            play.from = first.get();
             play.effect = *effect;
             play.steps = steps;
             play.seed = 1;
-            const int total = scrpack::CountEffectFrames(play);
-            const std::vector<int> every = scrpack::ChooseFrames(total, std::nullopt, std::nullopt);
-            const auto start = std::chrono::steady_clock::now();
             int shown = 0;
             const auto send = [&](const gfx::Bitmap32& screen) {
                 const std::vector<uint8_t> jpeg = gfx::codec::EncodeJpeg(screen, kStreamQuality);
@@ -217,7 +225,23 @@ void AddMediaRoutes(httplib::Server& server, StudioState& s) {
                     throw StreamClosed{};
             };
             try {
-                send(*frames[0]);
+                send(*first);
+                std::shared_ptr<const gfx::Bitmap32> second;
+                try {
+                    second = next.get();
+                } catch (const std::exception& e) {
+                    // The page keeps the first frame; the stream ends without a transition.
+                    common::DebugOutput(std::string("studio: no frame to go to: ") + e.what());
+                    const std::string end = "--frame--\r\n";
+                    sink.write(end.data(), end.size());
+                    sink.done();
+                    return true;
+                }
+                play.to = second.get();
+                const int total = scrpack::CountEffectFrames(play);
+                const std::vector<int> every = scrpack::ChooseFrames(total, std::nullopt, std::nullopt);
+                // The effect's time runs from the moment both frames are there.
+                const auto start = std::chrono::steady_clock::now();
                 scrpack::PlayEffect(play, every, [&](const gfx::Bitmap32& screen) {
                     // Frame k is due k saver frames after the start; frames the encoder cannot keep
                     // up with are left out, so the effect takes its real time. The last one always shows.

@@ -34,7 +34,9 @@ StudioState::StudioState(StudioOptions o)
       server(std::make_unique<httplib::Server>()) {
     rules.token = options.token.empty() ? NewToken() : options.token;
     thumbnails = std::make_unique<ThumbnailCache>(StudioCacheFolder(options.manifest) / "thumbs");
-    previews = std::make_unique<PreviewFrames>(StudioCacheFolder(options.manifest));
+    previews = std::make_unique<PreviewFrames>(StudioCacheFolder(options.manifest), [this](const std::filesystem::path& file) {
+        return ShownSizeOf(*thumbnails, file);
+    });
 }
 
 StudioState::~StudioState() = default;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/debug_output.h"
+#include "gfx/codec/decode.h"
 #include "gfx/codec/jpeg_encoder.h"
 #include "gfx/codec/photo/photo_decode.h"
 #include "gfx/compose/loaders.h"
@@ -43,6 +44,18 @@ std::vector<uint8_t> MakeThumbnail(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+std::optional<std::pair<int, int>> ShownSizeOf(const ThumbnailCache& thumbnails, const std::filesystem::path& file) {
+    try {
+        const std::vector<uint8_t> jpeg = thumbnails.Get(file);
+        auto decoded = gfx::codec::DecodePicture(jpeg, "jpg");
+        if (decoded) return std::pair{decoded.value().bitmap.width(), decoded.value().bitmap.height()};
+        common::DebugOutput("studio: a thumbnail does not decode: " + decoded.error());
+    } catch (const std::exception& e) {
+        common::DebugOutput(std::string("studio: no thumbnail for the pair rule: ") + e.what());
+    }
+    return std::nullopt;
+}
 
 std::filesystem::path StudioCacheFolder(const std::filesystem::path& manifest) { return manifest.parent_path() / ".scrpack-studio"; }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace studio {
@@ -26,6 +28,10 @@ public:
 private:
     std::filesystem::path folder_;
 };
+
+// A picture's upright width and height as its thumbnail has them (its shape, at most kSide
+// pixels), or nothing when it does not decode.
+std::optional<std::pair<int, int>> ShownSizeOf(const ThumbnailCache& thumbnails, const std::filesystem::path& file);
 
 // The hidden folder beside a manifest where the studio keeps what it makes.
 std::filesystem::path StudioCacheFolder(const std::filesystem::path& manifest);
