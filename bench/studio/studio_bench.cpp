@@ -20,7 +20,10 @@
 #include <vector>
 
 #include "bench_run.h"
+#include "gfx/codec/decode.h"
 #include "gfx/codec/jpeg_encoder.h"
+#include "tools/scrpack/manifest/manifest.h"
+#include "tools/studio/server/preview_frames.h"
 #include "tools/studio/server/studio_server.h"
 
 namespace fs = std::filesystem;
@@ -33,14 +36,22 @@ struct Figures {
     int frames = 0;
 };
 
-// One transition request; the first frame is whole when the part after it has begun.
+// Whether the stream's first part (headers and the JPEG its Content-Length gives) is all there.
+bool FirstPartWhole(const std::string& received) {
+    const size_t head = received.find("\r\n\r\n");
+    const size_t length = received.find("Content-Length: ");
+    if (head == std::string::npos || length == std::string::npos || length > head) return false;
+    return received.size() >= head + 4 + std::stoul(received.substr(length + 16));
+}
+
+// One transition request, timed to its first whole frame and to its end.
 Figures Transition(httplib::Client& client, const std::string& path) {
     Figures f;
     std::string received;
     const auto start = bench::Clock::now();
     const auto res = client.Get(path, [&](const char* data, size_t length) {
         received.append(data, length);
-        if (f.firstFrame == 0 && received.find("--frame", 8) != std::string::npos)
+        if (f.firstFrame == 0 && FirstPartWhole(received))
             f.firstFrame = std::chrono::duration<double>(bench::Clock::now() - start).count();
         return true;
     });
@@ -118,7 +129,7 @@ int main(int argc, char** argv) {
         const auto m = client.Get("/api/manifest");
         const std::string version = nlohmann::json::parse(m->body)["version"];
         const nlohmann::json edit = {{"version", version},
-                                     {"edits", {{{"op", "set"}, {"table", "defaults"}, {"key", "seconds"}, {"value", 5 + r % 2 + 1}}}}};
+                                     {"edits", {{{"op", "set"}, {"table", "defaults"}, {"key", "seconds"}, {"value", 10 + r % 50}}}}};
         if (client.Post("/api/edit", edit.dump(), "application/json")->status != 200) return 1;
         const Figures f = Transition(client, path);
         firsts.push_back(f.firstFrame);
@@ -132,5 +143,29 @@ int main(int argc, char** argv) {
                 bench::LoadAverage().c_str());
     stop = true;
     runner.join();
+
+    // Where the first frame's time goes: the manifest read, one item's preview frame made afresh
+    // (the builder fitting the photo to the screen, then the saver's composer), and the photo's
+    // decoding alone at the scales a JPEG decodes at.
+    const auto seconds = [](auto&& work) {
+        const auto start = bench::Clock::now();
+        work();
+        return std::chrono::duration<double>(bench::Clock::now() - start).count() * 1000;
+    };
+    scrpack::Manifest parsed;
+    const double parse = seconds([&] { parsed = scrpack::LoadManifest(fs::absolute(manifest)); });
+    studio::PreviewFrames previews(fs::absolute(dir) / ".bench-previews");
+    const double frame = seconds([&] { previews.Frames(parsed, "bench", {0}, width, height); });
+    std::printf("  one frame made afresh: manifest read %.0f ms, preview frame %.0f ms\n", parse, frame);
+    std::ifstream in(dir / "a.jpg", std::ios::binary);
+    const std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(in)), {});
+    for (const int shrink : {1, 2, 4}) {
+        gfx::codec::DecodeOptions o;
+        o.shrink = {gfx::codec::ShrinkHint::Rule::kEitherSide, photoWidth / shrink, photoHeight / shrink};
+        int w = 0;
+        const double ms = seconds([&] { w = gfx::codec::DecodePicture(jpeg, "jpg", o).value().bitmap.width(); });
+        std::printf("  decoding the photo to %d pixels wide: %.0f ms\n", w, ms);
+    }
+    std::printf("  load average now %s\n", bench::LoadAverage().c_str());
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <map>
 #include <optional>
 
@@ -98,25 +99,68 @@ PreviewFrames::PreviewFrames(std::filesystem::path cacheFolder, ShownSize shownS
 std::vector<std::shared_ptr<const gfx::Bitmap32>> PreviewFrames::Frames(const scrpack::Manifest& manifest,
                                                                         const std::string& version,
                                                                         const std::vector<int>& items, int width, int height) {
-    std::vector<std::shared_ptr<const gfx::Bitmap32>> frames(items.size());
-    std::vector<size_t> missing;
-    uint64_t build = 0;
+    std::vector<Frame> frames(items.size());
+    // A frame another request is making already is waited for, not made twice (the page asks for
+    // the frames of the items it is about to play while the user chooses them).
+    std::vector<std::shared_future<Frame>> others(items.size());
+    std::vector<int> mine;
+    std::vector<size_t> mineAt;
+    std::vector<std::promise<Frame>> promises;
     {
         std::lock_guard lock(mutex_);
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i] < 0 || size_t(items[i]) >= manifest.items.size())
                 throw std::out_of_range("there is no item " + std::to_string(items[i]));
-            const auto it = kept_.find({version, items[i], width, height});
-            if (it != kept_.end()) {
+            const Key key{version, items[i], width, height};
+            if (const auto it = kept_.find(key); it != kept_.end()) {
                 it->second.first = ++uses_;
                 frames[i] = it->second.second;
+            } else if (const auto made = making_.find(key); made != making_.end()) {
+                others[i] = made->second;
+            } else if (std::find(mine.begin(), mine.end(), items[i]) == mine.end()) {
+                promises.emplace_back();
+                making_.emplace(key, promises.back().get_future().share());
+                mine.push_back(items[i]);
+                mineAt.push_back(i);
             } else {
-                missing.push_back(i);
+                others[i] = making_.at(key);
             }
         }
+    }
+    if (!mine.empty()) {
+        const auto done = [&] {
+            std::lock_guard lock(mutex_);
+            for (const int item : mine) making_.erase({version, item, width, height});
+        };
+        try {
+            const std::vector<Frame> made = Make(manifest, version, mine, width, height);
+            for (size_t k = 0; k < mine.size(); ++k) {
+                promises[k].set_value(made[k]);
+                frames[mineAt[k]] = made[k];
+            }
+        } catch (...) {
+            for (std::promise<Frame>& p : promises) p.set_exception(std::current_exception());
+            done();
+            throw;
+        }
+        done();
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (others[i].valid()) frames[i] = others[i].get();
+    }
+    return frames;
+}
+
+std::vector<PreviewFrames::Frame> PreviewFrames::Make(const scrpack::Manifest& manifest, const std::string& version,
+                                                      const std::vector<int>& items, int width, int height) {
+    std::vector<Frame> frames(items.size());
+    std::vector<size_t> missing(items.size());
+    for (size_t i = 0; i < items.size(); ++i) missing[i] = i;
+    uint64_t build = 0;
+    {
+        std::lock_guard lock(mutex_);
         build = ++builds_;
     }
-    if (missing.empty()) return frames;
 
     // Only what the frames need: the items asked for (with the item a portrait pair takes beside
     // each), their masks, the background and the logo.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <map>
 #include <memory>
@@ -43,6 +44,10 @@ public:
                                                              const std::vector<int>& items, int width, int height);
 
 private:
+    using Frame = std::shared_ptr<const gfx::Bitmap32>;
+    // Makes the frames of `items` (none kept) and keeps them.
+    std::vector<Frame> Make(const scrpack::Manifest& manifest, const std::string& version, const std::vector<int>& items,
+                            int width, int height);
     // What the pair rule needs of an item, kept per file and modification time.
     show::PairCandidate CandidateOf(const scrpack::Manifest& manifest, int item);
 
@@ -50,6 +55,7 @@ private:
     std::filesystem::path folder_;
     std::mutex mutex_;
     std::map<Key, std::pair<uint64_t, std::shared_ptr<const gfx::Bitmap32>>> kept_;  // with the time of last use
+    std::map<Key, std::shared_future<Frame>> making_;                                 // frames being made
     uint64_t uses_ = 0;
     uint64_t builds_ = 0;
     ShownSize shownSize_;

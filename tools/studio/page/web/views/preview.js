@@ -47,6 +47,7 @@ export function previewView(root, ctx) {
 
   async function showFrame() {
     stop();
+    ++shown;
     const { width, height } = dims();
     status.textContent = 'Composing…';
     try {
@@ -63,8 +64,26 @@ export function previewView(root, ctx) {
     playing = null;
   }
 
+  // Choosing the items of a transition shows where it starts and has the server make both frames
+  // already: the transition then starts from frames it has. A frame that arrives once something
+  // else is on the stage is not drawn over it.
+  let shown = 0;
+  async function prepare(select, draw_) {
+    const { width, height } = dims();
+    const mine = draw_ ? ++shown : shown;
+    try {
+      const bitmap = await ctx.api.frame(Number(select.value), width, height);
+      if (draw_ && mine === shown && !playing) draw(bitmap);
+    } catch (e) {
+      // The transition's own request says what is wrong, where the user looks for it.
+    }
+  }
+  fromSelect.addEventListener('change', () => prepare(fromSelect, true));
+  toSelect.addEventListener('change', () => prepare(toSelect, false));
+
   async function playTransition() {
     stop();
+    ++shown;
     const controller = new AbortController();
     playing = controller;
     const { width, height } = dims();
