@@ -3,8 +3,9 @@
 
 Makes a folder of photos (four small JPEGs and two 24-megapixel ones), starts `scrpack studio` on
 it, and through the page: sees the thumbnails, drags one item before another, gives it an effect
-and its own seconds, changes the title and undoes it, meets a change made on disk, builds; then
-`scrpack inspect --json` of the screen saver must show that order, effect and seconds, and once
+and its own seconds, changes the title and undoes it, meets a change made on disk, adds a melody
+and a mask through the folder picker, builds; then `scrpack inspect --json` of the screen saver
+must show that order, effect and seconds, the melody and the mask, and once
 the page has gone the studio ends by itself. Without the token the server answers 403 and shows no
 page. Writes a screenshot of the page (OUT/studio-screenshot.png) and prints how long after the
 request a transition between the two large photos at 1920x1080 starts playing (a figure, never a
@@ -21,6 +22,7 @@ import sys
 import tempfile
 import threading
 import time
+import wave
 import urllib.error
 import urllib.parse
 import urllib.request
@@ -59,6 +61,30 @@ def make_photos(folder):
     running = [subprocess.Popen(j) for j in jobs]
     if any(p.wait() != 0 for p in running):
         fail("ImageMagick could not make the test photos")
+
+
+def make_list_files(folder):
+    """A melody and a mask, made once the studio has written its manifest (whose patterns then
+    name only the photos)."""
+    with wave.open(os.path.join(folder, "tune.wav"), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(8000)
+        w.writeframes(bytes(1600))
+    subprocess.run([CONVERT, "-size", "64x48", "gradient:black-white", os.path.join(folder, "fade.png")], check=True)
+
+
+def add_through_picker(driver, manifest, list_name, file_name):
+    """The list's Add... button, the file ticked in the folder picker, Add: the manifest gains it."""
+    driver.find_element(By.CSS_SELECTOR, f"fieldset.file-list[data-list='{list_name}'] button.add").click()
+    label = wait(driver, f"{file_name} in the folder picker", lambda d: d.find_elements(
+        By.XPATH, f"//dialog[@id='picker']//label[text()='{file_name}']"))[0]
+    label.click()
+    driver.find_element(By.ID, "picker-ok").click()
+    wait(driver, f"the {list_name} saved", lambda d: saved(d) and f"[[{list_name}]]" in read(manifest)
+         and d.find_elements(By.CSS_SELECTOR, f"fieldset.file-list[data-list='{list_name}'] li"))
+    if f'file = "{file_name}"' not in read(manifest):
+        fail(f"the {list_name} is not named relative to the manifest: {read(manifest)}")
 
 
 def studio_bin(scrpack, folder):
@@ -259,6 +285,15 @@ def main():
         wait(driver, "the title in the changed file", lambda d: saved(d) and 'title = "Summer by the sea"' in read(manifest))
         if "# a note written in an editor" not in read(manifest):
             fail("the editor's change was lost")
+
+        # A melody and a mask through the lists' Add... and the folder picker; a removed one goes.
+        make_list_files(photos)
+        add_through_picker(driver, manifest, "melody", "tune.wav")
+        add_through_picker(driver, manifest, "mask", "fade.png")
+        add_through_picker(driver, manifest, "mask", "fade.png")
+        driver.find_elements(By.CSS_SELECTOR, "fieldset.file-list[data-list='mask'] button.remove")[1].click()
+        wait(driver, "the second mask removed", lambda d: saved(d) and read(manifest).count("[[mask]]") == 1
+             and len(d.find_elements(By.CSS_SELECTOR, "fieldset.file-list[data-list='mask'] li")) == 1)
         driver.find_element(By.ID, "tab-items").click()
 
         os.makedirs(args.out, exist_ok=True)
@@ -305,6 +340,10 @@ def main():
         if any(i["ItemEffects"] or i["Duration"] for i in items[1:]):
             fail("the other items changed too")
         print("inspect: order, effect and seconds as set in the page")
+        if len(package.get("melodies", [])) != 1 or len(package.get("masks", [])) != 1:
+            fail(f"the package holds {len(package.get('melodies', []))} melodies and {len(package.get('masks', []))} masks, "
+                 "expected the one of each added in the page")
+        print("inspect: the melody and the mask added in the page")
 
         # The studio ends by itself once its last page has gone.
         driver.get("about:blank")
