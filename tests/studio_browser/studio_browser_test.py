@@ -77,8 +77,9 @@ def make_list_files(folder):
 def add_through_picker(driver, manifest, list_name, file_name):
     """The list's Add... button, the file ticked in the folder picker, Add: the manifest gains it."""
     driver.find_element(By.CSS_SELECTOR, f"fieldset.file-list[data-list='{list_name}'] button.add").click()
+    # The closed picker keeps its last listing: only the open one's counts.
     label = wait(driver, f"{file_name} in the folder picker", lambda d: d.find_elements(
-        By.XPATH, f"//dialog[@id='picker']//label[text()='{file_name}']"))[0]
+        By.XPATH, f"//dialog[@id='picker' and @open]//label[text()='{file_name}']"))[0]
     label.click()
     driver.find_element(By.ID, "picker-ok").click()
     wait(driver, f"the {list_name} saved", lambda d: saved(d) and f"[[{list_name}]]" in read(manifest)
