@@ -1,9 +1,12 @@
 // How fast scrpack builds a screen saver from a folder of 12-megapixel HEIC photos, against
 // libheif's own decoding of the same files: one decoder on one thread, and one per processor.
-// Every HEIC is decoded, converted to sRGB and encoded as a JPEG while building, so decoding on
-// every processor is the limit; the builder aims at
+// Every HEIC is decoded and encoded as a JPEG while building (these photos, like most phones',
+// straight from their YCbCr planes), so decoding on every processor is the limit; the builder
+// aims at
 //   build on every processor >= 0.8 x processors x one-thread decoding
-// and the last line says whether this run reached it.
+// and the line after the table says whether this run reached it. Wall time on a shared machine
+// says as much about the other programs as about this one: the processor seconds per photo on
+// the last line give the ratio an idle machine would show.
 //
 //   heic_bench --scrpack build/native/bin/scrpack --dir build/bench-heic [--photos 12] [--megapixels 12]
 //
@@ -60,7 +63,9 @@ std::vector<fs::path> MakePhotos(const bench::Options& o) {
     return files;
 }
 
-// libheif's decoding of one file into interleaved RGB, as a viewer asks for it, on one thread.
+// libheif's decoding of one file into interleaved RGB, as a viewer asks for it, on one thread: the
+// context decodes no tiles in parallel, and libde265 decodes on the one worker thread libheif
+// starts for it while the caller waits, exactly as scrpack decodes each of its photos.
 bool DecodeWithLibheif(const fs::path& file) {
     const std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
     heif_context_set_max_decoding_threads(context.get(), 1);
@@ -135,8 +140,10 @@ int main(int argc, char** argv) {
     const Timing buildAll = fresh("");
     fs::remove(out);
 
-    std::printf("%d HEIC photos of %.0f megapixels; %u processors; load average before %s, after %s\n\n", o.photos,
+    std::printf("%d HEIC photos of %.0f megapixels; %u processors; load average before %s, after %s\n", o.photos,
                 o.megapixels, cores, loadBefore.c_str(), bench::LoadAverage().c_str());
+    std::printf("libheif decode: each file to interleaved RGB with one decoding thread (as scrpack decodes each photo), "
+                "the files shared among the threads; scrpack build: the whole command, one photo per processor\n\n");
     // "processors used": processor seconds per second of wall time, what the machine gave the run.
     std::printf("| what | seconds | photos/s | processors used |\n|---|---:|---:|---:|\n");
     const auto row = [&](const std::string& what, const Timing& t) {
@@ -157,7 +164,7 @@ int main(int argc, char** argv) {
     // Processor time does not depend on how many processors the machine spared: the ratio the aim
     // asks for on an idle machine, where every processor runs one worker.
     const double decodeCpu = decodeOne.cpu / n, buildCpu = buildAll.cpu / n;
-    std::printf("processor seconds per photo: libheif decode %.2f, build %.2f; on an idle machine the ratio above "
-                "would be about %.2f\n", decodeCpu, buildCpu, decodeCpu / buildCpu);
+    std::printf("processor seconds per photo: libheif decode %.2f, build %.2f (%+.2f beyond decoding); on an idle machine "
+                "the ratio above would be about %.2f\n", decodeCpu, buildCpu, buildCpu - decodeCpu, decodeCpu / buildCpu);
     return 0;
 }
