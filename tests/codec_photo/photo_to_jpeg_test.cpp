@@ -16,6 +16,7 @@
 #include "gfx/codec/decode.h"
 #include "gfx/codec/jpeg_encoder.h"
 #include "gfx/codec/photo/photo_decode.h"
+#include "gfx/photoframe/saliency.h"
 #include "tests/support/pixel_difference.h"
 
 namespace {
@@ -205,6 +206,26 @@ TEST(PhotoToJpeg, TheLumaCopyForMeasuresIsThePhotosLumaAveragedOverSquares) {
         EXPECT_NEAR(gfx::RedOf(g), sum / n, 8);
         EXPECT_TRUE(gfx::RedOf(g) == gfx::GreenOf(g) && gfx::GreenOf(g) == gfx::BlueOf(g));
     }
+}
+
+TEST(PhotoToJpeg, TheFocusMeasureFindsInTheLumaCopyWhatItFindsInThePicture) {
+    // The builder asks for a copy of about 512 pixels, more than the measure's own working size:
+    // a copy smaller than that would average fine detail away before the measure sees it.
+    // A plain picture with a coarse chequerboard in its bottom-right quarter.
+    Bitmap32 scene(1024, 768, gfx::MakePixel(255, 120, 140, 110));
+    for (int y = 384; y < 768; ++y) {
+        for (int x = 512; x < 1024; ++x) {
+            if ((x / 24 + y / 24) % 2) scene.at(x, y) = gfx::MakePixel(255, 240, 240, 230);
+        }
+    }
+    const std::optional<gfx::codec::JpegPhoto> direct = PhotoToJpeg(Heic(scene, {}), ".heic", {90, 0, 0, 512, {}});
+    ASSERT_TRUE(direct);
+    const photoframe::PointF fromCopy = photoframe::FindFocus(direct->grey), fromPicture = photoframe::FindFocus(scene);
+    // The busy quarter is bottom right.
+    EXPECT_GT(fromPicture.x, 0.5);
+    EXPECT_GT(fromPicture.y, 0.5);
+    EXPECT_NEAR(fromCopy.x, fromPicture.x, 0.03);
+    EXPECT_NEAR(fromCopy.y, fromPicture.y, 0.03);
 }
 
 TEST(PhotoToJpeg, PhotosTheGeneralRoadMustTakeAreLeftToIt) {
