@@ -154,9 +154,16 @@ int main(int argc, char** argv) {
     };
     scrpack::Manifest parsed;
     const double parse = seconds([&] { parsed = scrpack::LoadManifest(fs::absolute(manifest)); });
-    studio::PreviewFrames previews(fs::absolute(dir) / ".bench-previews");
-    const double frame = seconds([&] { previews.Frames(parsed, "bench", {0}, width, height); });
-    std::printf("  one frame made afresh: manifest read %.0f ms, preview frame %.0f ms\n", parse, frame);
+    // What the stream's first frame waits for: the first item's frame alone, against both items'
+    // frames made together (what it waited for when the stream began only once both were made).
+    std::vector<double> alone, both;
+    for (int r = 0; r < rounds; ++r) {
+        studio::PreviewFrames previews(fs::absolute(dir) / ".bench-previews");
+        alone.push_back(seconds([&] { previews.Frames(parsed, "alone", {0}, width, height); }));
+        both.push_back(seconds([&] { previews.Frames(parsed, "both", {0, 1}, width, height); }));
+    }
+    std::printf("  frames made afresh (median of %d): manifest read %.0f ms; the first item's frame %.0f ms, "
+                "both items' frames %.0f ms\n", rounds, parse, Median(alone), Median(both));
     std::ifstream in(dir / "a.jpg", std::ios::binary);
     const std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(in)), {});
     for (const int shrink : {1, 2, 4}) {

@@ -220,7 +220,7 @@ std::vector<PreviewFrames::Frame> PreviewFrames::Make(const scrpack::Manifest& m
     common::SeededRandom random(1);
     slide::SlideComposer composer(package, source, width, height, slide::Platform{nullptr, {}, renderer.get(), 96}, random);
     const FrameLooks looks(package, source);
-    std::lock_guard lock(mutex_);
+    // Composed outside the lock: another request's frames are made meanwhile.
     for (size_t k = 0; k < missing.size(); ++k) {
         const int shown = items[missing[k]];
         const int number = built.at(shown);
@@ -234,10 +234,10 @@ std::vector<PreviewFrames::Frame> PreviewFrames::Make(const scrpack::Manifest& m
         if (!outcome.frame) {
             throw std::runtime_error("item " + std::to_string(shown) + " has no frame: " + outcome.failure);
         }
-        auto frame = std::make_shared<const gfx::Bitmap32>(std::move(outcome.frame->composed.frame));
-        frames[missing[k]] = frame;
-        kept_[{version, items[missing[k]], width, height}] = {++uses_, frame};
+        frames[missing[k]] = std::make_shared<const gfx::Bitmap32>(std::move(outcome.frame->composed.frame));
     }
+    std::lock_guard lock(mutex_);
+    for (size_t k = 0; k < missing.size(); ++k) kept_[{version, items[missing[k]], width, height}] = {++uses_, frames[missing[k]]};
     while (kept_.size() > kKeptFrames) {
         auto oldest = kept_.begin();
         for (auto it = kept_.begin(); it != kept_.end(); ++it) {

@@ -192,21 +192,21 @@ void AddMediaRoutes(httplib::Server& server, StudioState& s) {
         const std::optional<int> effect = *asked > 0 ? std::optional(*asked) : ShowEffectFor(m, *to);
         if (!effect || !scrpack::EffectAvailable(*effect)) return SendError(res, 422, "no effect to play on the way to this item");
         // The first frame is item K's frame alone, whatever item J looks like: the stream starts
-        // with it while J's frame is still being made beside it.
+        // with it, and J's frame is made while it travels. K's is made first, on its own: made side
+        // by side the two share the processor time the first frame waits on.
         const auto shared = std::make_shared<const scrpack::Manifest>(std::move(manifest->first));
         const std::string version = manifest->second;
         const int w = *width, h = *height, target = *to;
-        std::shared_future<std::shared_ptr<const gfx::Bitmap32>> next =
-            std::async(std::launch::async, [&s, shared, version, target, w, h] {
-                return s.previews->Frames(*shared, version, {target}, w, h)[0];
-            }).share();
         std::shared_ptr<const gfx::Bitmap32> first;
         try {
             first = s.previews->Frames(*shared, version, {*from}, w, h)[0];
         } catch (const std::exception& e) {
-            next.wait();
             return SendError(res, 422, e.what());
         }
+        std::shared_future<std::shared_ptr<const gfx::Bitmap32>> next =
+            std::async(std::launch::async, [&s, shared, version, target, w, h] {
+                return s.previews->Frames(*shared, version, {target}, w, h)[0];
+            }).share();
         const int steps = trans::StepCountFor(w, SpeedFor(*shared, target));
         res.set_header("Cache-Control", "no-store");
         res.set_header("X-Effect", std::to_string(*effect) + " " + std::string(effects::EffectName(*effect)));
