@@ -1,7 +1,10 @@
 // What one frame of a drifting picture costs, against a memcpy of the whole frame measured in the
 // same run: a landscape photo fitted to a 1920 x 1080 and a 3840 x 2160 screen (so the view is
 // most of the frame), with a logo over it, at changing moments of its drift. Prints the median
-// of interleaved rounds of each case and its ratio to the memcpy.
+// of interleaved rounds of each case and its ratio to the memcpy, the same for the fastest round
+// of each, and the median of the processor time this thread spent in each: on a busy machine
+// other processes stretch the rounds they interrupt, and the fastest rounds are the ones they
+// left alone, while processor time leaves the interruptions out (not their use of the caches).
 //
 //   build/native/bin/drift_bench [rounds]      (default 15)
 
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <time.h>
 #include <vector>
 
 #include "common/random.h"
@@ -33,22 +37,47 @@ gfx::Bitmap32 Photo(int w, int h) {
     return b;
 }
 
+struct Case {
+    int width, height;
+    int photoWidth, photoHeight;  // as decoded: shrunk while decoding to at least the screen's size
+};
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-struct Case {
-    int width, height;
-    int photoWidth, photoHeight;  // as decoded: shrunk while decoding to at least the screen's size
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+double ThreadProcessorMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Wall and processor milliseconds of the rounds of one kind of work.
+struct Times {
+    std::vector<double> wall, processor;
+    template <class Work>
+    void Time(Work&& work) {
+        const double p0 = ThreadProcessorMs();
+        const auto t0 = Clock::now();
+        work();
+        wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        processor.push_back(ThreadProcessorMs() - p0);
+    }
 };
+
+void PrintRow(const Case& c, const char* what, double copy, double drift) {
+    std::printf("%5dx%-5d %-10s %10.2f %10.2f %7.2f\n", c.width, c.height, what, copy, drift, drift / copy);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
     const Case cases[] = {{1920, 1080, 2000, 1500}, {3840, 2160, 4000, 3000}};
-    std::printf("%-11s %10s %10s %7s   (medians of %d rounds; drift frames at gentle strength)\n", "screen",
+    std::printf("%-11s %-10s %10s %10s %7s   (%d rounds; drift frames at gentle strength)\n", "screen", "of rounds",
                 "memcpy ms", "drift ms", "ratio", rounds);
     for (const Case& c : cases) {
         const gfx::Bitmap32 photo = Photo(c.photoWidth, c.photoHeight);
@@ -72,18 +101,14 @@ int main(int argc, char** argv) {
 
         gfx::Bitmap32 frame, copy(c.width, c.height);
         drift.Render(0, frame);
-        std::vector<double> copies, frames;
+        Times copies, frames;
         for (int i = 0; i < rounds; ++i) {
-            auto t0 = Clock::now();
-            std::memcpy(copy.data(), frame.data(), frame.byteSize());
-            auto t1 = Clock::now();
-            drift.Render((i + 1.0) / rounds, frame, true);
-            auto t2 = Clock::now();
-            copies.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            frames.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            copies.Time([&] { std::memcpy(copy.data(), frame.data(), frame.byteSize()); });
+            frames.Time([&] { drift.Render((i + 1.0) / rounds, frame, true); });
         }
-        const double m = Median(copies), d = Median(frames);
-        std::printf("%5dx%-5d %10.2f %10.2f %7.2f\n", c.width, c.height, m, d, d / m);
+        PrintRow(c, "median", Median(copies.wall), Median(frames.wall));
+        PrintRow(c, "fastest", Fastest(copies.wall), Fastest(frames.wall));
+        PrintRow(c, "processor", Median(copies.processor), Median(frames.processor));
         if (copy.at(0, 0) == 1) std::puts("");  // keeps the copy from being optimised away
     }
     return 0;
