@@ -31,9 +31,9 @@ struct Kernels {
     // dst[i] := Mix(a[i], b[i], w) per channel, alpha included. dst may be a or b.
     void (*lerp)(Pixel* dst, const Pixel* a, const Pixel* b, size_t n, unsigned w);
     // dst[j] := Mix(src[index[j]], src[index[j] + 1], weight[j]) per channel; pattern[j] is
-    // TapPattern(weight[j]). src[index[j] + 1] must exist.
-    void (*scaleRow)(Pixel* dst, const Pixel* src, const int32_t* index, const uint8_t* weight, const uint64_t* pattern,
-                     size_t n);
+    // TapPattern(weight[j]). src holds srcCount pixels; src[index[j] + 1] must be one of them.
+    void (*scaleRow)(Pixel* dst, const Pixel* src, size_t srcCount, const int32_t* index, const uint8_t* weight,
+                     const uint64_t* pattern, size_t n);
     // Box filter down the columns: dst[i] := per channel (sum over t < count of rows[t][i] x
     // weight[t] + 16384) >> 15. The weights are positive and sum to 32768.
     void (*boxColumns)(Pixel* dst, const Pixel* const* rows, const int16_t* weight, int count, size_t n);
@@ -57,6 +57,7 @@ inline void BoxAdd(uint32_t (&sum)[4], Pixel p, uint32_t w) {
 extern const Kernels kReferenceKernels;
 extern const Kernels kSse2Kernels;
 extern const Kernels kAvx2Kernels;
+extern const Kernels kAvx512Kernels;
 
 // The table of the path chosen by SetPixelPath.
 const Kernels& ActiveKernels();

@@ -8,8 +8,6 @@
 // the rounding, and a high multiply by 257 divides by 255.
 #include <immintrin.h>
 
-#include <cstring>
-
 #include "gfx/kernels.h"
 
 #pragma GCC push_options
@@ -90,34 +88,56 @@ void LerpAvx2(Pixel* dst, const Pixel* a, const Pixel* b, size_t n, unsigned w) 
     kReferenceKernels.lerp(dst + i, a + i, b + i, n - i, w);
 }
 
-inline long long LoadPair(const Pixel* p) {
-    long long v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+// Eight pixels from the 8 (or 16) source pixels at src: lane k of the result is src[offset[k]].
+// vpermd reads the low three bits of each offset, so offsets of 8..15 pick from the second eight.
+template <bool kSixteen>
+inline __m256i Pick(const Pixel* src, __m256i offset, __m256i fromSecond) {
+    const __m256i first = _mm256_permutevar8x32_epi32(Load(src), offset);
+    if (!kSixteen) return first;
+    return _mm256_blendv_epi8(first, _mm256_permutevar8x32_epi32(Load(src + 8), offset), fromSecond);
 }
 
-// Four destination pixels as 16 words: each source pair (left, right) is loaded as 8 bytes, its
-// bytes interleaved per channel and multiplied with the tap's weight pattern.
-inline __m256i ScaleFour(const Pixel* src, const int32_t* index, const uint64_t* pattern) {
-    const __m256i pairs = _mm256_set_epi64x(LoadPair(src + index[3]), LoadPair(src + index[2]),
-                                            LoadPair(src + index[1]), LoadPair(src + index[0]));
-    const __m256i interleave =
-        _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-    const __m256i bytes = _mm256_xor_si256(_mm256_shuffle_epi8(pairs, interleave), _mm256_set1_epi8(char(0x80)));
-    const __m256i sum = _mm256_maddubs_epi16(Load(reinterpret_cast<const Pixel*>(pattern)), bytes);
-    return _mm256_mulhi_epu16(_mm256_add_epi16(sum, _mm256_set1_epi16(short(0x8000))), _mm256_set1_epi16(257));
+// Eight destination pixels whose taps start within the 8 (or 16) source pixels from src[base]:
+// the left and right pixels of every tap picked out of two loads each instead of eight loads, then
+// one mix as the lerp does, with each pixel's own weights.
+template <bool kSixteen>
+inline __m256i ScaleEight(const Pixel* src, int32_t base, __m256i offset, __m256i fromSecond, const uint64_t* pattern,
+                          const MixConstants& k) {
+    const __m256i left = Pick<kSixteen>(src + base, offset, fromSecond);
+    const __m256i right = Pick<kSixteen>(src + base + 1, offset, fromSecond);
+    // Mix8 wants the weights of pixels 0, 1 | 4, 5 and 2, 3 | 6, 7.
+    const __m256i p0 = Load(reinterpret_cast<const Pixel*>(pattern));
+    const __m256i p1 = Load(reinterpret_cast<const Pixel*>(pattern + 4));
+    return Mix8(left, right, _mm256_permute2x128_si256(p0, p1, 0x20), _mm256_permute2x128_si256(p0, p1, 0x31), k);
 }
 
-void ScaleRowAvx2(Pixel* dst, const Pixel* src, const int32_t* index, const uint8_t* weight, const uint64_t* pattern,
-                  size_t n) {
+void ScaleRowAvx2(Pixel* dst, const Pixel* src, size_t srcCount, const int32_t* index, const uint8_t* weight,
+                  const uint64_t* pattern, size_t n) {
+    const MixConstants k;
+    const __m256i seven = _mm256_set1_epi32(7);
+    const __m256i fifteen = _mm256_set1_epi32(15);
+    const __m256i zero = _mm256_setzero_si256();
     size_t j = 0;
     for (; j + 8 <= n; j += 8) {
-        const __m256i a = ScaleFour(src, index + j, pattern + j);
-        const __m256i b = ScaleFour(src, index + j + 4, pattern + j + 4);
-        // packus works per 128-bit lane: pixels come out as 0 1 4 5 2 3 6 7.
-        Store(dst + j, _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8));
+        const int32_t base = index[j];
+        const __m256i offset = _mm256_sub_epi32(Load(reinterpret_cast<const Pixel*>(index + j)), _mm256_set1_epi32(base));
+        const __m256i fromSecond = _mm256_cmpgt_epi32(offset, seven);
+        const __m256i behind = _mm256_cmpgt_epi32(zero, offset);
+        const bool inOrder = _mm256_testz_si256(behind, behind);
+        // Enlargements and slight reductions (a drift's zoom) read within 8 pixels, reductions
+        // down to 1 / 2 within 16; the last group reads only as far as the source goes.
+        if (inOrder && _mm256_testz_si256(fromSecond, fromSecond) && size_t(base) + 9 <= srcCount) {
+            Store(dst + j, ScaleEight<false>(src, base, offset, fromSecond, pattern + j, k));
+            continue;
+        }
+        const __m256i beyond = _mm256_cmpgt_epi32(offset, fifteen);
+        if (inOrder && _mm256_testz_si256(beyond, beyond) && size_t(base) + 17 <= srcCount) {
+            Store(dst + j, ScaleEight<true>(src, base, offset, fromSecond, pattern + j, k));
+            continue;
+        }
+        kReferenceKernels.scaleRow(dst + j, src, srcCount, index + j, weight + j, pattern + j, 8);
     }
-    kReferenceKernels.scaleRow(dst + j, src, index + j, weight + j, pattern + j, n - j);
+    kReferenceKernels.scaleRow(dst + j, src, srcCount, index + j, weight + j, pattern + j, n - j);
 }
 
 void BoxColumnsAvx2(Pixel* dst, const Pixel* const* rows, const int16_t* weight, int count, size_t n) {

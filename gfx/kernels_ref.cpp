@@ -28,7 +28,8 @@ void LerpRef(Pixel* dst, const Pixel* a, const Pixel* b, size_t n, unsigned w) {
     for (size_t i = 0; i < n; ++i) dst[i] = MixPixel(a[i], b[i], w);
 }
 
-void ScaleRowRef(Pixel* dst, const Pixel* src, const int32_t* index, const uint8_t* weight, const uint64_t*, size_t n) {
+void ScaleRowRef(Pixel* dst, const Pixel* src, size_t, const int32_t* index, const uint8_t* weight, const uint64_t*,
+                 size_t n) {
     for (size_t j = 0; j < n; ++j) dst[j] = MixPixel(src[index[j]], src[index[j] + 1], weight[j]);
 }
 

@@ -85,15 +85,15 @@ inline __m128i ScaleTwo(const Pixel* src, const int32_t* index, const uint64_t* 
     return _mm_packs_epi32(r0, r1);
 }
 
-void ScaleRowSse2(Pixel* dst, const Pixel* src, const int32_t* index, const uint8_t* weight, const uint64_t* pattern,
-                  size_t n) {
+void ScaleRowSse2(Pixel* dst, const Pixel* src, size_t srcCount, const int32_t* index, const uint8_t* weight,
+                  const uint64_t* pattern, size_t n) {
     size_t j = 0;
     for (; j + 4 <= n; j += 4) {
         const __m128i lo = ScaleTwo(src, index + j, pattern + j);
         const __m128i hi = ScaleTwo(src, index + j + 2, pattern + j + 2);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), _mm_packus_epi16(lo, hi));
     }
-    kReferenceKernels.scaleRow(dst + j, src, index + j, weight + j, pattern + j, n - j);
+    kReferenceKernels.scaleRow(dst + j, src, srcCount, index + j, weight + j, pattern + j, n - j);
 }
 
 // Box sums: pairs of taps are interleaved per channel as 16-bit words and summed with one

@@ -199,7 +199,7 @@ void StretchSmooth(const Bitmap32& src, const Rect& s, const Axis& ax, const Axi
         if (sameWidth) {
             CopyPixels(out, in, outWidth);
         } else if (linear) {
-            k.scaleRow(out, in, linear->index.data(), linear->weight.data(), linear->pattern.data(), outWidth);
+            k.scaleRow(out, in, lineWidth, linear->index.data(), linear->weight.data(), linear->pattern.data(), outWidth);
         } else if (box) {
             k.boxRow(out, in, box->first.data(), box->count.data(), box->offset.data(), box->weight.data(), outWidth);
         } else {

@@ -9,6 +9,9 @@
 namespace gfx {
 namespace {
 
+constexpr size_t kPixelsPerCacheLine = 64 / sizeof(Pixel);
+constexpr size_t kPrefetchPixels = 256;  // a kilobyte of the next row per piece of this one
+
 // The two source pixels of a sample at `position` along an axis of `size` pixels and the weight
 // of the second, 0..255; the second always exists (a one-pixel axis has the caller repeat it).
 void Tap(double position, int size, int32_t& first, uint8_t& weight) {
@@ -71,10 +74,18 @@ void StretchView(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const 
         if (w == 255) {
             in = src.row(r0 + 1) + c0;
         } else if (w != 0) {
-            k.lerp(scratch.line.data(), a, src.row(r0 + 1) + c0, lineWidth, w);
+            // A frame's source is larger than the caches: the row the next destination row
+            // brings in is fetched a piece ahead of its use, while this one is mixed.
+            const Pixel* b = src.row(r0 + 1) + c0;
+            const Pixel* next = src.row(std::min(r0 + 2, src.height() - 1)) + c0;
+            for (size_t i = 0; i < lineWidth; i += kPrefetchPixels) {
+                const size_t piece = std::min(kPrefetchPixels, lineWidth - i);
+                for (size_t p = 0; p < piece; p += kPixelsPerCacheLine) __builtin_prefetch(next + i + p);
+                k.lerp(scratch.line.data() + i, a + i, b + i, piece, w);
+            }
             in = scratch.line.data();
         }
-        k.scaleRow(dst.row(y) + vis.left, in, scratch.index.data(), scratch.weight.data(), scratch.pattern.data(), n);
+        k.scaleRow(dst.row(y) + vis.left, in, lineWidth, scratch.index.data(), scratch.weight.data(), scratch.pattern.data(), n);
     }
 }
 

@@ -106,7 +106,7 @@ TEST(PixelPaths, BlendAgreesOnEveryByteCombination) {
                 test::ScopedPixelPath path(PixelPath::Reference);
                 Blend(reference, 0, 0, src, uint8_t(master));
             }
-            for (PixelPath p : {PixelPath::Sse2, PixelPath::Avx2}) {
+            for (PixelPath p : {PixelPath::Sse2, PixelPath::Avx2, PixelPath::Avx512}) {
                 if (!PixelPathSupported(p)) continue;
                 test::ScopedPixelPath path(p);
                 Bitmap32 got = dstStart;
@@ -134,7 +134,7 @@ TEST(PixelPaths, GatherRowPicksTheSamePixelsAtEveryScale) {
         for (const auto* index : {&columns, &jumping}) {
             std::vector<Pixel> reference(index->size()), got(index->size());
             for (size_t j = 0; j < index->size(); ++j) reference[j] = row[size_t((*index)[j])];
-            for (PixelPath p : {PixelPath::Reference, PixelPath::Sse2, PixelPath::Avx2}) {
+            for (PixelPath p : test::kAllPaths) {
                 if (!PixelPathSupported(p)) continue;
                 test::ScopedPixelPath path(p);
                 std::fill(got.begin(), got.end(), 0u);
@@ -153,8 +153,13 @@ TEST(PixelPaths, SelectionFallsBackAndReports) {
     EXPECT_NE(ActivePixelPath(), PixelPath::Auto);
     EXPECT_NE(ActivePixelPath(), PixelPath::Reference);
     EXPECT_TRUE(PixelPathSupported(PixelPath::Sse2));
-    test::ScopedPixelPath path(PixelPath::Avx2);
-    EXPECT_EQ(ActivePixelPath(), PixelPathSupported(PixelPath::Avx2) ? PixelPath::Avx2 : PixelPath::Sse2);
+    {
+        test::ScopedPixelPath path(PixelPath::Avx2);
+        EXPECT_EQ(ActivePixelPath(), PixelPathSupported(PixelPath::Avx2) ? PixelPath::Avx2 : PixelPath::Sse2);
+    }
+    test::ScopedPixelPath path(PixelPath::Avx512);
+    const PixelPath below = PixelPathSupported(PixelPath::Avx2) ? PixelPath::Avx2 : PixelPath::Sse2;
+    EXPECT_EQ(ActivePixelPath(), PixelPathSupported(PixelPath::Avx512) ? PixelPath::Avx512 : below);
 }
 
 }  // namespace

@@ -54,6 +54,6 @@ public:
     ScopedPixelPath& operator=(const ScopedPixelPath&) = delete;
 };
 
-inline constexpr PixelPath kAllPaths[] = {PixelPath::Reference, PixelPath::Sse2, PixelPath::Avx2};
+inline constexpr PixelPath kAllPaths[] = {PixelPath::Reference, PixelPath::Sse2, PixelPath::Avx2, PixelPath::Avx512};
 
 }  // namespace gfx::test

@@ -63,21 +63,36 @@ TEST(StretchView, AFractionalOriginMixesNeighboursByTheFraction) {
     EXPECT_EQ(BlueOf(dst.at(2, 0)), 0);
 }
 
+// The fast paths pick both pixels of each tap out of a few loads while the taps stay close
+// together, and fall back per group where they spread: every step a drift uses (a zoom in either
+// direction), steps around the fallbacks' limits (8 and 16, or 32, source pixels per group), and
+// views that run into the source's last columns and rows, where no group may read beyond them.
 TEST(StretchView, FastPathsMatchTheReference) {
     const Bitmap32 src = test::SeededBitmap(9, 300, 200, test::AlphaMix::Random);
-    const ViewPlacement view{17.3, 11.8, 0.87, 0.91};
+    const ViewPlacement views[] = {
+        {17.3, 11.8, 0.87, 0.91},   // zooming in
+        {0.4, 0.2, 1.15, 1.1},      // zoomed out by a gentle drift's limit
+        {3.7, 9.2, 1.0, 1.0},       // a pan at one to one
+        {40.7, 3.3, 1.9, 0.5},      // nearly twice the source per pixel
+        {2.2, 5.5, 2.6, 0.74},      // beyond: the taps' groups fall back
+        {120.6, 30.1, 0.7, 0.93},   // into the last columns and rows
+        {-5.5, -7.25, 0.31, 0.45},  // before the first ones
+    };
     ViewScratch scratch;
-    SetPixelPath(PixelPath::Reference);
-    Bitmap32 reference(257, 181, 0);
-    StretchView(reference, {-3, 2, 254, 183}, src, view, scratch);
-    for (PixelPath path : {PixelPath::Sse2, PixelPath::Avx2}) {
-        if (!PixelPathSupported(path)) continue;
-        SetPixelPath(path);
-        Bitmap32 fast(257, 181, 0);
-        StretchView(fast, {-3, 2, 254, 183}, src, view, scratch);
-        EXPECT_EQ(test::Crc32(fast), test::Crc32(reference)) << PixelPathName(path);
+    for (const ViewPlacement& view : views) {
+        Bitmap32 reference(257, 181, 0);
+        {
+            test::ScopedPixelPath path(PixelPath::Reference);
+            StretchView(reference, {-3, 2, 254, 183}, src, view, scratch);
+        }
+        for (PixelPath p : test::kAllPaths) {
+            if (p == PixelPath::Reference || !PixelPathSupported(p)) continue;
+            test::ScopedPixelPath path(p);
+            Bitmap32 fast(257, 181, 0);
+            StretchView(fast, {-3, 2, 254, 183}, src, view, scratch);
+            EXPECT_EQ(test::Crc32(fast), test::Crc32(reference)) << PixelPathName(p) << " step " << view.stepX;
+        }
     }
-    SetPixelPath(PixelPath::Auto);
 }
 
 TEST(StretchView, EdgesRepeatAndSinglePixelSourcesFill) {
