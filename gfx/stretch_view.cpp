@@ -32,7 +32,7 @@ void Tap(double position, int size, int32_t& first, uint8_t& weight) {
 
 }  // namespace
 
-void StretchView(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const ViewPlacement& view,
+void StretchView(PixelRows dst, const Rect& dstRect, const Bitmap32& src, const ViewPlacement& view,
                  ViewScratch& scratch) {
     const Rect vis = Intersect(dstRect, dst.bounds());
     if (vis.empty() || src.empty()) return;

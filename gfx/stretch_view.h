@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gfx/bitmap32.h"
+#include "gfx/pixel_rows.h"
 #include "gfx/rect.h"
 
 namespace gfx {
@@ -32,7 +33,11 @@ struct ViewScratch {
     std::vector<Pixel> line;
 };
 
-void StretchView(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const ViewPlacement& view,
+void StretchView(PixelRows dst, const Rect& dstRect, const Bitmap32& src, const ViewPlacement& view,
                  ViewScratch& scratch);
+inline void StretchView(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const ViewPlacement& view,
+                        ViewScratch& scratch) {
+    StretchView(PixelRows::Of(dst), dstRect, src, view, scratch);
+}
 
 }  // namespace gfx

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "common/debug_output.h"
-#include "gfx/draw.h"
+#include "gfx/pixel_rows.h"
 #include "handles/handles.h"
 #include "saver/frame_timing.h"
 #include "win/message_wait.h"
@@ -16,7 +16,7 @@ namespace saver {
 namespace {
 
 constexpr wchar_t kPortClass[] = L"SaverDriftPort";
-constexpr UINT kFrameMessage = WM_APP + 1;  // wParam: the run's serial; the frame is in the run's buffer
+constexpr UINT kFrameMessage = WM_APP + 1;  // wParam: the run's serial; the frame is in the display
 constexpr UINT kEndedMessage = WM_APP + 2;  // wParam: the run's serial
 
 int DisplayRefreshHz() {
@@ -57,12 +57,15 @@ private:
 struct DriftPlayer::Run {
     explicit Run(photoframe::DriftFrames f) : frames(std::move(f)) {}
     uint64_t serial = 0;
-    HWND target = nullptr;
+    HWND window = nullptr;
     win::DibSection* display = nullptr;
     photoframe::DriftFrames frames;
     show::DriftPacing pacing;
     show::DriftRequests requests;
-    gfx::Bitmap32 buffer;             // the worker draws here; the window thread reads it during a frame call
+    // The display's memory: the worker draws into it between frame calls, the window thread blits
+    // from it during one. A paint of the window meanwhile may show a frame half drawn; the next
+    // frame's blit covers it.
+    gfx::PixelRows target;
     std::vector<uint32_t> shownAt;    // window thread: when each frame was on the target
     win::UniqueHandle ended;          // manual reset; set once the worker no longer touches the run
 };
@@ -77,15 +80,23 @@ void DriftPlayer::Start(HWND target, win::DibSection& display, photoframe::Drift
     Stop();
     auto run = std::make_unique<Run>(std::move(frames));
     run->serial = nextSerial_++;
-    run->target = target;
+    run->window = target;
     run->display = &display;
     run->pacing = {periodMs_ * periodFactor, durationMs};
     run->requests.paused = paused_;
-    run->buffer = std::move(buffer_);
+    // What this thread drew into the display lands before the worker draws there.
+    ::GdiFlush();
+    run->target = {display.bits(), display.width(), display.height()};
+    if (!run->target.data || run->target.width() != run->frames.width() ||
+        run->target.height() != run->frames.height()) {
+        common::DebugOutput("drift not started: the display is not the frames' size");  // the picture stands still
+        return;
+    }
+    // No allocation while frames are shown: one entry per frame and a few for late ones.
+    run->shownAt.reserve(size_t(durationMs / run->pacing.periodMs) + 16);
     run->ended.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!run->ended) {
         common::DebugOutput("drift not started: no event");  // the picture stands still
-        buffer_ = std::move(run->buffer);
         return;
     }
     Run& r = *run;
@@ -93,10 +104,8 @@ void DriftPlayer::Start(HWND target, win::DibSection& display, photoframe::Drift
         try {
             FineTimerResolution resolution;
             SystemFrameClock clock;
-            bool holdsThisItem = false;
             show::RunDrift(r.pacing, clock, r.requests, [&](double t) {
-                r.frames.Render(t, r.buffer, holdsThisItem);
-                holdsThisItem = true;
+                r.frames.RenderView(t, r.target);
                 ::SendMessageW(port, kFrameMessage, WPARAM(r.serial), 0);
             });
         } catch (const std::exception&) {
@@ -111,21 +120,14 @@ void DriftPlayer::Start(HWND target, win::DibSection& display, photoframe::Drift
 void DriftPlayer::Present(uint64_t serial) {
     if (!run_ || run_->serial != serial) return;
     Run& r = *run_;
-    win::DibSection& display = *r.display;
-    gfx::Pixel* bits = display.bits();
-    if (!bits) return;
-    // Only the picture's area moves; the rest of the display already shows the still frame.
-    const gfx::Rect view = gfx::Intersect(gfx::Intersect(r.frames.path().view, r.buffer.bounds()),
-                                          {0, 0, display.width(), display.height()});
+    const win::DibSection& display = *r.display;
+    // Only the picture's area moves; the rest of the screen already shows the still frame.
+    const gfx::Rect view = gfx::Intersect(r.frames.path().view, {0, 0, display.width(), display.height()});
     if (view.empty()) return;
-    ::GdiFlush();
-    for (int y = view.top; y < view.bottom; ++y)
-        gfx::CopyPixels(bits + size_t(y) * size_t(display.width()) + size_t(view.left), r.buffer.row(y) + view.left,
-                        size_t(view.width()));
-    if (::IsWindow(r.target)) {
+    if (::IsWindow(r.window)) {
         RECT client{};
-        ::GetClientRect(r.target, &client);
-        win::WindowDc dc(r.target);
+        ::GetClientRect(r.window, &client);
+        win::WindowDc dc(r.window);
         if (dc.get()) {
             if (client.right != display.width() || client.bottom != display.height()) {
                 display.Draw(dc.get(), client);
@@ -154,7 +156,6 @@ void DriftPlayer::Reap() {
     ::WaitForSingleObject(run->ended.get(), INFINITE);  // set already: every caller comes after the end
     // The pacing probe reads this line from the debug output.
     common::DebugOutput(show::DescribeGaps(show::MeasureGaps(run->shownAt, periodMs_), periodMs_));
-    buffer_ = std::move(run->buffer);
 }
 
 void DriftPlayer::SetPaused(bool paused) {

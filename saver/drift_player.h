@@ -1,9 +1,10 @@
 #pragma once
 // Plays a still picture's slow pan and zoom on one window while the item shows: the frames are
-// drawn on a thread of their own, paced by the frame clock at the display's refresh; each finished
-// frame's picture area is handed to the window's thread through a synchronous call, which copies
-// it into the window's display bitmap and onto the screen. So the window thread only copies, and
-// the display bitmap always holds what is on the screen (the next transition starts from it).
+// drawn on a thread of their own, paced by the frame clock at the display's refresh, straight
+// into the window's display bitmap (only the picture's area: the rest holds the item's frame
+// already); then a synchronous call has the window's thread put that area on the screen. So the
+// window thread only blits, nothing is copied, and the display bitmap always holds what is on the
+// screen (the next transition starts from it).
 
 #include <windows.h>
 
@@ -62,7 +63,6 @@ private:
     bool paused_ = false;
     uint64_t nextSerial_ = 1;
     std::unique_ptr<Run> run_;
-    gfx::Bitmap32 buffer_;  // a frame's memory, kept from one drift to the next
     // Last: the thread ends (its jobs done) before what they use goes.
     common::JobThread jobs_;
 };

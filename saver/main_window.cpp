@@ -322,7 +322,7 @@ void MainWindow::RunCloseStep(show::CloseStep step) {
 }
 
 void MainWindow::StopShow() {
-    finished_ = true;  // input changes nothing any more
+    finished_ = true;
     try {
         StopMedia();
     } catch (...) {
@@ -334,6 +334,7 @@ void MainWindow::StopShow() {
 }
 
 void MainWindow::HideShowWindows() {
+    finished_ = true;  // input changes nothing any more, also what the hiding itself brings
     ::ShowWindow(hwnd(), SW_HIDE);
     if (slideshow_) slideshow_->HideWindows();
 }

@@ -73,7 +73,12 @@ COLORREF Slideshow::PrepareDataTables() {
     // the worker has nothing to do (between taking a result and the next request).
     wakePort_ = std::make_unique<WakePort>([this] { ItemPrepared(); });
     preparer_ = std::make_unique<show::PrepareAhead<PreparedItem, ItemOnMonitor>>(
-        [this](const ItemOnMonitor& key, const std::atomic<bool>& cancel) { return PrepareItem(key, cancel); },
+        [this](const ItemOnMonitor& key, const std::atomic<bool>& cancel) {
+            // The next item has the whole time of this one; the frames of a drift or a transition
+            // and the window's answers to input have a refresh period: they come first.
+            ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+            return PrepareItem(key, cancel);
+        },
         [port = wakePort_.get()] { port->Wake(); });
     return ToColorRefPixel(composer_->windowColour());
 }

@@ -3,7 +3,7 @@
 namespace show {
 
 std::vector<CloseStep> CloseSteps(const CloseInputs& in) {
-    std::vector<CloseStep> steps = {CloseStep::kStopShow, CloseStep::kHideShowWindows, CloseStep::kRestoreSystem};
+    std::vector<CloseStep> steps = {CloseStep::kHideShowWindows, CloseStep::kStopShow, CloseStep::kRestoreSystem};
     if (!in.preview) {
         steps.push_back(CloseStep::kDeleteMelodyFile);
         if (in.mainSaver && in.hasExitLink) steps.push_back(CloseStep::kOpenExitLink);

@@ -14,23 +14,12 @@
 
 #include "gfx/bitmap32.h"
 #include "gfx/draw.h"
+#include "gfx/pixel_rows.h"
 #include "gfx/rect.h"
 
 namespace trans {
 
-// Top-down rows of 32-bit pixels without padding that live elsewhere, for example in the memory
-// of a DIB section that a window shows.
-struct PixelRows {
-    gfx::Pixel* data = nullptr;
-    int w = 0;
-    int h = 0;
-
-    static PixelRows Of(gfx::Bitmap32& b) { return {b.data(), b.width(), b.height()}; }
-    int width() const { return w; }
-    int height() const { return h; }
-    gfx::Rect bounds() const { return {0, 0, w, h}; }
-    gfx::Pixel* row(int y) const { return data + size_t(y) * size_t(w); }
-};
+using gfx::PixelRows;
 
 // Draws rows [top, bottom) of a frame's changed rectangle into `target`, writing nothing outside
 // that band of the rectangle. Bands are independent, so a painter may draw them on several threads.

@@ -19,15 +19,16 @@ std::optional<DriftPath> Scroll(const DriftRequest& r) {
     const double pw = r.pictureWidth, ph = r.pictureHeight;
     const double frameShape = double(r.frameWidth) / r.frameHeight;
     const double shape = pw / ph;
+    const double longSide = std::max(frameShape, 1 / frameShape);
     DriftPath path;
     path.placement = r.placement;
     path.view = {0, 0, r.frameWidth, r.frameHeight};
     path.scrolls = true;
-    if (shape >= frameShape * kScrollShapeRatio) {
+    if (shape >= longSide * kScrollShapeRatio) {
         const double w = ph * frameShape;
         path.start = {0, 0, w, ph};
         path.end = {pw - w, 0, pw, ph};
-    } else if (frameShape >= shape * kScrollShapeRatio) {
+    } else if (1 / shape >= longSide * kScrollShapeRatio) {
         const double h = pw / frameShape;
         path.start = {0, 0, pw, h};
         path.end = {0, ph - h, pw, ph};

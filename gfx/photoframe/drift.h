@@ -26,7 +26,8 @@ inline constexpr double kStrongZoom = 1.35;
 double MaxZoom(DriftStrength strength);  // 1 when off
 
 // A picture counts as a panorama (or a tall picture) when its shape is this many times wider
-// (taller) than the frame's.
+// (taller) than the frame's along the frame's long side: so on a landscape screen an ordinary
+// portrait photo (3:4, 9:16) is not tall, nor on a portrait screen a landscape one wide.
 inline constexpr double kScrollShapeRatio = 1.6;
 
 struct RectF {

@@ -76,6 +76,11 @@ void DriftFrames::Render(double t, gfx::Bitmap32& frame, bool frameHoldsThisItem
         frame.SetSizeForOverwrite(still_.width(), still_.height());
         gfx::CopyPixels(frame.data(), still_.data(), still_.byteSize() / sizeof(gfx::Pixel));
     }
+    RenderView(t, gfx::PixelRows::Of(frame));
+}
+
+void DriftFrames::RenderView(double t, gfx::PixelRows frame) {
+    if (!frame.data || frame.width() != still_.width() || frame.height() != still_.height()) return;
     const gfx::Rect& view = path_.view;
     if (view.empty() || source_.empty()) return;
     const RectF f = path_.At(t);

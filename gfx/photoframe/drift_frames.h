@@ -36,6 +36,10 @@ public:
     // next. Only the view changes between frames of one item: when `frame` already holds an
     // earlier frame of this item, everything around the view is left as it is.
     void Render(double t, gfx::Bitmap32& frame, bool frameHoldsThisItem = false);
+    // The same into memory the caller shows (a window's display), which holds a frame of this
+    // item already and is of this item's size: only the view is drawn. Nothing happens when the
+    // size differs.
+    void RenderView(double t, gfx::PixelRows frame);
 
 private:
     DriftPath path_;

@@ -46,7 +46,7 @@ OverlayLayer OverlayLayer::Capture(int width, int height, const std::function<vo
     return layer;
 }
 
-void OverlayLayer::BlendOnto(gfx::Bitmap32& frame, const gfx::Rect& within) const {
+void OverlayLayer::BlendOnto(gfx::PixelRows frame, const gfx::Rect& within) const {
     if (frame.width() != premultiplied_.width() || frame.height() != premultiplied_.height()) return;
     for (const gfx::Rect& tile : tiles_) {
         const gfx::Rect r = gfx::Intersect(tile, within);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx/bitmap32.h"
+#include "gfx/pixel_rows.h"
 #include "gfx/rect.h"
 
 namespace photoframe {
@@ -25,7 +26,8 @@ public:
     bool empty() const { return tiles_.empty(); }
 
     // Blends the overlays onto the part `within` of a frame of the captured size.
-    void BlendOnto(gfx::Bitmap32& frame, const gfx::Rect& within) const;
+    void BlendOnto(gfx::PixelRows frame, const gfx::Rect& within) const;
+    void BlendOnto(gfx::Bitmap32& frame, const gfx::Rect& within) const { BlendOnto(gfx::PixelRows::Of(frame), within); }
 
 private:
     gfx::Bitmap32 premultiplied_;  // alpha: coverage; colours: colour x coverage / 255

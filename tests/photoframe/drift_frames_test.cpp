@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "common/random.h"
 #include "gfx/compose/frame.h"
 #include "gfx/compose/placement.h"
@@ -136,6 +139,31 @@ TEST_F(DriftFramesTest, AMaskStaysWhereTheStillFrameHasIt) {
     for (int y = view.top; y < view.bottom; ++y) {
         ASSERT_EQ(frame.at(view.left + 2, y), kGround);
         ASSERT_NE(frame.at(view.right - 3, y), kGround);
+    }
+}
+
+// A window's display is memory the drift does not own and holds a frame of the item already:
+// drawn there, each frame equals the one drawn into a bitmap, with or without a mask; memory of
+// another size is left alone.
+TEST_F(DriftFramesTest, FramesDrawnIntoAWindowsMemoryEqualTheBitmapsFrames) {
+    gfx::Bitmap32 mask(20, 20, 0xFFFFFFFFu);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 7; ++x) mask.at(x, y) = 0xFF000000u;
+    const gfx::Bitmap32* masks[] = {nullptr, &mask};
+    for (const gfx::Bitmap32* m : masks) {
+        request.mask = m;
+        DriftFrames drift(request, picture, Plan());
+        gfx::Bitmap32 expected;
+        drift.Render(0, expected);
+        std::vector<gfx::Pixel> display(expected.data(), expected.data() + expected.byteSize() / sizeof(gfx::Pixel));
+        for (double t : {0.25, 0.6, 1.0}) {
+            drift.Render(t, expected, true);
+            drift.RenderView(t, gfx::PixelRows{display.data(), expected.width(), expected.height()});
+            ASSERT_TRUE(std::equal(display.begin(), display.end(), expected.data())) << t << (m ? " masked" : "");
+        }
+        std::vector<gfx::Pixel> other(size_t(expected.width() - 1) * size_t(expected.height()), 0x12345678u);
+        drift.RenderView(0.5, gfx::PixelRows{other.data(), expected.width() - 1, expected.height()});
+        EXPECT_TRUE(std::all_of(other.begin(), other.end(), [](gfx::Pixel p) { return p == 0x12345678u; }));
     }
 }
 

@@ -159,10 +159,28 @@ TEST(Drift, PanoramasAndTallPicturesScrollAcrossTheirLength) {
     EXPECT_FALSE(PlanDrift(r)->scrolls);
     r.mayScroll = true;
     EXPECT_TRUE(PlanDrift(r)->scrolls);
-    Case near{"2:1", compose::kSizeFit, 1920, 1080, 2000, 1000, DriftStrength::kGentle, std::nullopt};
-    r = RequestFor(near, false);
-    r.mayScroll = true;
-    EXPECT_FALSE(PlanDrift(r)->scrolls);
+    // Only shapes far beyond the screen's long side scroll, whichever way the screen stands:
+    // ordinary photos of either orientation zoom.
+    const struct {
+        const char* name;
+        int frameW, frameH, picW, picH;
+        bool scrolls;
+    } shapes[] = {
+        {"2:1 on a landscape screen", 1920, 1080, 2000, 1000, false},
+        {"3:4 portrait on a landscape screen", 1920, 1080, 3000, 4000, false},
+        {"9:16 portrait on a landscape screen", 1920, 1080, 1080, 1920, false},
+        {"1:3 on a landscape screen", 1920, 1080, 1000, 3000, true},
+        {"4:3 landscape on a portrait screen", 1080, 1920, 4000, 3000, false},
+        {"16:9 landscape on a portrait screen", 1080, 1920, 1920, 1080, false},
+        {"3:1 on a portrait screen", 1080, 1920, 3000, 1000, true},
+        {"1:4 on a portrait screen", 1080, 1920, 1000, 4000, true},
+    };
+    for (const auto& s : shapes) {
+        Case c{s.name, compose::kSizeFit, s.frameW, s.frameH, s.picW, s.picH, DriftStrength::kGentle, std::nullopt};
+        r = RequestFor(c, false);
+        r.mayScroll = true;
+        EXPECT_EQ(PlanDrift(r)->scrolls, s.scrolls) << s.name;
+    }
 }
 
 TEST(Drift, NothingOnTheFrameMeansNoDrift) {

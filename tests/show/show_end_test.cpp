@@ -20,31 +20,33 @@ TEST(ShowEnd, StepsOfEachKindOfRun) {
         std::vector<CloseStep> steps;
     } rows[] = {
         {"full screen with an exit link", {true, false, true},
-         {S::kStopShow, S::kHideShowWindows, S::kRestoreSystem, S::kDeleteMelodyFile, S::kOpenExitLink,
+         {S::kHideShowWindows, S::kStopShow, S::kRestoreSystem, S::kDeleteMelodyFile, S::kOpenExitLink,
           S::kFreeDisplay, S::kShowExitBanner}},
         {"full screen without one", {true, false, false},
-         {S::kStopShow, S::kHideShowWindows, S::kRestoreSystem, S::kDeleteMelodyFile, S::kFreeDisplay,
+         {S::kHideShowWindows, S::kStopShow, S::kRestoreSystem, S::kDeleteMelodyFile, S::kFreeDisplay,
           S::kShowExitBanner}},
         {"preview: no link, no melody", {true, true, true},
-         {S::kStopShow, S::kHideShowWindows, S::kRestoreSystem, S::kFreeDisplay, S::kShowExitBanner}},
+         {S::kHideShowWindows, S::kStopShow, S::kRestoreSystem, S::kFreeDisplay, S::kShowExitBanner}},
         {"configuration box: settings, never the link", {false, false, true},
-         {S::kStopShow, S::kHideShowWindows, S::kRestoreSystem, S::kDeleteMelodyFile, S::kWriteSettings}},
+         {S::kHideShowWindows, S::kStopShow, S::kRestoreSystem, S::kDeleteMelodyFile, S::kWriteSettings}},
     };
     for (const auto& r : rows) EXPECT_EQ(show::CloseSteps(r.in), r.steps) << r.run;
 }
 
-TEST(ShowEnd, TheShowStopsAndItsWindowsHideBeforeAnythingOpensOrWaits) {
+// The user sees the end at once: the windows go before the show's threads are waited for.
+TEST(ShowEnd, TheWindowsHideAndTheShowStopsBeforeAnythingOpensOrWaits) {
     for (int bits = 0; bits < 8; ++bits) {
         const show::CloseInputs in{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
         const std::vector<CloseStep> steps = show::CloseSteps(in);
         SCOPED_TRACE(bits);
         ASSERT_FALSE(steps.empty());
-        EXPECT_EQ(steps.front(), CloseStep::kStopShow);
-        const size_t hide = Position(steps, CloseStep::kHideShowWindows);
-        ASSERT_LT(hide, steps.size());
+        EXPECT_EQ(steps.front(), CloseStep::kHideShowWindows);
+        const size_t stop = Position(steps, CloseStep::kStopShow);
+        ASSERT_EQ(stop, 1u);
         // Absent steps sit at the end, after everything.
-        for (CloseStep later : {CloseStep::kOpenExitLink, CloseStep::kShowExitBanner, CloseStep::kFreeDisplay})
-            EXPECT_LT(hide, Position(steps, later));
+        for (CloseStep later : {CloseStep::kOpenExitLink, CloseStep::kShowExitBanner, CloseStep::kFreeDisplay,
+                                CloseStep::kWriteSettings, CloseStep::kDeleteMelodyFile})
+            EXPECT_LT(stop, Position(steps, later));
         const size_t link = Position(steps, CloseStep::kOpenExitLink);
         if (link < steps.size()) {
             EXPECT_LT(link, Position(steps, CloseStep::kShowExitBanner));

@@ -4,8 +4,9 @@ session of its own whose Xvfb screen has that size. It prints how evenly the dri
 reached the screen (the share of gaps between two frames within 1.5 x the frame period, aim 99 %,
 and the worst gap), read from the saver's own debug line for every item ("drift: N gaps at P ms,
 K within 1.5x, worst W ms"), and the key-to-close latency while a picture drifts (aim at most
-100 ms), for keys sent at moments spread over the items' time. Figures, not a test: nothing here
-fails on a slow machine.
+100 ms: from the key until the show's window is no longer on the screen), for keys sent at moments
+spread over the items' time, with the time until the program has ended beside it. Figures, not a
+test: nothing here fails on a slow machine.
 
     DRIFT_SECONDS  how long the pacing show runs (default 40)
     DRIFT_KEYS     keys sent for the latency, one saver run each (default 8)
@@ -111,7 +112,7 @@ def main() -> int:
             print(f"  item {k}: {g} gaps, {w} within 1.5x ({100.0 * w / g if g else 0:.1f} %), worst {worst_item} ms")
 
         # Key-to-close while drifting: each key in a fresh run, at a moment inside an item's time.
-        latencies = []
+        latencies, exits = [], []
         print()
         for k in range(keys):
             process = session.start(saver, ["/s"])
@@ -123,15 +124,20 @@ def main() -> int:
             while visible(session, TITLE) and time.monotonic() - start < 10:
                 time.sleep(POLL_SECONDS)
             latencies.append((time.monotonic() - start) * 1000)
-            print(f"  key {k + 1} at {moment:.2f} s after the window appeared: closed in {latencies[-1]:.0f} ms")
+            while process.running and time.monotonic() - start < 30:
+                time.sleep(POLL_SECONDS)
+            exits.append((time.monotonic() - start) * 1000)
+            print(f"  key {k + 1} at {moment:.2f} s after the window appeared: closed in {latencies[-1]:.0f} ms, "
+                  f"ended in {exits[-1]:.0f} ms")
             process.wait(timeout=30)
 
         print("\n| size | strength | frame gaps | within 1.5 x period | worst gap ms | keys | key-to-close median ms "
-              "| worst ms |")
-        print("|---|---|---:|---:|---:|---:|---:|---:|")
+              "| worst ms | key-to-end median ms | worst ms |")
+        print("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|")
         share = f"{100.0 * within / total:.1f} %" if total else "(no frames)"
         lat = (f"{statistics.median(latencies):.0f} | {max(latencies):.0f}" if latencies else " | ")
-        print(f"| {WIDTH} × {HEIGHT} | {strength} | {total} | {share} | {worst} | {len(latencies)} | {lat} |")
+        end = (f"{statistics.median(exits):.0f} | {max(exits):.0f}" if exits else " | ")
+        print(f"| {WIDTH} × {HEIGHT} | {strength} | {total} | {share} | {worst} | {len(latencies)} | {lat} | {end} |")
         return 0
     finally:
         wine_session.cleanup(state_file)
