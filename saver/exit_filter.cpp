@@ -35,6 +35,10 @@ void MainWindow::DeactivateScrSaver(const MSG& msg) {
     show::ExitDecision decision = show::DecideExit(msg.message, msg.wParam, moved, run_.exits);
     if (decision.showCursor) SetCursorVisible(true);
     if (F2SetsWallpaper(msg, decision.exit)) decision.exit = false;
+    if (decision.exit) {
+        endInputQueued_ = msg.time;
+        endInputTaken_ = ::GetTickCount();
+    }
     FinishScreenSaver(decision.exit);
 }
 
@@ -47,14 +51,21 @@ void MainWindow::FinishScreenSaver(bool close) {
         Resume();
     }
     if (!close) return;
+    if (!transitionRunning) {
+        // Past the password check the user sees the end at once, not when the close handler has
+        // had its turn behind the messages already queued (a drift frame's blit, a paint).
+        HideShowWindows();
+        try {
+            StopMedia();
+        } catch (...) {
+            common::TraceCaughtException("closing the show");  // the close handler stops them again
+        }
+        // Posted, so the message that ended the show is dispatched before the window goes.
+        ::PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+        return;
+    }
     try {
         StopMedia();
-        if (!transitionRunning) {
-            finished_ = true;
-            // Posted, so the message that ended the show is dispatched before the window goes.
-            ::PostMessageW(hwnd(), WM_CLOSE, 0, 0);
-            return;
-        }
     } catch (...) {
         common::TraceCaughtException("closing the show");
         return;  // the next qualifying message tries again

@@ -299,7 +299,17 @@ void MainWindow::FormClose() {
     closeHandlerHooked_ = false;
     const savermode::RunMode& modes = run_.mode;
     const show::CloseInputs in{modes.MainSaverMode, modes.PreviewMode, !run_.package.Strings.ExitLink.empty()};
+    const DWORD start = ::GetTickCount();
     for (const show::CloseStep step : show::CloseSteps(in)) RunCloseStep(step);
+    // Where a slow close spends its time, for the probes: the input's wait in the queue, then from
+    // taking it the windows hidden (a transition's next frame, the password check, the hiding),
+    // this handler reached, and its steps done (the show's threads stopped).
+    if (endInputTaken_ != 0) {
+        common::DebugOutput("close: input queued " + std::to_string(endInputTaken_ - endInputQueued_) +
+                            " ms, hidden after " + std::to_string(windowsHidden_ - endInputTaken_) +
+                            " ms, handler after " + std::to_string(start - endInputTaken_) + " ms, done after " +
+                            std::to_string(::GetTickCount() - start) + " ms");
+    }
 }
 
 void MainWindow::RunCloseStep(show::CloseStep step) {
@@ -337,6 +347,7 @@ void MainWindow::HideShowWindows() {
     finished_ = true;  // input changes nothing any more, also what the hiding itself brings
     ::ShowWindow(hwnd(), SW_HIDE);
     if (slideshow_) slideshow_->HideWindows();
+    if (windowsHidden_ == 0) windowsHidden_ = ::GetTickCount();
 }
 
 void MainWindow::RestoreSystem() {

@@ -149,6 +149,11 @@ private:
     bool cursorVisible_ = false;
     bool closeHandlerHooked_ = true;
     bool finished_ = false;  // the form is closing: later input changes nothing
+    // The input that ended the show: when it was queued and when it was taken (tick counts), for
+    // the close's debug line.
+    DWORD endInputQueued_ = 0;
+    DWORD endInputTaken_ = 0;
+    DWORD windowsHidden_ = 0;
     std::unique_ptr<Slideshow> slideshow_;
     std::unique_ptr<MusicPlayer> music_;  // the show's melodies and enter sounds
     std::unique_ptr<PresentationPanel> presPanel_;

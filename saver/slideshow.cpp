@@ -115,16 +115,21 @@ void Slideshow::Start(bool allowTwoMonitors) {
     orderKeeper_->Restore(*order_);
     if (order_->Start()) effectList_.clear();
     frameChoices_ = show::ChoicesOf(run_.frame ? &*run_.frame : nullptr, run_.settings);
-    // Pairs need a landscape screen; without them each frame is the order's item, as always.
+    // Pairs need a landscape screen: the monitor's whose turn the frame is (the units are planned
+    // just before the frame is asked for). Without them each frame is the order's item, as always.
     std::function<bool(int)> mayLead;
-    if (frameChoices_.portraitPairs && width_ > height_) {
+    if (frameChoices_.portraitPairs) {
         mayLead = [this](int i) {
-            return !(package_.Trailer.IntroItem != 0 && i == 0) && show::MayPair(PairCandidateOf(i));
+            const int screen = screenOf_[size_t(turns_.NextTarget())];
+            return composer_->width(screen) > composer_->height(screen) &&
+                   !(package_.Trailer.IntroItem != 0 && i == 0) && show::MayPair(PairCandidateOf(i));
         };
     }
     units_ = std::make_unique<show::FrameUnits>(*order_, std::move(mayLead), [this](int a, int b) {
         const bool intro = package_.Trailer.IntroItem != 0 && (a == 0 || b == 0);
-        return !intro && show::CanPair(PairCandidateOf(a), PairCandidateOf(b), width_, height_, frameChoices_);
+        const int screen = screenOf_[size_t(turns_.NextTarget())];
+        return !intro && show::CanPair(PairCandidateOf(a), PairCandidateOf(b), composer_->width(screen),
+                                       composer_->height(screen), frameChoices_);
     });
     if (UsesTransitions()) worker_.Reserve(width_, height_);
     const bool desktopStart = p.Trailer.DesktopStart != 0;

@@ -35,6 +35,8 @@ from session_state import STATE_ENV, SessionState  # noqa: E402
 WIDTH, HEIGHT = 1920, 1080
 TITLE = "Drift Probe"
 GAPS = re.compile(r"drift: (\d+) gaps at ([\d.]+) ms, (\d+) within 1\.5x, worst (\d+) ms")
+# The saver's own account of a close (tick counts inside the program).
+CLOSE = re.compile(r"close: input queued (\d+) ms, hidden after (\d+) ms, handler after (\d+) ms, done after (\d+) ms")
 # Photo shapes: a 4:3 one leaves bars (the view is 1440 x 1080), a 16:9 one fills the screen.
 PHOTOS = [("3000x2250", "red", "blue"), ("3840x2160", "yellow", "green"), ("3000x2250", "white", "purple"),
           ("3840x2160", "orange", "navy")]
@@ -115,7 +117,7 @@ def main() -> int:
         latencies, exits = [], []
         print()
         for k in range(keys):
-            process = session.start(saver, ["/s"])
+            process = session.start(saver, ["/s"], env={"WINEDEBUG": "-all,+debugstr"})
             session.inspect(title=TITLE, timeout=60)
             moment = 2.0 + (k * 6.0 / max(keys, 1)) % 6.0
             time.sleep(moment)
@@ -127,9 +129,12 @@ def main() -> int:
             while process.running and time.monotonic() - start < 30:
                 time.sleep(POLL_SECONDS)
             exits.append((time.monotonic() - start) * 1000)
-            print(f"  key {k + 1} at {moment:.2f} s after the window appeared: closed in {latencies[-1]:.0f} ms, "
-                  f"ended in {exits[-1]:.0f} ms")
             process.wait(timeout=30)
+            inside = CLOSE.search(Path(process.stderr_path).read_text(errors="replace"))
+            account = (f" (inside: queued {inside[1]}, then hidden after {inside[2]}, close handler after "
+                       f"{inside[3]}, its steps {inside[4]} ms)" if inside else "")
+            print(f"  key {k + 1} at {moment:.2f} s after the window appeared: closed in {latencies[-1]:.0f} ms, "
+                  f"ended in {exits[-1]:.0f} ms{account}")
 
         print("\n| size | strength | frame gaps | within 1.5 x period | worst gap ms | keys | key-to-close median ms "
               "| worst ms | key-to-end median ms | worst ms |")
