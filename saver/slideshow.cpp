@@ -120,16 +120,16 @@ void Slideshow::Start(bool allowTwoMonitors) {
     std::function<bool(int)> mayLead;
     if (frameChoices_.portraitPairs) {
         mayLead = [this](int i) {
-            const int screen = screenOf_[size_t(turns_.NextTarget())];
-            return composer_->width(screen) > composer_->height(screen) &&
-                   !(package_.Trailer.IntroItem != 0 && i == 0) && show::MayPair(PairCandidateOf(i));
+            const gfx::Rect turn = TurnArea();
+            return turn.width() > turn.height() && !(package_.Trailer.IntroItem != 0 && i == 0) &&
+                   show::MayPair(PairCandidateOf(i));
         };
     }
     units_ = std::make_unique<show::FrameUnits>(*order_, std::move(mayLead), [this](int a, int b) {
         const bool intro = package_.Trailer.IntroItem != 0 && (a == 0 || b == 0);
-        const int screen = screenOf_[size_t(turns_.NextTarget())];
-        return !intro && show::CanPair(PairCandidateOf(a), PairCandidateOf(b), composer_->width(screen),
-                                       composer_->height(screen), frameChoices_);
+        const gfx::Rect turn = TurnArea();
+        return !intro && show::CanPair(PairCandidateOf(a), PairCandidateOf(b), turn.width(), turn.height(),
+                                       frameChoices_);
     });
     if (UsesTransitions()) worker_.Reserve(width_, height_);
     const bool desktopStart = p.Trailer.DesktopStart != 0;
@@ -277,6 +277,13 @@ void Slideshow::Relay(const show::MonitorLayout& now) {
         case show::AfterRelay::kPrepareNext: PrepareNext(); break;
         case show::AfterRelay::kNothing: break;
     }
+}
+
+gfx::Rect Slideshow::TurnArea() const {
+    const int m = turns_.NextTarget();
+    if (m == 0 || size_t(m) >= layout_.size()) return {0, 0, width_, height_};  // the main window's client area
+    const show::MonitorRect& r = layout_[size_t(m)].rect;
+    return {0, 0, r.width(), r.height()};
 }
 
 bool Slideshow::UsesTransitions() const {

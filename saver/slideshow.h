@@ -197,6 +197,9 @@ private:
     void PrepareNext();
     // Whether any item change of this show can run an effect (the pictures are then made ahead).
     bool UsesTransitions() const;
+    // The size of the monitor whose turn the next frame is (the units of the order are planned
+    // just before it is asked for): pairs need it in landscape.
+    gfx::Rect TurnArea() const;
     void ArmFirstTimer(bool desktopStart);
     void ArmNextTimer();  // as after a tick's item
     void SlideTimerTick();
