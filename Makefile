@@ -8,7 +8,7 @@ WIN_DEPS_FILE := build/win-deps-prefix
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps native asan win64 dist dist-check size-map fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing probe-drift probe-rest test test-native test-asan test-wine demo bench-scrpack bench-heic bench-drift bench-studio clean
+.PHONY: all deps native asan win64 dist dist-check size-map fuzz-build fuzz fuzz-smoke soak probe-latency probe-pacing probe-drift probe-rest test test-native test-asan test-wine demo bench-scrpack bench-heic bench-drift bench-studio bench-win-decode clean
 
 all: native win64
 
@@ -159,6 +159,14 @@ bench-drift: deps
 	cmake -S . -B $(NATIVE) -DSAVER_WERROR=ON
 	cmake --build $(NATIVE) -j$(JOBS) --target drift_bench
 	$(NATIVE)/bin/drift_bench
+
+# The Windows build's decoders under Wine on a 24-megapixel JPEG and 12-megapixel TIFFs and PNG
+# (bench/windows/run_decode_bench.py); prints the time of one decode. Not part of `make test`.
+bench-win-decode: deps
+	cmake -S . -B $(WIN64) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw64.cmake \
+	  -DSAVER_WIN_DEPS_PREFIX="$$(cat $(WIN_DEPS_FILE))" -DSAVER_WERROR=ON
+	cmake --build $(WIN64) -j$(JOBS) --target decode_bench wininspect
+	PYTHONDONTWRITEBYTECODE=1 PYTHONUNBUFFERED=1 python3 bench/windows/run_decode_bench.py $(WIN64)/bin/decode_bench.exe
 
 # Transitions through the real worker, window and blit under Wine at 1024x768, 1920x1080 and
 # 3840x2160 (a session of its own with a 4K screen); prints real / designed duration and the worst
