@@ -62,10 +62,12 @@ bool HasIccProfile(const heif_image_handle* handle) {
 // over the full range, which it also takes for a file that names no colours of its own.
 bool StoredAsJpegColours(const heif_image_handle* handle) {
     heif_color_profile_nclx* nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx) return true;
-    const bool jpegs = (nclx->matrix_coefficients == heif_matrix_coefficients_ITU_R_BT_470_6_System_B_G ||
-                        nclx->matrix_coefficients == heif_matrix_coefficients_ITU_R_BT_601_6) &&
-                       nclx->full_range_flag != 0;
+    const bool named = heif_image_handle_get_nclx_color_profile(handle, &nclx).code == heif_error_Ok && nclx;
+    const bool jpegs = !named || ((nclx->matrix_coefficients == heif_matrix_coefficients_ITU_R_BT_470_6_System_B_G ||
+                                   nclx->matrix_coefficients == heif_matrix_coefficients_ITU_R_BT_601_6) &&
+                                  nclx->full_range_flag != 0);
+    // Freed after a refusal too: the library may have made the profile before it found a value
+    // it does not take.
     heif_nclx_color_profile_free(nclx);
     return jpegs;
 }
