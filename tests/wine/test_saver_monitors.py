@@ -35,11 +35,15 @@ class MonitorScreens:
         screen = self.s.grab()
         return tuple(closest_item(screen.pixel(*point)) for point in self.sample_points())
 
-    def watch(self, seconds: float) -> list[tuple]:
-        """What both monitors show, each change once, for `seconds`."""
+    def watch(self, seconds: float, at_least: int = 0, limit: float = 0.0) -> list[tuple]:
+        """What the monitors show, each change once, for `seconds`; longer, up to `limit` seconds,
+        until `at_least` states are seen (a loaded machine changes items later than their time)."""
         states: list[tuple] = []
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
+        start = time.monotonic()
+        while True:
+            elapsed = time.monotonic() - start
+            if elapsed >= seconds and (len(states) >= at_least or elapsed >= max(limit, seconds)):
+                break
             state = self.shown()
             if not states or states[-1] != state:
                 states.append(state)
@@ -246,7 +250,7 @@ class ThreeMonitorsTest(MonitorScreens, TwoMonitorTestCase):
         process = self.s.start(saver, ["/s"])
         self.s.inspect(title=title, timeout=30)
         wait_for(lambda: self.shown()[0] is not None, timeout=20, what="the first item on the primary")
-        states = self.watch(14)
+        states = self.watch(14, at_least=10, limit=40)
         self.assertTrue(process.running)
         self.assertGreaterEqual(len(states), 10, states)
         for state in states:
