@@ -16,6 +16,7 @@
 #include "media_kinds.h"
 #include "raw_check.h"
 #include "tools/scrpack/common/paths.h"
+#include "toml_text.h"
 
 namespace scrpack {
 
@@ -34,30 +35,6 @@ bool IsUtf8(std::string_view text) {
         if (!common::DecodeUtf8(text, at)) return false;
     }
     return true;
-}
-
-// A TOML basic string of UTF-8 text: quotes, backslashes and control characters (a newline in a
-// folder name) escaped, as TOML allows none of them raw.
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (u < 0x20 || u == 0x7F) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04X", unsigned(u));
-            out += code;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 // A name for messages and comments: bytes that are not UTF-8 shown as '?'.
@@ -169,14 +146,14 @@ InitResult InitManifest(const std::filesystem::path& folder, const std::filesyst
     InitResult result;
 
     std::string t;
-    t += "# A screen saver of the pictures in " + Quoted(Shown(PathToUtf8(folder))) + " (" + Plural(found.pictures, "picture", "pictures") +
+    t += "# A screen saver of the pictures in " + TomlString(Shown(PathToUtf8(folder))) + " (" + Plural(found.pictures, "picture", "pictures") +
          ", " + Plural(found.gifs, "GIF", "GIFs") + ", " + Plural(found.videos, "video", "videos") + "), written by\n";
     t += "# `scrpack init`. Build it with\n";
-    t += "#     scrpack build screensaver.toml -o " + Quoted(title + ".scr") + "\n";
+    t += "#     scrpack build screensaver.toml -o " + TomlString(title + ".scr") + "\n";
     t += "# Every key is described in examples/README.md; `scrpack schema` prints a JSON Schema that\n";
     t += "# lets an editor complete and check the keys while you type.\n\n";
     t += "[saver]\n";
-    t += "title = " + Quoted(title) + "\n";
+    t += "title = " + TomlString(title) + "\n";
     t += "effects = \"all\"\n";
     t += "# Pictures larger than a 4K screen are reduced to fit it (EXIF orientation applied, stored as\n";
     t += "# JPEG at fit_quality): the saver then reads a fraction of the data and shows them as sharp.\n";
@@ -200,7 +177,7 @@ InitResult InitManifest(const std::filesystem::path& folder, const std::filesyst
     t += "files = [";
     bool first = true;
     for (const auto& [ext, count] : found.itemExtensions) {
-        t += (first ? "" : ", ") + Quoted(prefix + "**/*." + ext);
+        t += (first ? "" : ", ") + TomlString(prefix + "**/*." + ext);
         first = false;
     }
     t += "]\n";
@@ -220,7 +197,7 @@ InitResult InitManifest(const std::filesystem::path& folder, const std::filesyst
                                    ": its name is not valid UTF-8, which a manifest cannot hold");
             continue;
         }
-        t += "[[melody]]\nfile = " + Quoted(name) + "\n";
+        t += "[[melody]]\nfile = " + TomlString(name) + "\n";
     }
     std::vector<std::pair<std::string, std::string>> passed = found.passedOver;
     std::sort(passed.begin(), passed.end(), [](const auto& a, const auto& b) { return NaturalLess(a.first, b.first); });

@@ -16,4 +16,8 @@ namespace scrpack {
 // comments, invalid UTF-8, or an escape of a non-ASCII character.
 std::string AsciiTomlText(std::string_view text, std::string_view sourceName);
 
+// A TOML basic string holding `text` (UTF-8): quotes, backslashes and control characters escaped,
+// as TOML allows none of them raw. Everything that writes manifest text quotes through this.
+std::string TomlString(std::string_view text);
+
 }  // namespace scrpack

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/scrpack/manifest/toml_text.h"
+
 namespace studio {
 
 class EditError : public std::runtime_error {
@@ -108,7 +110,7 @@ private:
     std::map<std::string, std::vector<int>> arrays_;  // header lines of each root array's tables
 };
 
-// A TOML basic string holding `text` (UTF-8), with the escapes TOML needs.
-std::string TomlString(std::string_view text);
+// A TOML basic string holding `text` (UTF-8), quoted as `scrpack init` quotes.
+using scrpack::TomlString;
 
 }  // namespace studio
